@@ -1,0 +1,13 @@
+#include "Orbilex/Core/ComException.h"
+
+#include "Orbilex/Core/ResultCodeText.h"
+
+namespace Orbilex::Core
+{
+
+ComException::ComException(HRESULT resultCode, const tstring& fileName, std::int32_t lineNumber)
+    : Exception(FormatResultCode(resultCode), fileName, lineNumber), resultCode(resultCode)
+{
+}
+
+} // namespace Orbilex::Core

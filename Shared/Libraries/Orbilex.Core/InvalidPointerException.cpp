@@ -1,0 +1,11 @@
+#include "Orbilex/Core/InvalidPointerException.h"
+
+namespace Orbilex::Core
+{
+
+InvalidPointerException::InvalidPointerException(const tstring& fileName, std::int32_t lineNumber)
+    : ComException(E_POINTER, fileName, lineNumber)
+{
+}
+
+} // namespace Orbilex::Core

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "Orbilex/Core/InvalidPointerException.h"
+#include "Orbilex/Core/ResultCodeText.h"
+#include "Orbilex/Core/ThrowHelpers.h"
+
+namespace Orbilex::Core
+{
+namespace
+{
+
+TEST(ResultCodeText, KnownCodesEndInTheSystemLineBreak)
+{
+    EXPECT_EQ(FormatResultCode(E_INVALIDARG), L"The parameter is incorrect.\r\n");
+    EXPECT_EQ(FormatResultCode(HRESULT_FROM_WIN32(Win32Error::SharingViolation)),
+              L"The process cannot access the file because it is being used by another process.\r\n");
+}
+
+TEST(ResultCodeText, UnknownCodesFallBackToEightHexDigits)
+{
+    EXPECT_EQ(FormatResultCode(static_cast<HRESULT>(0x88890008)), L"(COM) 0x88890008");
+    EXPECT_EQ(FormatResultCode(5), L"(COM) 0x00000005");
+    EXPECT_EQ(FormatResultCode(S_OK), L"(COM) 0x00000000");
+}
+
+TEST(ResultCodes, Win32CodesBecomeHresults)
+{
+    EXPECT_EQ(HRESULT_FROM_WIN32(2), static_cast<HRESULT>(0x80070002));
+    EXPECT_EQ(HRESULT_FROM_WIN32(0), 0);
+    EXPECT_EQ(HRESULT_FROM_WIN32(0x80004005u), E_FAIL);
+}
+
+TEST(Exception, WhatNamesTheMostDerivedClass)
+{
+    EXPECT_STREQ(InvalidPointerException(L"a.cpp", 1).what(), "class Orbilex::Core::InvalidPointerException");
+    EXPECT_STREQ(ComException(E_FAIL, L"a.cpp", 1).what(), "class Orbilex::Core::ComException");
+    const ComException& base = OutOfRangeException(L"1", L"2", L"3", L"a.cpp", 1);
+    EXPECT_STREQ(base.what(), "class Orbilex::Core::OutOfRangeException");
+}
+
+TEST(Exception, OutOfRangeReportAppendsValueAndRange)
+{
+    try
+    {
+        _ThrowIfOutOfRange<std::int32_t>(9, 0, 8, L"SampleImage.cpp", 199);
+        FAIL() << "no exception";
+    }
+    catch (const OutOfRangeException& exception)
+    {
+        EXPECT_EQ(exception.GetResultCode(), E_INVALIDARG);
+        EXPECT_EQ(exception.GetReport(), L"Exception: class Orbilex::Core::OutOfRangeException\n"
+                                         L"Description: The parameter is incorrect.\r\n\n"
+                                         L"Location: SampleImage.cpp(199)\n"
+                                         L"Value: 9\n"
+                                         L"Range: (0,8)\n");
+    }
+}
+
+TEST(Exception, PlainReportEndsWithTheLocation)
+{
+    const InvalidPointerException exception(L"Delegate.h", -12);
+    EXPECT_EQ(exception.GetReport(), L"Exception: class Orbilex::Core::InvalidPointerException\n"
+                                     L"Description: Invalid pointer\r\n\n"
+                                     L"Location: Delegate.h(-12)\n");
+}
+
+TEST(Exception, CopiesKeepEveryField)
+{
+    const OutOfRangeException original(L"-1", L"0", L"127", L"x.cpp", 1234);
+    const OutOfRangeException copy = original; // NOLINT(performance-unnecessary-copy-initialization)
+    EXPECT_EQ(copy.GetReport(), original.GetReport());
+    EXPECT_EQ(copy.GetValue(), L"-1");
+    EXPECT_EQ(copy.GetLineNumber(), 1234);
+}
+
+TEST(ThrowHelpers, ChecksThrowOnlyOnFailure)
+{
+    EXPECT_NO_THROW(_ThrowIfFailed(S_OK, L"f", 1));
+    EXPECT_NO_THROW(_ThrowIfFailed(S_FALSE, L"f", 1));
+    EXPECT_NO_THROW(_ThrowIfFalse(true, L"f", 1));
+    EXPECT_NO_THROW(_ThrowIfTrue(false, L"f", 1));
+    const auto resultOf = [](auto&& action) {
+        try
+        {
+            action();
+        }
+        catch (const ComException& exception)
+        {
+            return exception.GetResultCode();
+        }
+        return S_OK;
+    };
+    EXPECT_EQ(resultOf([] { _ThrowIfFailed(static_cast<HRESULT>(0x80070002), L"f", 1); }),
+              static_cast<HRESULT>(0x80070002));
+    EXPECT_EQ(resultOf([] { _ThrowIfFalse(false, L"f", 1); }), E_FAIL);
+    EXPECT_EQ(resultOf([] { _ThrowIfTrue(true, L"f", 1); }), E_FAIL);
+    EXPECT_EQ(resultOf([] { _ThrowException(L"f", 1); }), E_UNEXPECTED);
+}
+
+TEST(ThrowHelpers, RangeIncludesBothEndsAndComparesWithTheTypesSign)
+{
+    EXPECT_NO_THROW(_ThrowIfOutOfRange<std::int32_t>(0, 0, 127, L"f", 1));
+    EXPECT_NO_THROW(_ThrowIfOutOfRange<std::int32_t>(127, 0, 127, L"f", 1));
+    try
+    {
+        _ThrowIfOutOfRange<std::uint32_t>(0xFFFFFFFFu, 0u, 16777211u, L"f", 1);
+        FAIL() << "no exception";
+    }
+    catch (const OutOfRangeException& exception)
+    {
+        EXPECT_EQ(exception.GetValue(), L"4294967295");
+        EXPECT_EQ(exception.GetRangeMaximum(), L"16777211");
+    }
+    try
+    {
+        _ThrowIfOutOfRange<std::int32_t>(std::numeric_limits<std::int32_t>::min(), -1, 127, L"f", 1);
+        FAIL() << "no exception";
+    }
+    catch (const OutOfRangeException& exception)
+    {
+        EXPECT_EQ(exception.GetValue(), L"-2147483648");
+        EXPECT_EQ(exception.GetRangeMinimum(), L"-1");
+    }
+}
+
+} // namespace
+} // namespace Orbilex::Core

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "Orbilex/Core/ComException.h"
+#include "Orbilex/Core/OutOfRangeException.h"
+#include "Orbilex/Core/TextHelpers.h"
+
+// Turn a failed check into a throw in one call. The location feeds the report only.
+
+[[noreturn]] void _ThrowException(std::wstring_view fileName, std::int32_t lineNumber);
+void _ThrowIfFailed(Orbilex::Core::HRESULT result, std::wstring_view fileName, std::int32_t lineNumber);
+void _ThrowIfFalse(bool condition, std::wstring_view fileName, std::int32_t lineNumber);
+void _ThrowIfTrue(bool condition, std::wstring_view fileName, std::int32_t lineNumber);
+
+[[noreturn]] void _ThrowOutOfRange(const stdext::tstring& value, const stdext::tstring& rangeMinimum,
+                                   const stdext::tstring& rangeMaximum, std::wstring_view fileName,
+                                   std::int32_t lineNumber);
+
+// T is a 32-bit signed or unsigned integer; both ends of the range are accepted.
+template <class T>
+void _ThrowIfOutOfRange(const T& value, const T& rangeMinimum, const T& rangeMaximum, std::wstring_view fileName,
+                        std::int32_t lineNumber)
+{
+    static_assert(std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>);
+    if (value < rangeMinimum || value > rangeMaximum)
+    {
+        _ThrowOutOfRange(stdext::to_tstring(value), stdext::to_tstring(rangeMinimum),
+                         stdext::to_tstring(rangeMaximum), fileName, lineNumber);
+    }
+}
