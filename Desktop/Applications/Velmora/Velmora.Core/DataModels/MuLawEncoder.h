@@ -1,0 +1,64 @@
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <span>
+
+namespace Velmora::Core::DataModels
+{
+
+// Compands a filtered sample value to the byte that "SAMPLE.IMG" stores, exactly as
+// lround(EncodeMuLaw(300, value) × 127) does, without a logarithm per point.
+//
+// Non-negative floats are ordered like their bit patterns, so the high bits of the magnitude pick a cell
+// of adjacent floats; each cell holds the byte at its start and at most one exact decision threshold, so
+// one load and one integer comparison give the byte. The byte of −v is the negated byte of v.
+class MuLawEncoder
+{
+public:
+    static constexpr int ThresholdCount = 127;
+
+    // Binds to the shared tables, which the first encoder in the process builds.
+    MuLawEncoder();
+
+    // NaN encodes as 0; values beyond ±1, infinities included, as ±127.
+    std::int8_t Encode(float value) const noexcept
+    {
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        const std::uint32_t magnitude = bits & MagnitudeMask;
+        const std::uint32_t clamped = magnitude > InfinityBits ? 0u : std::min(magnitude, OneBits);
+        const std::uint32_t cell = cells[clamped >> CellShift];
+        const std::uint32_t code =
+            (cell & BaseMask) + ((clamped & CellMask) >= (cell >> ThresholdShift) ? 1u : 0u);
+        const std::uint32_t negative = 0u - (bits >> SignShift);
+        return static_cast<std::int8_t>((code ^ negative) - negative);
+    }
+
+    // The straightforward evaluation with one logarithm, under the same treatment of NaN and of values
+    // beyond ±1.
+    static std::int8_t EncodeReference(float value);
+
+    // Entry k − 1 is the smallest float that encodes to byte k, for k from 1 to 127.
+    static std::span<const float, ThresholdCount> GetThresholds();
+
+private:
+    static constexpr std::uint32_t MagnitudeMask = 0x7FFFFFFFu;
+    static constexpr std::uint32_t InfinityBits = 0x7F800000u;
+    static constexpr std::uint32_t OneBits = 0x3F800000u;
+    static constexpr int SignShift = 31;
+    static constexpr int CellShift = 18;
+    static constexpr std::uint32_t CellMask = (1u << CellShift) - 1u;
+    static constexpr std::size_t CellCount = (OneBits >> CellShift) + 1u;
+    // A cell packs its start's byte in the low bits and, above them, the offset of its threshold
+    // from the cell's start (one past the cell when it holds none).
+    static constexpr int ThresholdShift = 8;
+    static constexpr std::uint32_t BaseMask = (1u << ThresholdShift) - 1u;
+
+    struct Tables;
+    static const Tables& GetTables();
+
+    std::span<const std::uint32_t, CellCount> cells;
+};
+
+} // namespace Velmora::Core::DataModels
