@@ -1,0 +1,52 @@
+#include "Tools/ImportPlan.h"
+
+#include <algorithm>
+
+namespace Velmora::Core::Tools
+{
+namespace
+{
+
+stdext::tstring FindProblem(const ImportPlan::File& file)
+{
+    if (file.channelCount < 1 || file.channelCount > 2)
+    {
+        return std::to_wstring(file.channelCount) + L" channels: only mono and stereo files can be added";
+    }
+    if (file.pointCount == 0)
+    {
+        return L"no sample points";
+    }
+    if (file.pointCount > ImportPlan::SampleMemorySize)
+    {
+        return L"longer than the whole sample memory";
+    }
+    return {};
+}
+
+} // namespace
+
+ImportPlan::ImportPlan(std::span<const File> files, std::uint64_t actualSampleDataSize)
+    : freeByteCount(SampleMemorySize - std::min(actualSampleDataSize, SampleMemorySize))
+{
+    for (const File& file : files)
+    {
+        Entry entry{file.fileName, file.pointCount, 0, 0, FindProblem(file)};
+        if (entry.problem.empty())
+        {
+            entry.sampleCount = file.channelCount;
+            entry.byteCount = file.pointCount * static_cast<unsigned>(file.channelCount);
+            totalByteCount += entry.byteCount;
+        }
+        entries.push_back(std::move(entry));
+    }
+}
+
+bool ImportPlan::Fits() const
+{
+    return totalByteCount <= freeByteCount &&
+           std::all_of(entries.begin(), entries.end(),
+                       [](const Entry& entry) { return entry.problem.empty(); });
+}
+
+} // namespace Velmora::Core::Tools
