@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Orbilex::Audio
+{
+
+// One stereo frame; an array of it is the interleaved layout of a WAVE file or a device buffer.
+template <class T> struct StereoSample
+{
+    T left{};
+    T right{};
+};
+
+} // namespace Orbilex::Audio
