@@ -14,6 +14,8 @@ constexpr std::wstring_view ThisFile = L"MuLawEncoder.cpp";
 
 constexpr double Mu = 300.0;
 constexpr double Scale = 127.0;
+// Above every pattern that the lookup compares.
+constexpr std::uint32_t NoThreshold = 0xFFFFFFFFu;
 
 double EncodeMuLaw(double value)
 {
@@ -45,7 +47,8 @@ std::uint32_t FindThresholdBits(int byte, std::uint32_t oneBits)
 struct MuLawEncoder::Tables
 {
     std::array<float, ThresholdCount> thresholds;
-    std::array<std::uint32_t, CellCount> cells;
+    std::array<std::uint8_t, CellCount> cellBytes;
+    std::array<std::uint32_t, CellCount> cellThresholds;
 
     Tables()
     {
@@ -69,22 +72,22 @@ struct MuLawEncoder::Tables
             {
                 ++reached;
             }
-            std::uint32_t offset = CellMask + 1u;
+            cellBytes[cell] = static_cast<std::uint8_t>(reached);
+            cellThresholds[cell] = NoThreshold;
             if (reached < ThresholdCount && (thresholdBits[reached] >> CellShift) == cell)
             {
-                offset = thresholdBits[reached] & CellMask;
+                cellThresholds[cell] = thresholdBits[reached];
                 // The lookup compares with one threshold per cell; the cells are narrower than the
                 // thresholds' spacing everywhere in (0, 1].
                 _ThrowIfFalse(reached + 1 == ThresholdCount ||
                                   (thresholdBits[reached + 1] >> CellShift) != cell,
                               ThisFile, __LINE__);
             }
-            cells[cell] = (offset << ThresholdShift) | reached;
         }
     }
 };
 
-MuLawEncoder::MuLawEncoder() : cells(GetTables().cells) {}
+MuLawEncoder::MuLawEncoder() : cellBytes(GetTables().cellBytes), cellThresholds(GetTables().cellThresholds) {}
 
 std::int8_t MuLawEncoder::EncodeReference(float value)
 {

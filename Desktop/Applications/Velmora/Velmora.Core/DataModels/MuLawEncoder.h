@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -13,7 +14,7 @@ namespace Velmora::Core::DataModels
 //
 // Non-negative floats are ordered like their bit patterns, so the high bits of the magnitude pick a cell
 // of adjacent floats; each cell holds the byte at its start and at most one exact decision threshold, so
-// one load and one integer comparison give the byte. The byte of −v is the negated byte of v.
+// an integer comparison with that threshold gives the byte. The byte of −v is the negated byte of v.
 class MuLawEncoder
 {
 public:
@@ -27,10 +28,10 @@ public:
     {
         const auto bits = std::bit_cast<std::uint32_t>(value);
         const std::uint32_t magnitude = bits & MagnitudeMask;
+        // NaN takes the pattern of 0, everything beyond 1 that of 1.
         const std::uint32_t clamped = magnitude > InfinityBits ? 0u : std::min(magnitude, OneBits);
-        const std::uint32_t cell = cells[clamped >> CellShift];
-        const std::uint32_t code =
-            (cell & BaseMask) + ((clamped & CellMask) >= (cell >> ThresholdShift) ? 1u : 0u);
+        const std::uint32_t cell = clamped >> CellShift;
+        const std::uint32_t code = cellBytes[cell] + (clamped >= cellThresholds[cell] ? 1u : 0u);
         const std::uint32_t negative = 0u - (bits >> SignShift);
         return static_cast<std::int8_t>((code ^ negative) - negative);
     }
@@ -48,17 +49,15 @@ private:
     static constexpr std::uint32_t OneBits = 0x3F800000u;
     static constexpr int SignShift = 31;
     static constexpr int CellShift = 18;
-    static constexpr std::uint32_t CellMask = (1u << CellShift) - 1u;
     static constexpr std::size_t CellCount = (OneBits >> CellShift) + 1u;
-    // A cell packs its start's byte in the low bits and, above them, the offset of its threshold
-    // from the cell's start (one past the cell when it holds none).
-    static constexpr int ThresholdShift = 8;
-    static constexpr std::uint32_t BaseMask = (1u << ThresholdShift) - 1u;
 
     struct Tables;
     static const Tables& GetTables();
 
-    std::span<const std::uint32_t, CellCount> cells;
+    // Per cell: the byte at its start, and the pattern of its threshold (all ones when it holds none).
+    // Two arrays keep both within the first-level cache.
+    std::span<const std::uint8_t, CellCount> cellBytes;
+    std::span<const std::uint32_t, CellCount> cellThresholds;
 };
 
 } // namespace Velmora::Core::DataModels
