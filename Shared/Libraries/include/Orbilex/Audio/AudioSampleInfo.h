@@ -73,8 +73,12 @@ concept Convertible = requires(const U& source)
     AudioSampleInfo<T>::template Convert<U>(source);
 };
 
-template <class T> constexpr bool IsStereo = false;
-template <class Channel> constexpr bool IsStereo<StereoSample<Channel>> = true;
+template <class Channel, class U>
+concept MonoToStereo = !IsStereoSample<U> && Convertible<Channel, U>;
+
+template <class Channel, class U>
+concept StereoToStereoFloat =
+    std::is_same_v<Channel, float> && IsStereoSample<U> && Convertible<float, decltype(U::left)>;
 } // namespace Detail
 
 template <class Channel> class AudioSampleInfo<StereoSample<Channel>>
@@ -82,8 +86,7 @@ template <class Channel> class AudioSampleInfo<StereoSample<Channel>>
 public:
     // Mono to stereo: the mono conversion of the one value, in both channels.
     template <class U>
-    requires(!Detail::IsStereo<U> &&
-             Detail::Convertible<Channel, U>) static StereoSample<Channel> Convert(const U& source)
+    static StereoSample<Channel> Convert(const U& source) requires Detail::MonoToStereo<Channel, U>
     {
         const Channel value = AudioSampleInfo<Channel>::template Convert<U>(source);
         return {value, value};
@@ -91,8 +94,7 @@ public:
 
     // Stereo to stereo float: each channel on its own, left to left and right to right.
     template <class U>
-    requires(std::is_same_v<Channel, float>&& Detail::IsStereo<U>&& Detail::Convertible<
-             float, decltype(U::left)>) static StereoSample<Channel> Convert(const U& source)
+    static StereoSample<Channel> Convert(const U& source) requires Detail::StereoToStereoFloat<Channel, U>
     {
         using SourceChannel = decltype(U::left);
         return {AudioSampleInfo<float>::template Convert<SourceChannel>(source.left),

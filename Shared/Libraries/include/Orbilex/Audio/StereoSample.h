@@ -10,4 +10,7 @@ template <class T> struct StereoSample
     T right{};
 };
 
+template <class T> constexpr bool IsStereoSample = false;
+template <class Channel> constexpr bool IsStereoSample<StereoSample<Channel>> = true;
+
 } // namespace Orbilex::Audio
