@@ -8,6 +8,8 @@ namespace Orbilex::Core
 
 // An unbuffered stream over one file, opened exclusively: while it is open, a second
 // open of the same file fails with the sharing-violation result code (0x80070020).
+// Paths take "/" or a backslash as separators. A Read or Write of any size (also beyond
+// 4 GiB) goes on across the system's short counts, in pieces of at most 1 GiB per call.
 class FileStream : public Stream
 {
 public:
