@@ -1,0 +1,360 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "DataModels/SampleImage.h"
+#include "Orbilex/Core/tstring.h"
+#include "Tarvenel/Collections/ObservableCollection.h"
+#include "Tarvenel/ComponentModel/BindableBase.h"
+#include "Tarvenel/ComponentModel/CancelEventArgs.h"
+#include "Tarvenel/Windows/Input/RelayCommand.h"
+#include "Tarvenel/Windows/Interactivity/ShowMessageBoxRequest.h"
+#include "Tarvenel/Windows/Interactivity/ShowOpenFileDialogRequest.h"
+#include "Tarvenel/Windows/Interactivity/ShowSaveFileDialogRequest.h"
+#include "ViewModels/ShowEmphasisFilterWindowRequest.h"
+#include "ViewModels/ShowFolderBrowserDialogRequest.h"
+#include "ViewModels/ShowImportWindowRequest.h"
+
+namespace Velmora::Core::DataModels
+{
+class MainDataModel;
+}
+
+namespace Velmora::Core::ViewModels
+{
+
+class MetaImageHeaderViewModel;
+class MultisampleViewModel;
+class IndexViewModel;
+class SampleViewModel;
+class EmphasisFilterWindowViewModel;
+class ImportWindowViewModel;
+
+// The root of the presentation layer: the open image pair as rows of multisamples and samples, the
+// selections, the document and list commands, the application settings and the requests through which it
+// asks the shell for dialogs. It owns the data model; the rows keep a back reference to it and never
+// outlive it.
+//
+// Every command handler (except ExitConfirmCommand's) and GetSampleData convert errors for the shell
+// (ErrorConversion.h); the getters, the settings and selection setters and the list change handling do not,
+// so an error of the data model there reaches the caller as it is.
+//
+// Thread: the shell's user-interface thread only. Lifecycle: the shell disposes it when the main window is
+// gone (Dispose, or the destructor); after that only destruction is allowed.
+class MainWindowViewModel final : public Tarvenel::ComponentModel::BindableBase
+{
+public:
+    template <class T> using ObservableCollection = Tarvenel::Collections::ObservableCollection<T>;
+    using MultisampleCollection = ObservableCollection<std::shared_ptr<MultisampleViewModel>>;
+    using SampleCollection = ObservableCollection<std::shared_ptr<SampleViewModel>>;
+    using StringCollection = ObservableCollection<stdext::tstring>;
+    using ICommand = Tarvenel::Windows::Input::ICommand;
+    template <class TContext>
+    using IInteractionRequest = Tarvenel::Windows::Interactivity::IInteractionRequest<TContext>;
+    using ShowMessageBoxRequestConfirmation =
+        Tarvenel::Windows::Interactivity::ShowMessageBoxRequestConfirmation;
+    using ShowOpenFileDialogRequestConfirmation =
+        Tarvenel::Windows::Interactivity::ShowOpenFileDialogRequestConfirmation;
+    using ShowSaveFileDialogRequestConfirmation =
+        Tarvenel::Windows::Interactivity::ShowSaveFileDialogRequestConfirmation;
+
+    static constexpr std::uint32_t AddressLimit = DataModels::SampleImage::AddressLimit;
+    static constexpr std::wstring_view NoSampleName = L"No Sample";
+
+    MainWindowViewModel();
+    ~MainWindowViewModel() override;
+
+    // Detaches and disposes every row, then destroys the data model (which stops playback and joins the
+    // render threads before the data they read goes). Calling it again does nothing.
+    void Dispose();
+
+    // State.
+    DataModels::MainDataModel& GetMainDataModel() { return *mainDataModel; }
+    MetaImageHeaderViewModel& GetMetaImageHeader() { return *metaImageHeader; }
+    MultisampleCollection& GetMultisamples() { return multisamples; }
+    SampleCollection& GetSamples() { return samples; }
+    // Entry 0 is "No Sample"; entry k + 1 is the name of sample row k.
+    StringCollection& GetSampleNames() { return sampleNames; }
+    StringCollection& GetAudioOutputDeviceNames() { return audioOutputDeviceNames; }
+
+    const stdext::tstring& GetCurrentPath() const { return currentPath; }
+    void SetCurrentPath(const stdext::tstring& value);
+    bool IsModified() const { return isModified; }
+    void SetIsModified(bool value);
+    std::uint32_t GetActualSampleDataSize() const;
+    static std::uint32_t GetAddressLimit() { return AddressLimit; }
+
+    // Settings, forwarded to the data model; announced when it reports a change.
+    bool IsAutoNormalizationEnabled() const;
+    void SetIsAutoNormalizationEnabled(bool value);
+    bool AreUnknownFieldsEnabled() const;
+    void SetAreUnknownFieldsEnabled(bool value);
+    bool IsSamplePlaybackEnabled() const;
+    void SetIsSamplePlaybackEnabled(bool value);
+    int GetSelectedAudioOutputDeviceId() const;
+    void SetSelectedAudioOutputDeviceId(int value);
+
+    // Tapping flags: stored for the shell, which decides what they do.
+    bool IsStartAddressTappingEnabled() const { return isStartAddressTappingEnabled; }
+    void SetIsStartAddressTappingEnabled(bool value);
+    bool IsEndAddressTappingEnabled() const { return isEndAddressTappingEnabled; }
+    void SetIsEndAddressTappingEnabled(bool value);
+    bool IsLoopAddressTappingEnabled() const { return isLoopAddressTappingEnabled; }
+    void SetIsLoopAddressTappingEnabled(bool value);
+    bool IsOffset1AddressTappingEnabled() const { return isOffset1AddressTappingEnabled; }
+    void SetIsOffset1AddressTappingEnabled(bool value);
+    bool IsOffset2AddressTappingEnabled() const { return isOffset2AddressTappingEnabled; }
+    void SetIsOffset2AddressTappingEnabled(bool value);
+    bool IsOffset3AddressTappingEnabled() const { return isOffset3AddressTappingEnabled; }
+    void SetIsOffset3AddressTappingEnabled(bool value);
+    bool IsOffset4AddressTappingEnabled() const { return isOffset4AddressTappingEnabled; }
+    void SetIsOffset4AddressTappingEnabled(bool value);
+    bool IsOffset5AddressTappingEnabled() const { return isOffset5AddressTappingEnabled; }
+    void SetIsOffset5AddressTappingEnabled(bool value);
+    bool IsOffset6AddressTappingEnabled() const { return isOffset6AddressTappingEnabled; }
+    void SetIsOffset6AddressTappingEnabled(bool value);
+    bool IsOffset7AddressTappingEnabled() const { return isOffset7AddressTappingEnabled; }
+    void SetIsOffset7AddressTappingEnabled(bool value);
+    bool IsOffset8AddressTappingEnabled() const { return isOffset8AddressTappingEnabled; }
+    void SetIsOffset8AddressTappingEnabled(bool value);
+    bool IsTopKeyTappingEnabled() const { return isTopKeyTappingEnabled; }
+    void SetIsTopKeyTappingEnabled(bool value);
+    bool IsOriginalKeyTappingEnabled() const { return isOriginalKeyTappingEnabled; }
+    void SetIsOriginalKeyTappingEnabled(bool value);
+
+    // 0 shows the selected sample's decoded data, any other value the stored data.
+    int GetSampleDataMode() const { return sampleDataMode; }
+    void SetSampleDataMode(int value);
+
+    // Selection; none is an empty pointer.
+    const std::shared_ptr<MultisampleViewModel>& GetSelectedMultisample() const
+    {
+        return selectedMultisample;
+    }
+    void SetSelectedMultisample(std::shared_ptr<MultisampleViewModel> value);
+    const std::shared_ptr<IndexViewModel>& GetSelectedIndex() const { return selectedIndex; }
+    void SetSelectedIndex(std::shared_ptr<IndexViewModel> value);
+    const std::shared_ptr<SampleViewModel>& GetSelectedSample() const { return selectedSample; }
+    void SetSelectedSample(std::shared_ptr<SampleViewModel> value);
+
+    // Services for the rows.
+    void ShowMessageBox(const stdext::tstring& message, const stdext::tstring& title);
+    void PlaySample(int sampleId, std::uint32_t startAddress);
+    void StopSample();
+    // The value at an absolute sample address: decoded (SampleDataMode 0; 0.0 outside the decoded range)
+    // or stored.
+    double GetSampleData(int address);
+    // Compacts the sample data and brings every sample row and the decoded data in line with it.
+    void OptimizeSamples();
+
+    // Document commands.
+    ICommand& GetNewCommand() { return newCommand; }
+    ICommand& GetOpenCommand() { return openCommand; }
+    ICommand& GetSaveCommand() { return saveCommand; }
+    ICommand& GetImportCommand() { return importCommand; }
+    // Parameter: a Tarvenel::ComponentModel::CancelEventArgs* of the closing window.
+    ICommand& GetExitConfirmCommand() { return exitConfirmCommand; }
+
+    // List commands.
+    ICommand& GetAppendMultisampleCommand() { return appendMultisampleCommand; }
+    ICommand& GetInsertMultisampleCommand() { return insertMultisampleCommand; }
+    ICommand& GetCopyMultisampleCommand() { return copyMultisampleCommand; }
+    ICommand& GetUpMultisampleCommand() { return upMultisampleCommand; }
+    ICommand& GetDownMultisampleCommand() { return downMultisampleCommand; }
+    ICommand& GetRemoveMultisampleCommand() { return removeMultisampleCommand; }
+    ICommand& GetAppendSampleCommand() { return appendSampleCommand; }
+    ICommand& GetInsertSampleCommand() { return insertSampleCommand; }
+    ICommand& GetCopySampleCommand() { return copySampleCommand; }
+    ICommand& GetUpSampleCommand() { return upSampleCommand; }
+    ICommand& GetDownSampleCommand() { return downSampleCommand; }
+    ICommand& GetRemoveSampleCommand() { return removeSampleCommand; }
+    ICommand& GetExportSampleCommand() { return exportSampleCommand; }
+    ICommand& GetShowEmphasisFilterImpulseResponseCommand()
+    {
+        return showEmphasisFilterImpulseResponseCommand;
+    }
+
+    // Interaction requests the shell answers modally.
+    IInteractionRequest<ShowMessageBoxRequestConfirmation>& GetShowMessageBoxRequest()
+    {
+        return showMessageBoxRequest;
+    }
+    IInteractionRequest<ShowOpenFileDialogRequestConfirmation>& GetShowOpenFileDialogRequest()
+    {
+        return showOpenFileDialogRequest;
+    }
+    IInteractionRequest<ShowSaveFileDialogRequestConfirmation>& GetShowSaveFileDialogRequest()
+    {
+        return showSaveFileDialogRequest;
+    }
+    IInteractionRequest<ShowFolderBrowserDialogRequestConfirmation>& GetShowFolderBrowserDialogRequest()
+    {
+        return showFolderBrowserDialogRequest;
+    }
+    IInteractionRequest<ShowImportWindowRequestConfirmation>& GetShowImportWindowRequest()
+    {
+        return showImportWindowRequest;
+    }
+    IInteractionRequest<ShowEmphasisFilterWindowRequestConfirmation>& GetShowEmphasisFilterWindowRequest()
+    {
+        return showEmphasisFilterWindowRequest;
+    }
+
+private:
+    using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
+    using ExitConfirmRelayCommand =
+        Tarvenel::Windows::Input::RelayCommand<Tarvenel::ComponentModel::CancelEventArgs*>;
+    using PropertyChangedEventArgs = Tarvenel::ComponentModel::PropertyChangedEventArgs;
+    using EventToken = Tarvenel::ComponentModel::EventToken;
+
+    void FillAudioOutputDeviceNames();
+    void SetFlag(bool& flag, bool value, std::wstring_view propertyName);
+
+    // Document commands (MainWindowViewModel.Document.cpp).
+    void NewCommandOnExecute();
+    void OpenCommandOnExecute();
+    void SaveCommandOnExecute();
+    void ImportCommandOnExecute();
+    void ExitConfirmCommandOnExecute(Tarvenel::ComponentModel::CancelEventArgs* e);
+    bool RunSaveProcedure();
+    bool RunModificationCheck();
+    void ClearSelections();
+    void ClearDocument();
+    void LoadDocument(const stdext::tstring& path);
+    void RemoveAllRows();
+    void AppendMissingSampleRows();
+    void AppendMissingMultisampleRows();
+    void AnnounceHeaderFields();
+    void ImportFrom(ImportWindowViewModel& importWindowViewModel, const stdext::tstring& path);
+
+    // Multisample commands (MainWindowViewModel.Multisamples.cpp).
+    void AppendMultisampleCommandOnExecute();
+    void InsertMultisampleCommandOnExecute();
+    bool InsertMultisampleCommandOnCanExecute() const;
+    void CopyMultisampleCommandOnExecute();
+    bool CopyMultisampleCommandOnCanExecute() const;
+    void UpMultisampleCommandOnExecute();
+    bool UpMultisampleCommandOnCanExecute() const;
+    void DownMultisampleCommandOnExecute();
+    bool DownMultisampleCommandOnCanExecute() const;
+    void RemoveMultisampleCommandOnExecute();
+    bool RemoveMultisampleCommandOnCanExecute() const;
+    void MoveSelectedMultisample(int distance);
+    std::shared_ptr<MultisampleViewModel> CreateMultisampleRow(int multisampleId);
+
+    // Sample commands (MainWindowViewModel.Samples.cpp).
+    void AppendSampleCommandOnExecute();
+    void InsertSampleCommandOnExecute();
+    bool InsertSampleCommandOnCanExecute() const;
+    void CopySampleCommandOnExecute();
+    bool CopySampleCommandOnCanExecute() const;
+    void UpSampleCommandOnExecute();
+    bool UpSampleCommandOnCanExecute() const;
+    void DownSampleCommandOnExecute();
+    bool DownSampleCommandOnCanExecute() const;
+    void RemoveSampleCommandOnExecute();
+    bool RemoveSampleCommandOnCanExecute() const;
+    void ExportSampleCommandOnExecute();
+    bool ExportSampleCommandOnCanExecute() const;
+    void ShowEmphasisFilterImpulseResponseCommandOnExecute();
+    bool ShowEmphasisFilterImpulseResponseCommandOnCanExecute() const;
+    void MoveSelectedSample(int distance);
+    std::shared_ptr<SampleViewModel> CreateSampleRow(int sampleId);
+    std::optional<std::vector<stdext::tstring>> AskForWaveFiles();
+    void InsertWaveFiles(const std::vector<stdext::tstring>& fileNames, bool advancePosition);
+    void InsertMissingSampleRows(int firstPosition);
+
+    // Change handling of the lists and rows (MainWindowViewModel.Lists.cpp).
+    void MultisamplesOnCollectionChanged(const MultisampleCollection::EventArgs& e);
+    void SamplesOnCollectionChanged(const SampleCollection::EventArgs& e);
+    void MultisampleOnPropertyChanged(Tarvenel::ComponentModel::BindableBase& sender,
+                                      const PropertyChangedEventArgs& e);
+    void SampleOnPropertyChanged(Tarvenel::ComponentModel::BindableBase& sender,
+                                 const PropertyChangedEventArgs& e);
+    void OnMultisamplesAdded(const MultisampleCollection::EventArgs& e);
+    void OnMultisamplesRemoved(const MultisampleCollection::EventArgs& e);
+    void OnMultisamplesReplaced(const MultisampleCollection::EventArgs& e);
+    void OnSamplesAdded(const SampleCollection::EventArgs& e);
+    void OnSamplesRemoved(const SampleCollection::EventArgs& e);
+    void OnSamplesReplaced(const SampleCollection::EventArgs& e);
+    void OnSamplesMoved(const SampleCollection::EventArgs& e);
+    void ListenToMultisample(MultisampleViewModel& row);
+    void ListenToSample(SampleViewModel& row, int position);
+    void StopListening(Tarvenel::ComponentModel::BindableBase& row);
+    void AnnounceMultisampleNumbers(int first, int last);
+    void AnnounceSampleNumbers(int first, int last);
+    // Index rows whose SampleId lies in [first, last] announce SampleId.
+    void AnnounceIndexSampleIds(int first, int last);
+    void RequerySelectedMultisampleCommands();
+    void RequerySelectedSampleCommands();
+
+    // Created first and destroyed last: every other member may refer to it.
+    std::unique_ptr<DataModels::MainDataModel> mainDataModel;
+    std::unique_ptr<MetaImageHeaderViewModel> metaImageHeader;
+    MultisampleCollection multisamples;
+    std::shared_ptr<MultisampleViewModel> selectedMultisample;
+    std::shared_ptr<IndexViewModel> selectedIndex;
+    SampleCollection samples;
+    std::shared_ptr<SampleViewModel> selectedSample;
+    StringCollection sampleNames;
+    StringCollection audioOutputDeviceNames;
+    stdext::tstring currentPath;
+    bool isModified = false;
+    bool isStartAddressTappingEnabled = false;
+    bool isEndAddressTappingEnabled = false;
+    bool isLoopAddressTappingEnabled = false;
+    bool isOffset1AddressTappingEnabled = false;
+    bool isOffset2AddressTappingEnabled = false;
+    bool isOffset3AddressTappingEnabled = false;
+    bool isOffset4AddressTappingEnabled = false;
+    bool isOffset5AddressTappingEnabled = false;
+    bool isOffset6AddressTappingEnabled = false;
+    bool isOffset7AddressTappingEnabled = false;
+    bool isOffset8AddressTappingEnabled = false;
+    bool isTopKeyTappingEnabled = false;
+    bool isOriginalKeyTappingEnabled = false;
+    int sampleDataMode = 0;
+    // The coefficients last accepted in the emphasis-filter window while inserting WAVE files.
+    double emphasisFilterCoefficient1 = 0.0;
+    double emphasisFilterCoefficient2 = 0.0;
+
+    RelayCommand newCommand;
+    RelayCommand openCommand;
+    RelayCommand saveCommand;
+    RelayCommand importCommand;
+    ExitConfirmRelayCommand exitConfirmCommand;
+    RelayCommand appendMultisampleCommand;
+    RelayCommand insertMultisampleCommand;
+    RelayCommand copyMultisampleCommand;
+    RelayCommand upMultisampleCommand;
+    RelayCommand downMultisampleCommand;
+    RelayCommand removeMultisampleCommand;
+    RelayCommand appendSampleCommand;
+    RelayCommand insertSampleCommand;
+    RelayCommand copySampleCommand;
+    RelayCommand upSampleCommand;
+    RelayCommand downSampleCommand;
+    RelayCommand removeSampleCommand;
+    RelayCommand exportSampleCommand;
+    RelayCommand showEmphasisFilterImpulseResponseCommand;
+
+    Tarvenel::Windows::Interactivity::ShowMessageBoxRequest showMessageBoxRequest;
+    Tarvenel::Windows::Interactivity::ShowOpenFileDialogRequest showOpenFileDialogRequest;
+    Tarvenel::Windows::Interactivity::ShowSaveFileDialogRequest showSaveFileDialogRequest;
+    ShowFolderBrowserDialogRequest showFolderBrowserDialogRequest;
+    ShowImportWindowRequest showImportWindowRequest;
+    ShowEmphasisFilterWindowRequest showEmphasisFilterWindowRequest;
+
+    EventToken multisamplesChangedToken;
+    EventToken samplesChangedToken;
+    // The PropertyChanged subscription of each row in Multisamples and Samples.
+    std::map<const Tarvenel::ComponentModel::BindableBase*, EventToken> rowTokens;
+    bool isDisposed = false;
+};
+
+} // namespace Velmora::Core::ViewModels
