@@ -1,0 +1,98 @@
+#include "DataModels/SampleImage.h"
+
+#include <cstring>
+
+#include "Orbilex/Core/ThrowHelpers.h"
+
+namespace Velmora::Core::DataModels
+{
+namespace
+{
+
+constexpr int InsertSampleRoomLine = 407;
+constexpr int InsertSampleLengthLine = 408;
+constexpr int InsertSamplePositionLine = 409;
+constexpr int OptimizeSamplesTrailerLine = 1804;
+
+} // namespace
+
+std::shared_ptr<SampleImage::Sample>
+SampleImage::PrepareInsertedSample(const Sample& sample, std::int64_t length, int samplePosition) const
+{
+    RequireCountsMatchLists();
+    _ThrowIfFalse(length <= std::int64_t{DataAreaSize} - actualSampleDataSize, HeaderFileName,
+                  InsertSampleRoomLine);
+    // A record covers at least one point, so a start above the end never matches any length.
+    const std::int64_t points = std::int64_t{sample.GetEndAddress()} - sample.GetStartAddress() + 1;
+    _ThrowIfFalse(points > 0 && points == length, HeaderFileName, InsertSampleLengthLine);
+    _ThrowIfOutOfRange<int>(samplePosition, 0, static_cast<int>(header.GetSampleCount()), HeaderFileName,
+                            InsertSamplePositionLine);
+    RequireSampleRoom(1, samplePosition);
+
+    // The copy is moved before anything changes, so a record that cannot be moved changes nothing.
+    auto inserted = std::make_shared<Sample>(sample);
+    inserted->MoveTo(actualSampleDataSize);
+    inserted->SetBufferAddress(NextBufferAddress());
+    return inserted;
+}
+
+void SampleImage::CommitInsertedSample(std::shared_ptr<Sample> sample, std::uint32_t length,
+                                       int samplePosition)
+{
+    samples.insert(samples.begin() + samplePosition, std::move(sample));
+    actualSampleDataSize += length;
+    ShiftSampleIds(samplePosition, 1);
+    header.SetSampleCount(static_cast<std::uint32_t>(samples.size()));
+}
+
+// Closing one gap at a time would move the rest of the data area once per gap. Instead each live run
+// (the union of the samples' ranges between two gaps) moves once, down by the total size of the gaps
+// below it, and each record moves once by the same distance: the bytes and addresses are those of
+// closing the gaps one by one in start-address order.
+void SampleImage::OptimizeSamples()
+{
+    RequireSamplesInsideData();
+    std::vector<Sample*> sorted;
+    sorted.reserve(samples.size());
+    for (const auto& sample : samples)
+    {
+        sorted.push_back(sample.get());
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Sample* a, const Sample* b)
+                     { return a->GetStartAddress() < b->GetStartAddress(); });
+
+    std::uint8_t* const data = sampleData->data();
+    std::uint32_t covered = 0;
+    std::uint32_t removed = 0;
+    std::uint32_t runStart = 0;
+    std::uint32_t bufferAddress = 0;
+    for (Sample* sample : sorted)
+    {
+        const std::uint32_t start = sample->GetStartAddress();
+        const std::uint32_t end = sample->GetEndAddress();
+        if (covered < start)
+        {
+            std::memmove(data + runStart - removed, data + runStart, covered - runStart);
+            removed += start - covered;
+            runStart = start;
+        }
+        if (removed > 0)
+        {
+            // Moving a loop that lies outside the sample would run below address 0; it is clamped
+            // into the sample first, where moving it gap by gap would leave it as well.
+            sample->SetLoopAddress(sample->GetLoopAddress());
+            sample->MoveTo(start - removed);
+        }
+        sample->SetBufferAddress(bufferAddress);
+        covered = std::max(covered, end + 1);
+        bufferAddress += sample->GetBufferSize();
+    }
+    std::memmove(data + runStart - removed, data + runStart, covered - runStart);
+    actualSampleDataSize = covered - removed;
+    std::memset(data + actualSampleDataSize, 0, DataAreaSize - actualSampleDataSize);
+    _ThrowIfFalse(std::equal(Trailer.begin(), Trailer.end(), sampleData->end() - Trailer.size()),
+                  SourceFileName, OptimizeSamplesTrailerLine);
+}
+
+} // namespace Velmora::Core::DataModels

@@ -1,0 +1,117 @@
+#include "DataModels/SampleImage.h"
+
+#include "Orbilex/Core/ThrowHelpers.h"
+
+namespace Velmora::Core::DataModels
+{
+namespace
+{
+
+constexpr std::wstring_view ThisFile = L"SampleImage.Multisamples.cpp";
+
+constexpr int InsertMultisamplePositionLine = 1523;
+constexpr int RemoveMultisampleIdLine = 1535;
+constexpr int MoveMultisampleIdLine = 1547;
+constexpr int MoveMultisamplePositionLine = 1548;
+constexpr int CopyMultisampleIdLine = 1561;
+constexpr int CopyMultisamplePositionLine = 1562;
+
+constexpr int NewOffsetCount = 8;
+
+} // namespace
+
+void SampleImage::InsertMultisample(int multisamplePosition)
+{
+    RequireCountsMatchLists();
+    const auto count = static_cast<int>(header.GetMultisampleCount());
+    _ThrowIfOutOfRange<int>(multisamplePosition, 0, count, SourceFileName, InsertMultisamplePositionLine);
+    RequireAppendableRuns({0});
+
+    const stdext::tstring name = L"New Multisample " + stdext::to_tstring(count + 1);
+    multisamples.insert(multisamples.begin() + multisamplePosition,
+                        std::make_shared<Multisample>(static_cast<std::uint16_t>(header.GetIndexCount()), 0,
+                                                      NewOffsetCount, name));
+    header.StoreMultisampleCount(multisamples.size());
+}
+
+void SampleImage::RemoveMultisample(int multisampleId)
+{
+    RequireCountsMatchLists();
+    _ThrowIfOutOfRange<int>(multisampleId, 0, static_cast<int>(header.GetMultisampleCount()) - 1,
+                            SourceFileName, RemoveMultisampleIdLine);
+    RequireRunInsideIndices(multisampleId);
+
+    while (multisamples[multisampleId]->GetIndexCount() > 0)
+    {
+        RemoveIndex(multisampleId, multisamples[multisampleId]->GetIndexCount() - 1);
+    }
+    multisamples.erase(multisamples.begin() + multisampleId);
+    header.StoreMultisampleCount(multisamples.size());
+}
+
+void SampleImage::MoveMultisample(int multisampleId, int multisamplePosition)
+{
+    RequireCountsMatchLists();
+    const int last = static_cast<int>(header.GetMultisampleCount()) - 1;
+    _ThrowIfOutOfRange<int>(multisampleId, 0, last, SourceFileName, MoveMultisampleIdLine);
+    _ThrowIfOutOfRange<int>(multisamplePosition, 0, last, SourceFileName, MoveMultisamplePositionLine);
+    MoveRecord(multisamples, multisampleId, multisamplePosition);
+}
+
+void SampleImage::CopyMultisample(int multisampleId, int multisamplePosition)
+{
+    RequireCountsMatchLists();
+    const auto count = static_cast<int>(header.GetMultisampleCount());
+    _ThrowIfOutOfRange<int>(multisampleId, 0, count - 1, SourceFileName, CopyMultisampleIdLine);
+    _ThrowIfOutOfRange<int>(multisamplePosition, 0, count, SourceFileName, CopyMultisamplePositionLine);
+    RequireRunInsideIndices(multisampleId);
+    // Held, because the insertion may move the source record within the list.
+    const std::shared_ptr<const Multisample> source = multisamples[multisampleId];
+    RequireAppendableRuns({source->GetIndexCount()});
+
+    InsertMultisample(multisamplePosition);
+    CopyIndices(multisamplePosition, indices, source->GetStartIndex(), source->GetIndexCount());
+    Multisample& copy = *multisamples[multisamplePosition];
+    copy.StoreOffsetCount(source->GetOffsetCount());
+    copy.SetName(CopiedName(source->GetName()));
+}
+
+void SampleImage::CopyIndices(int multisampleId, const IndexList& sourceIndices, int sourceStart, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        InsertIndex(multisampleId, i);
+        *indices[multisamples[multisampleId]->GetStartIndex() + i] = *sourceIndices[sourceStart + i];
+    }
+}
+
+stdext::tstring SampleImage::CopiedName(const stdext::tstring& sourceName)
+{
+    constexpr std::size_t KeptLength = 17;
+    return sourceName.substr(0, KeptLength) + L" copied";
+}
+
+// New runs begin after every index record, and the insertions that fill them push along every run
+// that begins there, so each new run start and the final index count must fit their fields.
+void SampleImage::RequireAppendableRuns(const std::vector<int>& runLengths) const
+{
+    _ThrowIfOutOfRange<int>(static_cast<int>(multisamples.size() + runLengths.size()), 0, MaxMultisampleCount,
+                            ThisFile, __LINE__);
+    int indexCount = static_cast<int>(indices.size());
+    bool runAtEnd = std::any_of(multisamples.begin(), multisamples.end(),
+                                [indexCount](const auto& multisample)
+                                { return multisample->GetStartIndex() >= indexCount; });
+    for (const int length : runLengths)
+    {
+        _ThrowIfOutOfRange<int>(indexCount, 0, MaxStartIndex, ThisFile, __LINE__);
+        runAtEnd = runAtEnd || length == 0;
+        indexCount += length;
+        _ThrowIfOutOfRange<int>(indexCount, 0, MaxIndexCount, ThisFile, __LINE__);
+    }
+    if (runAtEnd)
+    {
+        _ThrowIfOutOfRange<int>(indexCount, 0, MaxStartIndex, ThisFile, __LINE__);
+    }
+}
+
+} // namespace Velmora::Core::DataModels

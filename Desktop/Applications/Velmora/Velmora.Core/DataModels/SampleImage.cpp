@@ -1,0 +1,281 @@
+#include "DataModels/SampleImage.h"
+
+#include <cstring>
+#include <span>
+
+#include "DataModels/FileReplacement.h"
+#include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Core/FileSystem.h"
+#include "Orbilex/Core/ThrowHelpers.h"
+
+namespace Velmora::Core::DataModels
+{
+namespace
+{
+
+using Orbilex::Core::FileStream;
+using Orbilex::Core::FileSystem;
+using Orbilex::Core::HRESULT_FROM_WIN32;
+using Orbilex::Core::Stream;
+namespace Win32Error = Orbilex::Core::Win32Error;
+
+constexpr int LoadMetaImageMissingLine = 1395;
+constexpr int LoadSampleImageMissingLine = 1398;
+constexpr int LoadBadMakerIdLine = 1408;
+constexpr int LoadBadFormatIdLine = 1409;
+constexpr int LoadBadTrailerLine = 1436;
+
+// Both separators end a folder path; the operating system sees "/" either way.
+stdext::tstring FolderPath(const stdext::tstring& path)
+{
+    stdext::tstring folder = path.empty() ? stdext::tstring(L".") : path;
+    if (folder.back() != L'/' && folder.back() != L'\\')
+    {
+        folder += L'/';
+    }
+    return folder;
+}
+
+stdext::tstring Join(const stdext::tstring& folder, std::wstring_view name)
+{
+    return folder + stdext::tstring(name);
+}
+
+// Fills the list with count records from the front of the bytes that came; the bytes that did not
+// come keep the values of a new record.
+template <class Record>
+void AppendRecords(std::vector<std::shared_ptr<Record>>& list, std::uint32_t count,
+                   std::span<const std::uint8_t>& remaining)
+{
+    list.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        auto record = std::make_shared<Record>();
+        const std::size_t available = std::min(sizeof(Record), remaining.size());
+        std::memcpy(record.get(), remaining.data(), available);
+        remaining = remaining.subspan(available);
+        list.push_back(std::move(record));
+    }
+}
+
+template <class Record> void AppendBytes(std::vector<std::uint8_t>& buffer, const Record& record)
+{
+    const std::size_t size = buffer.size();
+    buffer.resize(size + sizeof(Record));
+    std::memcpy(buffer.data() + size, &record, sizeof(Record));
+}
+
+void WriteFlushed(const stdext::tstring& path, std::size_t size, const void* bytes)
+{
+    FileStream file(path, Stream::Mode::Write);
+    file.Write(size, bytes);
+    file.Flush();
+    file.Close();
+}
+
+} // namespace
+
+SampleImage::SampleImage() : sampleData(static_cast<SampleData*>(std::calloc(1, sizeof(SampleData))))
+{
+    if (!sampleData)
+    {
+        _ThrowIfFailed(Orbilex::Core::E_OUTOFMEMORY, SourceFileName, __LINE__);
+    }
+    // The zero pages of calloc cost nothing until written, so an empty image touches only the
+    // trailer's page.
+    std::copy(Trailer.begin(), Trailer.end(), sampleData->end() - Trailer.size());
+    for (int pattern = 0; pattern < 256; ++pattern)
+    {
+        const double companded = static_cast<std::int8_t>(pattern) / 128.0;
+        linearTable[pattern] = static_cast<float>(DecodeMuLaw(MuLawParameter, companded));
+    }
+}
+
+SampleImage::~SampleImage() = default;
+
+bool SampleImage::SetValidationCheckEnabled(bool enabled)
+{
+    const bool changed = _isValidationCheckEnabled != enabled;
+    _isValidationCheckEnabled = enabled;
+    return changed;
+}
+
+void SampleImage::Clear()
+{
+    ResetRecords();
+    ResetSampleDataFrom(0);
+}
+
+void SampleImage::ResetRecords()
+{
+    header = MetaImageHeader();
+    multisamples.clear();
+    indices.clear();
+    samples.clear();
+    actualSampleDataSize = 0;
+}
+
+void SampleImage::ResetSampleDataFrom(std::size_t position)
+{
+    if (position < DataAreaSize)
+    {
+        std::memset(sampleData->data() + position, 0, DataAreaSize - position);
+    }
+    for (std::size_t i = std::max<std::size_t>(position, DataAreaSize); i < SampleDataSize; ++i)
+    {
+        (*sampleData)[i] = Trailer[i - DataAreaSize];
+    }
+}
+
+void SampleImage::Load(const stdext::tstring& path)
+{
+    const stdext::tstring folder = FolderPath(path);
+    const stdext::tstring metaPath = Join(folder, MetaImageFileName);
+    const stdext::tstring samplePath = Join(folder, SampleImageFileName);
+    if (!FileSystem::IsRegularFile(metaPath))
+    {
+        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileNotFound), SourceFileName,
+                       LoadMetaImageMissingLine);
+    }
+    if (!FileSystem::IsRegularFile(samplePath))
+    {
+        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileNotFound), SourceFileName,
+                       LoadSampleImageMissingLine);
+    }
+
+    FileStream metaFile(metaPath, Stream::Mode::Read);
+    MetaImageHeader loaded;
+    std::array<std::uint8_t, sizeof(MetaImageHeader)> headerBytes{};
+    std::memcpy(&loaded, headerBytes.data(), metaFile.Read(headerBytes.size(), headerBytes.data()));
+    const bool validated =
+        !IsValidationCheckEnabled() || (loaded.GetMakerId() == MetaImageHeader::KorgMakerId &&
+                                        loaded.GetFormatId() == MetaImageHeader::Format0001Id);
+    if (validated)
+    {
+        RequireLoadableCounts(loaded);
+    }
+
+    ResetRecords();
+    header = loaded;
+    try
+    {
+        if (IsValidationCheckEnabled())
+        {
+            _ThrowIfFalse(header.GetMakerId() == MetaImageHeader::KorgMakerId, SourceFileName,
+                          LoadBadMakerIdLine);
+            _ThrowIfFalse(header.GetFormatId() == MetaImageHeader::Format0001Id, SourceFileName,
+                          LoadBadFormatIdLine);
+        }
+        LoadRecords(metaFile);
+        metaFile.Close();
+        LoadSampleData(samplePath);
+    }
+    catch (...)
+    {
+        ResetSampleDataFrom(0);
+        throw;
+    }
+    if (IsValidationCheckEnabled())
+    {
+        _ThrowIfFalse(std::equal(Trailer.begin(), Trailer.end(), sampleData->end() - Trailer.size()),
+                      SourceFileName, LoadBadTrailerLine);
+    }
+}
+
+void SampleImage::RequireLoadableCounts(const MetaImageHeader& loaded)
+{
+    _ThrowIfOutOfRange<std::uint32_t>(loaded.GetMultisampleCount(), 0, MaxMultisampleCount, SourceFileName,
+                                      __LINE__);
+    _ThrowIfOutOfRange<std::uint32_t>(loaded.GetIndexCount(), 0, MaxIndexCount, SourceFileName, __LINE__);
+    _ThrowIfOutOfRange<std::uint32_t>(loaded.GetSampleCount(), 0, MaxSampleCount, SourceFileName, __LINE__);
+}
+
+void SampleImage::LoadRecords(Stream& metaFile)
+{
+    // The counts are bounded, so the tables are small; only the bytes the file holds are read.
+    const std::uint64_t tableSize = std::uint64_t{header.GetMultisampleCount()} * sizeof(Multisample) +
+                                    std::uint64_t{header.GetIndexCount()} * sizeof(Index) +
+                                    std::uint64_t{header.GetSampleCount()} * sizeof(Sample);
+    const std::int64_t fileRest = metaFile.GetSize() - static_cast<std::int64_t>(sizeof(MetaImageHeader));
+    std::vector<std::uint8_t> tables(
+        std::min(tableSize, static_cast<std::uint64_t>(std::max<std::int64_t>(fileRest, 0))));
+    tables.resize(metaFile.Read(tables.size(), tables.data()));
+
+    std::span<const std::uint8_t> remaining(tables);
+    AppendRecords(multisamples, header.GetMultisampleCount(), remaining);
+    AppendRecords(indices, header.GetIndexCount(), remaining);
+    AppendRecords(samples, header.GetSampleCount(), remaining);
+    for (const auto& sample : samples)
+    {
+        actualSampleDataSize = std::max(actualSampleDataSize, sample->GetEndAddress() + 1);
+    }
+}
+
+void SampleImage::LoadSampleData(const stdext::tstring& samplePath)
+{
+    FileStream sampleFile(samplePath, Stream::Mode::Read);
+    // A short file leaves the rest as an empty image holds it: zero, then the trailer.
+    ResetSampleDataFrom(sampleFile.Read(SampleDataSize, sampleData->data()));
+    sampleFile.Close();
+}
+
+// The order keeps the previous pair recoverable at every step:
+//  1. both targets must be regular files or absent, and no backup of an earlier save may be left;
+//  2. the new files are written under temporary names in the same folder and flushed;
+//  3. each old file gets a second name, the backup (or is renamed to it without links);
+//  4. the new "SAMPLE.IMG" is renamed into place, then the new "META.IMG", and the folder is flushed;
+//  5. the backups are removed.
+// A failure in steps 2 to 4 puts the old files back and removes every file the save made. A crash
+// between the two renames leaves the old pair under the backup names.
+void SampleImage::Save(const stdext::tstring& path) const
+{
+    const stdext::tstring folder = FolderPath(path);
+    FileReplacement meta(Join(folder, MetaImageFileName), Join(folder, MetaImageNewFileName),
+                         Join(folder, MetaImageBackupFileName));
+    FileReplacement sample(Join(folder, SampleImageFileName), Join(folder, SampleImageNewFileName),
+                           Join(folder, SampleImageBackupFileName));
+    meta.RequireReplaceable();
+    sample.RequireReplaceable();
+    try
+    {
+        const std::vector<std::uint8_t> metaBytes = GetMetaImageBytes();
+        WriteFlushed(meta.GetNewPath(), metaBytes.size(), metaBytes.data());
+        WriteFlushed(sample.GetNewPath(), sampleData->size(), sampleData->data());
+        meta.KeepBackup();
+        sample.KeepBackup();
+        sample.Replace();
+        meta.Replace();
+        FileSystem::FlushDirectory(folder);
+    }
+    catch (...)
+    {
+        sample.Restore();
+        meta.Restore();
+        throw;
+    }
+    meta.DiscardBackup();
+    sample.DiscardBackup();
+}
+
+std::vector<std::uint8_t> SampleImage::GetMetaImageBytes() const
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(sizeof(MetaImageHeader) + multisamples.size() * sizeof(Multisample) +
+                  indices.size() * sizeof(Index) + samples.size() * sizeof(Sample));
+    AppendBytes(bytes, header);
+    for (const auto& multisample : multisamples)
+    {
+        AppendBytes(bytes, *multisample);
+    }
+    for (const auto& index : indices)
+    {
+        AppendBytes(bytes, *index);
+    }
+    for (const auto& sample : samples)
+    {
+        AppendBytes(bytes, *sample);
+    }
+    return bytes;
+}
+
+} // namespace Velmora::Core::DataModels
