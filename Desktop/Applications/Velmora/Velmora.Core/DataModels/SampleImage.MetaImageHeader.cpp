@@ -16,19 +16,19 @@ constexpr int SetUnknown2Line = 104;
 
 SampleImage::MetaImageHeader::MetaImageHeader()
 {
-    bytes.Set<std::uint32_t, 0>(KorgMakerId);
-    bytes.Set<std::uint32_t, 4>(Format0001Id);
+    bytes.Set<std::uint32_t, 0>(ExpectedMakerId);
+    bytes.Set<std::uint32_t, 4>(ExpectedFormatId);
 }
 
 bool SampleImage::MetaImageHeader::SetMakerId(std::uint32_t value)
 {
-    _ThrowIfFalse(!IsValidationCheckEnabled() || value == KorgMakerId, SourceFileName, SetMakerIdLine);
+    _ThrowIfFalse(!IsValidationCheckEnabled() || value == ExpectedMakerId, SourceFileName, SetMakerIdLine);
     return bytes.Replace<std::uint32_t, 0>(value);
 }
 
 bool SampleImage::MetaImageHeader::SetFormatId(std::uint32_t value)
 {
-    _ThrowIfFalse(!IsValidationCheckEnabled() || value == Format0001Id, SourceFileName, SetFormatIdLine);
+    _ThrowIfFalse(!IsValidationCheckEnabled() || value == ExpectedFormatId, SourceFileName, SetFormatIdLine);
     return bytes.Replace<std::uint32_t, 4>(value);
 }
 

@@ -148,8 +148,8 @@ void SampleImage::Load(const stdext::tstring& path)
     std::array<std::uint8_t, sizeof(MetaImageHeader)> headerBytes{};
     std::memcpy(&loaded, headerBytes.data(), metaFile.Read(headerBytes.size(), headerBytes.data()));
     const bool validated =
-        !IsValidationCheckEnabled() || (loaded.GetMakerId() == MetaImageHeader::KorgMakerId &&
-                                        loaded.GetFormatId() == MetaImageHeader::Format0001Id);
+        !IsValidationCheckEnabled() || (loaded.GetMakerId() == MetaImageHeader::ExpectedMakerId &&
+                                        loaded.GetFormatId() == MetaImageHeader::ExpectedFormatId);
     if (validated)
     {
         RequireLoadableCounts(loaded);
@@ -161,9 +161,9 @@ void SampleImage::Load(const stdext::tstring& path)
     {
         if (IsValidationCheckEnabled())
         {
-            _ThrowIfFalse(header.GetMakerId() == MetaImageHeader::KorgMakerId, SourceFileName,
+            _ThrowIfFalse(header.GetMakerId() == MetaImageHeader::ExpectedMakerId, SourceFileName,
                           LoadBadMakerIdLine);
-            _ThrowIfFalse(header.GetFormatId() == MetaImageHeader::Format0001Id, SourceFileName,
+            _ThrowIfFalse(header.GetFormatId() == MetaImageHeader::ExpectedFormatId, SourceFileName,
                           LoadBadFormatIdLine);
         }
         LoadRecords(metaFile);

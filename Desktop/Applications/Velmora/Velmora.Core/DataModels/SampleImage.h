@@ -33,8 +33,8 @@ public:
     class MetaImageHeader
     {
     public:
-        static constexpr std::uint32_t KorgMakerId = 0x47524F4B;
-        static constexpr std::uint32_t Format0001Id = 0x31303030;
+        static constexpr std::uint32_t ExpectedMakerId = 0x47524F4B;
+        static constexpr std::uint32_t ExpectedFormatId = 0x31303030;
 
         MetaImageHeader();
 
