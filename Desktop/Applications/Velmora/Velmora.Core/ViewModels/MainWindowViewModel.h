@@ -211,9 +211,33 @@ private:
         Tarvenel::Windows::Input::RelayCommand<Tarvenel::ComponentModel::CancelEventArgs*>;
     using PropertyChangedEventArgs = Tarvenel::ComponentModel::PropertyChangedEventArgs;
     using EventToken = Tarvenel::ComponentModel::EventToken;
+    using MessageBoxResult = Tarvenel::Windows::Interactivity::MessageBoxResult;
+
+    // Runs finish after work, also when work fails; the failure then goes on.
+    template <class Work, class Finish> static void RunThenFinish(Work&& work, Finish&& finish)
+    {
+        try
+        {
+            work();
+        }
+        catch (...)
+        {
+            finish();
+            throw;
+        }
+        finish();
+    }
+
+    // Lists are emptied one row at a time, so that the change handling detaches and disposes each row.
+    template <class Collection> static void RemoveRowsFromFront(Collection& rows)
+    {
+        while (rows.GetCount() > 0)
+        {
+            rows.RemoveAt(0);
+        }
+    }
 
     void FillAudioOutputDeviceNames();
-    void SetFlag(bool& flag, bool value, std::wstring_view propertyName);
 
     // Document commands (MainWindowViewModel.Document.cpp).
     void NewCommandOnExecute();
@@ -221,77 +245,90 @@ private:
     void SaveCommandOnExecute();
     void ImportCommandOnExecute();
     void ExitConfirmCommandOnExecute(Tarvenel::ComponentModel::CancelEventArgs* e);
+    void ImportFrom(ImportWindowViewModel& importWindowViewModel, const stdext::tstring& folder);
+    std::optional<stdext::tstring> AskForFolder(std::wstring_view title);
+    // Returns whether the image was written.
     bool RunSaveProcedure();
+    // Returns whether the caller may go on.
     bool RunModificationCheck();
+    MessageBoxResult AskYesNo(std::wstring_view title, std::wstring_view message);
     void ClearSelections();
-    void ClearDocument();
-    void LoadDocument(const stdext::tstring& path);
+    void ResetDocument();
+    void LoadDocument(const stdext::tstring& folder);
+    void RequireSoundImage(const stdext::tstring& folder);
     void RemoveAllRows();
-    void AppendMissingSampleRows();
     void AppendMissingMultisampleRows();
     void AnnounceHeaderFields();
-    void ImportFrom(ImportWindowViewModel& importWindowViewModel, const stdext::tstring& path);
 
     // Multisample commands (MainWindowViewModel.Multisamples.cpp).
+    std::shared_ptr<MultisampleViewModel> CreateMultisampleRow(int multisampleId);
+    bool IsMultisampleSelected() const;
+    bool UpMultisampleCommandOnCanExecute() const;
+    bool DownMultisampleCommandOnCanExecute() const;
+    template <class Work> void ForSelectedMultisample(Work work);
     void AppendMultisampleCommandOnExecute();
     void InsertMultisampleCommandOnExecute();
-    bool InsertMultisampleCommandOnCanExecute() const;
     void CopyMultisampleCommandOnExecute();
-    bool CopyMultisampleCommandOnCanExecute() const;
     void UpMultisampleCommandOnExecute();
-    bool UpMultisampleCommandOnCanExecute() const;
     void DownMultisampleCommandOnExecute();
-    bool DownMultisampleCommandOnCanExecute() const;
     void RemoveMultisampleCommandOnExecute();
-    bool RemoveMultisampleCommandOnCanExecute() const;
-    void MoveSelectedMultisample(int distance);
-    std::shared_ptr<MultisampleViewModel> CreateMultisampleRow(int multisampleId);
+    void MoveMultisampleRow(int number, int position);
 
     // Sample commands (MainWindowViewModel.Samples.cpp).
+    std::shared_ptr<SampleViewModel> CreateSampleRow(int sampleId);
+    bool IsSampleSelected() const;
+    bool UpSampleCommandOnCanExecute() const;
+    bool DownSampleCommandOnCanExecute() const;
+    template <class Work> void ForSelectedSample(Work work);
     void AppendSampleCommandOnExecute();
     void InsertSampleCommandOnExecute();
-    bool InsertSampleCommandOnCanExecute() const;
     void CopySampleCommandOnExecute();
-    bool CopySampleCommandOnCanExecute() const;
     void UpSampleCommandOnExecute();
-    bool UpSampleCommandOnCanExecute() const;
     void DownSampleCommandOnExecute();
-    bool DownSampleCommandOnCanExecute() const;
     void RemoveSampleCommandOnExecute();
-    bool RemoveSampleCommandOnCanExecute() const;
     void ExportSampleCommandOnExecute();
-    bool ExportSampleCommandOnCanExecute() const;
     void ShowEmphasisFilterImpulseResponseCommandOnExecute();
-    bool ShowEmphasisFilterImpulseResponseCommandOnCanExecute() const;
-    void MoveSelectedSample(int distance);
-    std::shared_ptr<SampleViewModel> CreateSampleRow(int sampleId);
-    std::optional<std::vector<stdext::tstring>> AskForWaveFiles();
-    void InsertWaveFiles(const std::vector<stdext::tstring>& fileNames, bool advancePosition);
+    // Empty when the user chose nothing.
+    std::vector<stdext::tstring> AskForWaveFiles();
+    // Without a first position every file goes to the end; with one, each file's samples follow the last's.
+    void InsertWaveFiles(const std::vector<stdext::tstring>& fileNames, std::optional<int> firstPosition);
+    // Inserts rows for the records from firstPosition on until every sample record has its row.
     void InsertMissingSampleRows(int firstPosition);
+    void MoveSampleRow(int number, int position);
+    void MarkSamplesChanged();
+    void RemoveSampleRecord(int sampleId);
 
-    // Change handling of the lists and rows (MainWindowViewModel.Lists.cpp).
+    // Selection re-queries and the change handling of the lists and rows (MainWindowViewModel.Lists.cpp).
+    void RequerySelectedMultisampleCommands();
+    void RequerySelectedSampleCommands();
     void MultisamplesOnCollectionChanged(const MultisampleCollection::EventArgs& e);
-    void SamplesOnCollectionChanged(const SampleCollection::EventArgs& e);
-    void MultisampleOnPropertyChanged(Tarvenel::ComponentModel::BindableBase& sender,
-                                      const PropertyChangedEventArgs& e);
-    void SampleOnPropertyChanged(Tarvenel::ComponentModel::BindableBase& sender,
-                                 const PropertyChangedEventArgs& e);
     void OnMultisamplesAdded(const MultisampleCollection::EventArgs& e);
     void OnMultisamplesRemoved(const MultisampleCollection::EventArgs& e);
     void OnMultisamplesReplaced(const MultisampleCollection::EventArgs& e);
+    void SamplesOnCollectionChanged(const SampleCollection::EventArgs& e);
     void OnSamplesAdded(const SampleCollection::EventArgs& e);
     void OnSamplesRemoved(const SampleCollection::EventArgs& e);
     void OnSamplesReplaced(const SampleCollection::EventArgs& e);
     void OnSamplesMoved(const SampleCollection::EventArgs& e);
     void ListenToMultisample(MultisampleViewModel& row);
-    void ListenToSample(SampleViewModel& row, int position);
+    void ListenToSample(SampleViewModel& row);
     void StopListening(Tarvenel::ComponentModel::BindableBase& row);
-    void AnnounceMultisampleNumbers(int first, int last);
-    void AnnounceSampleNumbers(int first, int last);
+    template <class Row> void DetachRow(Row& row)
+    {
+        StopListening(row);
+        row.Dispose();
+    }
+    void MultisampleOnPropertyChanged(MultisampleViewModel& row, const PropertyChangedEventArgs& e);
+    void SampleOnPropertyChanged(SampleViewModel& row, const PropertyChangedEventArgs& e);
+    template <class Collection> static void AnnounceNumbers(Collection& rows, int first, int last)
+    {
+        for (int number = first < 0 ? 0 : first; number <= last; ++number)
+        {
+            rows[number]->RaisePropertyChanged(L"Number");
+        }
+    }
     // Index rows whose SampleId lies in [first, last] announce SampleId.
     void AnnounceIndexSampleIds(int first, int last);
-    void RequerySelectedMultisampleCommands();
-    void RequerySelectedSampleCommands();
 
     // Created first and destroyed last: every other member may refer to it.
     std::unique_ptr<DataModels::MainDataModel> mainDataModel;
