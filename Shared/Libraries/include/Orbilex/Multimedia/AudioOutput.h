@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Orbilex/Core/ComInitializer.h"
+
+namespace Orbilex::Multimedia
+{
+
+// The machine's active audio render endpoints, listed once at construction, each as a Device.
+// Endpoints that cannot be opened are left out, so a machine without a usable sound card has no
+// devices. The backend is ALSA unless the environment variable VELMORA_AUDIO is "virtual".
+class AudioOutput
+{
+public:
+    class Device;
+
+    // What a DataRequired handler is asked for: frameCount frames to write at buffer, in the
+    // device's sample type with the channels of a frame interleaved. The buffer is valid only
+    // during the call.
+    struct DataRequiredEventArgs
+    {
+        std::uint64_t frameCount = 0;
+        void* buffer = nullptr;
+    };
+
+    explicit AudioOutput(const std::shared_ptr<Core::ComInitializer>& comInitializer);
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+    ~AudioOutput();
+
+    const std::vector<std::shared_ptr<Device>>& GetDevices() const;
+    // Empty when the platform names no default endpoint; otherwise, when the default endpoint is
+    // listed, the same object as its entry in GetDevices.
+    const std::shared_ptr<Device>& GetDefaultMultimediaDevice() const;
+
+private:
+    std::vector<std::shared_ptr<Device>> devices;
+    std::shared_ptr<Device> defaultMultimediaDevice;
+};
+
+} // namespace Orbilex::Multimedia
+
+#include "Orbilex/Multimedia/AudioOutput.Device.h"
