@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "DataModels/SampleImage.h"
+#include "Orbilex/Core/ComInitializer.h"
+#include "Orbilex/Core/CriticalSection.h"
+#include "Orbilex/Core/tstring.h"
+#include "Orbilex/Mathematics/Interpolator.h"
+#include "Orbilex/Multimedia/AudioOutput.h"
+
+namespace Velmora::Core::DataModels
+{
+
+// The application's one data object: the sample image, the decoded data of the selected sample,
+// the editing settings, WAVE import and export, and the audition of a sample on an audio device.
+//
+// Every operation runs on the user-interface thread except AudioOutputDeviceOnDataRequired, which
+// the selected device's render thread calls. The two threads share the playback state and the
+// decoded values; the render thread reads neither the image nor its records, only a copy of the
+// playing sample's fields that the user-interface thread refreshes.
+class MainDataModel
+{
+public:
+    using Device = Orbilex::Multimedia::AudioOutput::Device;
+    using DataRequiredEventArgs = Orbilex::Multimedia::AudioOutput::DataRequiredEventArgs;
+
+    MainDataModel();
+    MainDataModel(const MainDataModel&) = delete;
+    MainDataModel& operator=(const MainDataModel&) = delete;
+    ~MainDataModel();
+
+    // The image's header and lists, as the image holds them.
+    SampleImage::MetaImageHeader& GetMetaImageHeader();
+    const SampleImage::MultisampleList& GetMultisamples() const;
+    const SampleImage::IndexList& GetIndices() const;
+    const SampleImage::SampleList& GetSamples() const;
+    std::uint32_t GetActualSampleDataSize() const;
+
+    // Forwarded to the image. Clear, Load and OptimizeSamples also drop the decoded data, which no
+    // longer matches the image; every operation that changes the sample list keeps playback on the
+    // record that plays (it stops when that record is gone).
+    void Clear();
+    void Load(const stdext::tstring& path);
+    void Save(const stdext::tstring& path) const;
+    void Import(const SampleImage& source, const std::vector<bool>& multisampleCheckList,
+                const std::vector<bool>& sampleCheckList);
+    void InsertMultisample(int multisamplePosition);
+    void RemoveMultisample(int multisampleId);
+    void MoveMultisample(int multisampleId, int multisamplePosition);
+    void CopyMultisample(int multisampleId, int multisamplePosition);
+    void InsertIndex(int multisampleId, int indexPosition);
+    void RemoveIndex(int multisampleId, int indexId);
+    void MoveIndex(int multisampleId, int indexId, int indexPosition);
+    void CheckIndices(int multisampleId) const;
+    void RemoveSample(int sampleId);
+    void MoveSample(int sampleId, int samplePosition);
+    void CopySample(int sampleId, int samplePosition);
+    void OptimizeSamples();
+
+    // Decodes the sample's data from startAddress to endAddress through its emphasis filter. A request
+    // for the same sample, coefficients and range as the last one does nothing; a negative sampleId
+    // records the range only. The range is clamped to the data area, and a range whose start lies
+    // beyond its end or beyond the data area decodes no values.
+    void DecodeSampleData(int sampleId, std::uint32_t startAddress, std::uint32_t endAddress);
+    // The decoded value at a sample address, or 0.0 outside the decoded values.
+    double GetDecodedSampleData(int address) const;
+    // The stored value at a sample address, unfiltered, or 0.0 outside the sample-data buffer.
+    double GetEncodedSampleData(int address) const;
+
+    bool IsAutoNormalizationEnabled() const;
+    bool SetAutoNormalizationEnabled(bool value);
+    // The inverse of the image's class-wide validation flag, so it governs every image.
+    bool AreUnknownFieldsEnabled() const;
+    bool SetUnknownFieldsEnabled(bool value);
+
+    // WAVE import and export.
+    void InsertSample(const stdext::tstring& fileName, std::int16_t filterCoefficient1,
+                      std::int16_t filterCoefficient2, int samplePosition);
+    void ExportSample(int sampleId, const stdext::tstring& fileName);
+    int GetSamplingRate(const stdext::tstring& fileName) const;
+
+    // Audio devices and playback.
+    int GetAudioOutputDeviceCount() const;
+    const stdext::tstring& GetAudioOutputDeviceName(int id) const;
+    int GetSelectedAudioOutputDeviceId() const;
+    bool SetSelectedAudioOutputDeviceId(int id);
+    bool IsSamplePlaybackEnabled() const;
+    // Enabling refuses a device that does not render 32-bit float stereo frames.
+    bool SetSamplePlaybackEnabled(bool value);
+    void PlaySample(int sampleId, std::uint32_t startAddress);
+    void StopSample();
+    // Takes the playing sample's Pitch, LoopTune, Reverse and OneShot into playback. The render thread
+    // never reads the records, so a change made through a record's setter is heard once this runs.
+    void RefreshSamplePlayback();
+    void AudioOutputDeviceOnDataRequired(Device* sender, const DataRequiredEventArgs& e);
+
+private:
+    // What the render thread reads and writes; guarded by playbackLock. The playing sample's fields
+    // are copied here on the user-interface thread.
+    struct PlaybackState
+    {
+        int playingSampleId = -1;
+        double playbackPosition = 0.0;
+        std::uint32_t restartPosition = 0;
+        std::uint32_t endPosition = 0;
+        int pitch = 0;
+        int loopTune = 0;
+        bool reverse = false;
+        bool oneShot = false;
+    };
+
+    // The fields that the samples made from one WAVE file share.
+    struct SampleFormat
+    {
+        std::int16_t pitch;
+        std::int16_t filterCoefficient1;
+        std::int16_t filterCoefficient2;
+    };
+
+    // Runs an operation that may change the sample list or the sample data, then, also when it fails,
+    // drops the decoded data if asked and keeps playback on the record that plays.
+    template <class Operation> void ChangeSamples(Operation operation, bool dropsDecodedSampleData)
+    {
+        try
+        {
+            operation();
+        }
+        catch (...)
+        {
+            SettleSampleChange(dropsDecodedSampleData);
+            throw;
+        }
+        SettleSampleChange(dropsDecodedSampleData);
+    }
+    void SettleSampleChange(bool dropsDecodedSampleData);
+    void DropDecodedSampleData();
+    void ReplaceDecodedValues(std::vector<float>& values);
+    void StopPlayingSampleUnless(int sampleId);
+    void CopyPlayingSampleFields(const SampleImage::Sample& sample);
+    void EnableSamplePlayback();
+    void DisableSamplePlayback();
+    void RenderForward(float* frames, std::uint64_t frameCount, double step, double loopStep);
+    void RenderReverse(float* frames, std::uint64_t frameCount, double decrement);
+    void EndOrRestart();
+
+    // Normalises the values when the setting asks for it, encodes them and inserts them as a new sample.
+    void InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
+                             const SampleFormat& format, int samplePosition);
+
+    // Destroyed in the opposite order: the audio output, whose destruction joins the render threads,
+    // goes before the playback state, the decoded values and the image that the render thread reads.
+    SampleImage sampleImage;
+    bool isAutoNormalizationEnabled = true;
+    int decodedSampleId = -1;
+    std::int16_t decodedFilterCoefficient1 = 0;
+    std::int16_t decodedFilterCoefficient2 = 0;
+    std::uint32_t firstDecodedAddress = 0;
+    std::uint32_t lastDecodedAddress = 0;
+    std::vector<float> decodedValues;
+    Orbilex::Mathematics::Interpolator<float> interpolator;
+    Orbilex::Core::CriticalSection playbackLock;
+    PlaybackState playback;
+    // The record that plays, so that playback follows it through moves (user-interface thread only).
+    std::shared_ptr<SampleImage::Sample> playingSample;
+    std::shared_ptr<Orbilex::Core::ComInitializer> comInitializer;
+    Orbilex::Multimedia::AudioOutput audioOutput;
+    std::shared_ptr<Device> selectedDevice;
+    void* subscriptionToken = nullptr;
+};
+
+} // namespace Velmora::Core::DataModels
