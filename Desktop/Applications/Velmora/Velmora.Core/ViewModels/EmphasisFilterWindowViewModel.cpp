@@ -1,0 +1,131 @@
+#include "ViewModels/EmphasisFilterWindowViewModel.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "Orbilex/Core/ThrowHelpers.h"
+#include "ViewModels/ErrorConversion.h"
+#include "ViewModels/FilterCoefficientScale.h"
+
+namespace Velmora::Core::ViewModels
+{
+namespace
+{
+constexpr std::wstring_view ThisFile = L"EmphasisFilterWindowViewModel.cpp";
+// The axis starts at 10 Hz and ends at half the sampling rate, so it spans log10(rate / 20) decades.
+constexpr double AxisSpanDivisor = 20.0;
+constexpr double ScaleDecades = 4.0;
+} // namespace
+
+EmphasisFilterWindowViewModel::EmphasisFilterWindowViewModel()
+    : emphasisFilterDataModel(std::make_unique<DataModels::EmphasisFilterDataModel>())
+{
+    for (const double value : emphasisFilterDataModel->GetSpectra())
+    {
+        spectra.Add(value);
+    }
+    UpdateScaleWidth();
+}
+
+EmphasisFilterWindowViewModel::~EmphasisFilterWindowViewModel()
+{
+    Dispose();
+}
+
+void EmphasisFilterWindowViewModel::Dispose()
+{
+    emphasisFilterDataModel.reset();
+}
+
+double EmphasisFilterWindowViewModel::GetCoefficient1() const
+{
+    return ToFilterCoefficient(Model().GetCoefficient1());
+}
+
+void EmphasisFilterWindowViewModel::SetCoefficient1(double value)
+{
+    ConvertErrors(
+        [&]
+        {
+            if (Model().SetCoefficient1(ToStoredFilterCoefficient(value)))
+            {
+                RaisePropertyChanged(L"Coefficient1");
+                UpdateSpectra();
+            }
+        });
+}
+
+double EmphasisFilterWindowViewModel::GetCoefficient2() const
+{
+    return ToFilterCoefficient(Model().GetCoefficient2());
+}
+
+void EmphasisFilterWindowViewModel::SetCoefficient2(double value)
+{
+    ConvertErrors(
+        [&]
+        {
+            if (Model().SetCoefficient2(ToStoredFilterCoefficient(value)))
+            {
+                RaisePropertyChanged(L"Coefficient2");
+                UpdateSpectra();
+            }
+        });
+}
+
+double EmphasisFilterWindowViewModel::GetSamplingRate() const
+{
+    return Model().GetSamplingRate();
+}
+
+void EmphasisFilterWindowViewModel::SetSamplingRate(double value)
+{
+    if (Model().SetSamplingRate(value))
+    {
+        RaisePropertyChanged(L"SamplingRate");
+        UpdateSpectra();
+        UpdateScaleWidth();
+    }
+}
+
+void EmphasisFilterWindowViewModel::SetIsReadOnly(bool value)
+{
+    SetProperty(isReadOnly, value, L"IsReadOnly");
+}
+
+void EmphasisFilterWindowViewModel::SetApplyToAll(std::optional<bool> value)
+{
+    SetProperty(applyToAll, value, L"ApplyToAll");
+}
+
+void EmphasisFilterWindowViewModel::SetViewWidth(double value)
+{
+    if (SetProperty(viewWidth, value, L"ViewWidth"))
+    {
+        UpdateScaleWidth();
+    }
+}
+
+DataModels::EmphasisFilterDataModel& EmphasisFilterWindowViewModel::Model() const
+{
+    _ThrowIfFailed(emphasisFilterDataModel ? Orbilex::Core::S_OK : Orbilex::Core::E_POINTER, ThisFile,
+                   __LINE__);
+    return *emphasisFilterDataModel;
+}
+
+void EmphasisFilterWindowViewModel::UpdateSpectra()
+{
+    const auto& values = Model().GetSpectra();
+    for (int i = 0; i < spectra.GetCount(); ++i)
+    {
+        spectra.SetItem(i, values[static_cast<std::size_t>(i)]);
+    }
+}
+
+void EmphasisFilterWindowViewModel::UpdateScaleWidth()
+{
+    scaleWidth = viewWidth * ScaleDecades / std::log10(Model().GetSamplingRate() / AxisSpanDivisor);
+    RaisePropertyChanged(L"ScaleWidth");
+}
+
+} // namespace Velmora::Core::ViewModels

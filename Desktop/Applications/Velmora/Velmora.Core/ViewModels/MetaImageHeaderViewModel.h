@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "DataModels/SampleImage.h"
+#include "Orbilex/Core/tstring.h"
+#include "Tarvenel/ComponentModel/BindableBase.h"
+
+namespace Velmora::Core::ViewModels
+{
+
+class MainWindowViewModel;
+
+// Presents the header record of "META.IMG". The maker and format identifiers read as their four characters;
+// the counts are read-only and announced by the main window and multisample rows when the lists change
+// (RaisePropertyChanged is open to them).
+//
+// Setters follow the record's rules: a value the record refuses leaves both unchanged and leaves as an error
+// for the shell; a changed value marks the document modified and is announced under its property name.
+//
+// Thread: the user-interface thread only. Lifecycle: owned by the main window view model, which it refers
+// back to; the header belongs to the main data model's image and outlives this object.
+class MetaImageHeaderViewModel final : public Tarvenel::ComponentModel::BindableBase
+{
+public:
+    MetaImageHeaderViewModel(DataModels::SampleImage::MetaImageHeader& metaImageHeader,
+                             MainWindowViewModel& mainWindowViewModel);
+
+    // The header view model holds nothing of its own to release.
+    void Dispose() {}
+
+    // Four 8-bit characters, lowest byte first; a zero byte ends the text early.
+    stdext::tstring GetMakerId() const;
+    // Padded with blanks or cut to four characters. With the validation check on, only "KORG" is accepted.
+    void SetMakerId(const stdext::tstring& value);
+    stdext::tstring GetFormatId() const;
+    // As SetMakerId; with the validation check on, only "0001" is accepted.
+    void SetFormatId(const stdext::tstring& value);
+
+    std::uint32_t GetUnknown1() const;
+    void SetUnknown1(std::uint32_t value);
+    std::uint32_t GetUnknown2() const;
+    void SetUnknown2(std::uint32_t value);
+
+    std::uint32_t GetMultisampleCount() const;
+    std::uint32_t GetIndexCount() const;
+    std::uint32_t GetSampleCount() const;
+
+private:
+    static stdext::tstring ToIdentifierText(std::uint32_t identifier);
+    static std::uint32_t ToIdentifier(const stdext::tstring& text);
+
+    DataModels::SampleImage::MetaImageHeader& metaImageHeader;
+    MainWindowViewModel& mainWindowViewModel;
+};
+
+} // namespace Velmora::Core::ViewModels

@@ -1,0 +1,306 @@
+#include "ViewModels/MultisampleViewModel.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "DataModels/MainDataModel.h"
+#include "Orbilex/Core/ThrowHelpers.h"
+#include "Tarvenel/ComponentModel/PresentationException.h"
+#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/MainWindowViewModel.h"
+#include "ViewModels/MetaImageHeaderViewModel.h"
+#include "ViewModels/RecordSetter.h"
+#include "ViewModels/RowPosition.h"
+#include "ViewModels/TrimmedName.h"
+
+namespace Velmora::Core::ViewModels
+{
+namespace
+{
+constexpr std::wstring_view ThisFile = L"MultisampleViewModel.cpp";
+constexpr std::wstring_view IndicesOutOfOrderMessage =
+    L"Index top keys are out of order.  All keys must be specified in ascending order.";
+constexpr std::wstring_view IndicesValidMessage = L"These indices have valid top key values.";
+constexpr std::wstring_view IndicesValidTitle = L"OK";
+} // namespace
+
+using Tarvenel::Collections::NotifyCollectionChangedAction;
+
+MultisampleViewModel::MultisampleViewModel(std::shared_ptr<Multisample> multisample,
+                                           MainWindowViewModel& mainWindowViewModel)
+    : multisample(std::move(multisample)), mainWindowViewModel(mainWindowViewModel),
+      appendIndexCommand([this] { AppendIndexCommandOnExecute(); }),
+      insertIndexCommand([this] { InsertIndexCommandOnExecute(); },
+                         [this] { return InsertIndexCommandOnCanExecute(); }),
+      upIndexCommand([this] { UpIndexCommandOnExecute(); }, [this] { return UpIndexCommandOnCanExecute(); }),
+      downIndexCommand([this] { DownIndexCommandOnExecute(); },
+                       [this] { return DownIndexCommandOnCanExecute(); }),
+      removeIndexCommand([this] { RemoveIndexCommandOnExecute(); },
+                         [this] { return RemoveIndexCommandOnCanExecute(); }),
+      checkIndicesCommand([this] { CheckIndicesCommandOnExecute(); })
+{
+    indicesChangedToken = indices.CollectionChanged().Subscribe(
+        [this](IndexCollection&, const IndexCollection::EventArgs& e) { IndicesOnCollectionChanged(e); });
+    const auto imageIndexCount = static_cast<int>(mainWindowViewModel.GetMainDataModel().GetIndices().size());
+    // A run that reaches past the index list shows only the indices that exist.
+    const int rowCount = std::clamp(imageIndexCount - GetStartIndex(), 0, GetIndexCount());
+    for (int position = 0; position < rowCount; ++position)
+    {
+        indices.Add(CreateIndexRow(position));
+    }
+}
+
+MultisampleViewModel::~MultisampleViewModel()
+{
+    try
+    {
+        Dispose();
+    }
+    catch (...)
+    {
+        // A view's handler failed on an announcement of the removal; nothing is left to undo.
+    }
+}
+
+void MultisampleViewModel::Dispose()
+{
+    // The token is emptied at the end, so it also tells whether the row is disposed.
+    if (!indicesChangedToken)
+    {
+        return;
+    }
+    SetSelectedIndex(nullptr);
+    while (indices.GetCount() > 0)
+    {
+        indices.RemoveAt(0);
+    }
+    indices.CollectionChanged().Unsubscribe(std::exchange(indicesChangedToken, {}));
+}
+
+int MultisampleViewModel::GetNumber() const
+{
+    return GetRowPosition(mainWindowViewModel.GetMultisamples(), this);
+}
+
+stdext::tstring MultisampleViewModel::GetName() const
+{
+    return TrimName(multisample->GetName());
+}
+
+void MultisampleViewModel::SetName(const stdext::tstring& value)
+{
+    ApplyRecordSetter(mainWindowViewModel, *this, L"Name", [&] { return multisample->SetName(value); });
+}
+
+int MultisampleViewModel::GetStartIndex() const
+{
+    return multisample->GetStartIndex();
+}
+
+int MultisampleViewModel::GetIndexCount() const
+{
+    return multisample->GetIndexCount();
+}
+
+int MultisampleViewModel::GetOffsetCount() const
+{
+    return multisample->GetOffsetCount();
+}
+
+void MultisampleViewModel::SetOffsetCount(int value)
+{
+    ApplyRecordSetter(mainWindowViewModel, *this, L"OffsetCount",
+                      [&] { return multisample->SetOffsetCount(value); });
+}
+
+void MultisampleViewModel::SetSelectedIndex(std::shared_ptr<IndexViewModel> value)
+{
+    if (SetProperty(selectedIndex, std::move(value), L"SelectedIndex"))
+    {
+        insertIndexCommand.RaiseCanExecuteChanged();
+        upIndexCommand.RaiseCanExecuteChanged();
+        downIndexCommand.RaiseCanExecuteChanged();
+        removeIndexCommand.RaiseCanExecuteChanged();
+    }
+}
+
+void MultisampleViewModel::AppendIndexCommandOnExecute()
+{
+    ConvertErrors(
+        [&]
+        {
+            const int position = GetIndexCount();
+            mainWindowViewModel.GetMainDataModel().InsertIndex(GetNumber(), position);
+            indices.Add(CreateIndexRow(position));
+            mainWindowViewModel.SetIsModified(true);
+        });
+}
+
+void MultisampleViewModel::InsertIndexCommandOnExecute()
+{
+    ConvertErrors(
+        [&]
+        {
+            const int position = GetSelectedIndexNumber();
+            mainWindowViewModel.GetMainDataModel().InsertIndex(GetNumber(), position);
+            indices.Insert(position, CreateIndexRow(position));
+            mainWindowViewModel.SetIsModified(true);
+        });
+}
+
+bool MultisampleViewModel::InsertIndexCommandOnCanExecute() const
+{
+    return selectedIndex != nullptr;
+}
+
+void MultisampleViewModel::UpIndexCommandOnExecute()
+{
+    MoveSelectedIndex(-1);
+}
+
+bool MultisampleViewModel::UpIndexCommandOnCanExecute() const
+{
+    return selectedIndex != nullptr && GetSelectedIndexNumber() > 0;
+}
+
+void MultisampleViewModel::DownIndexCommandOnExecute()
+{
+    MoveSelectedIndex(1);
+}
+
+bool MultisampleViewModel::DownIndexCommandOnCanExecute() const
+{
+    return selectedIndex != nullptr && GetSelectedIndexNumber() < indices.GetCount() - 1;
+}
+
+void MultisampleViewModel::RemoveIndexCommandOnExecute()
+{
+    ConvertErrors(
+        [&]
+        {
+            const int position = GetSelectedIndexNumber();
+            SetSelectedIndex(nullptr);
+            mainWindowViewModel.GetMainDataModel().RemoveIndex(GetNumber(), position);
+            indices.RemoveAt(position);
+            if (indices.GetCount() > 0)
+            {
+                SetSelectedIndex(indices[std::min(position, indices.GetCount() - 1)]);
+            }
+            mainWindowViewModel.SetIsModified(true);
+        });
+}
+
+bool MultisampleViewModel::RemoveIndexCommandOnCanExecute() const
+{
+    return selectedIndex != nullptr;
+}
+
+void MultisampleViewModel::CheckIndicesCommandOnExecute()
+{
+    ConvertErrors(
+        [&]
+        {
+            ConvertErrors(IndicesOutOfOrderMessage,
+                          [&] { mainWindowViewModel.GetMainDataModel().CheckIndices(GetNumber()); });
+            mainWindowViewModel.ShowMessageBox(stdext::tstring(IndicesValidMessage),
+                                               stdext::tstring(IndicesValidTitle));
+        });
+}
+
+void MultisampleViewModel::MoveSelectedIndex(int distance)
+{
+    ConvertErrors(
+        [&]
+        {
+            const int position = GetSelectedIndexNumber();
+            mainWindowViewModel.GetMainDataModel().MoveIndex(GetNumber(), position, position + distance);
+            indices.Move(position, position + distance);
+            mainWindowViewModel.SetIsModified(true);
+        });
+}
+
+int MultisampleViewModel::GetSelectedIndexNumber() const
+{
+    return selectedIndex ? selectedIndex->GetNumber() : -1;
+}
+
+std::shared_ptr<IndexViewModel> MultisampleViewModel::CreateIndexRow(int position)
+{
+    const auto& imageIndices = mainWindowViewModel.GetMainDataModel().GetIndices();
+    const int indexId = GetStartIndex() + position;
+    _ThrowIfOutOfRange<int>(indexId, 0, static_cast<int>(imageIndices.size()) - 1, ThisFile, __LINE__);
+    return std::make_shared<IndexViewModel>(imageIndices[static_cast<std::size_t>(indexId)],
+                                            mainWindowViewModel, *this);
+}
+
+void MultisampleViewModel::IndicesOnCollectionChanged(const IndexCollection::EventArgs& e)
+{
+    switch (e.GetAction())
+    {
+    case NotifyCollectionChangedAction::Add:
+        OnIndicesAdded(e);
+        break;
+    case NotifyCollectionChangedAction::Remove:
+        OnIndicesRemoved(e);
+        break;
+    case NotifyCollectionChangedAction::Replace:
+        break;
+    case NotifyCollectionChangedAction::Move:
+        AnnounceIndexNumbers(std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
+                             std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
+        break;
+    case NotifyCollectionChangedAction::Reset:
+        // The index rows are removed one at a time so that each is disposed; a reset would lose them.
+        throw Tarvenel::ComponentModel::PresentationException();
+    }
+    upIndexCommand.RaiseCanExecuteChanged();
+    downIndexCommand.RaiseCanExecuteChanged();
+}
+
+void MultisampleViewModel::OnIndicesAdded(const IndexCollection::EventArgs& e)
+{
+    mainWindowViewModel.GetMetaImageHeader().RaisePropertyChanged(L"IndexCount");
+    const int added = static_cast<int>(e.GetNewItems().size());
+    AnnounceIndexCountAndMovedStarts(GetStartIndex() + e.GetNewStartingIndex() + added);
+    AnnounceIndexNumbers(e.GetNewStartingIndex() + 1, indices.GetCount() - 1);
+}
+
+void MultisampleViewModel::OnIndicesRemoved(const IndexCollection::EventArgs& e)
+{
+    mainWindowViewModel.GetMetaImageHeader().RaisePropertyChanged(L"IndexCount");
+    for (const auto& row : e.GetOldItems())
+    {
+        row->Dispose();
+    }
+    const int removed = static_cast<int>(e.GetOldItems().size());
+    AnnounceIndexCountAndMovedStarts(GetStartIndex() + e.GetOldStartingIndex() + removed - 1);
+    AnnounceIndexNumbers(e.GetOldStartingIndex(), indices.GetCount() - 1);
+}
+
+void MultisampleViewModel::AnnounceIndexCountAndMovedStarts(int firstMovedStart)
+{
+    const auto& multisamples = mainWindowViewModel.GetMultisamples();
+    for (int position = 0; position < multisamples.GetCount(); ++position)
+    {
+        MultisampleViewModel& row = *multisamples[position];
+        if (&row == this)
+        {
+            RaisePropertyChanged(L"IndexCount");
+        }
+        else if (row.GetStartIndex() >= firstMovedStart)
+        {
+            row.RaisePropertyChanged(L"StartIndex");
+        }
+    }
+}
+
+void MultisampleViewModel::AnnounceIndexNumbers(int first, int last)
+{
+    for (int position = first; position <= last && position < indices.GetCount(); ++position)
+    {
+        indices[position]->RaisePropertyChanged(L"Number");
+    }
+}
+
+} // namespace Velmora::Core::ViewModels

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "DataModels/SampleImage.h"
+#include "Orbilex/Core/tstring.h"
+#include "Tarvenel/ComponentModel/BindableBase.h"
+#include "Tarvenel/ComponentModel/EventToken.h"
+#include "Tarvenel/Windows/Input/RelayCommand.h"
+
+namespace Velmora::Core::ViewModels
+{
+
+class MainWindowViewModel;
+
+// Presents one sample record: its name, pitch, loop and playback flags, emphasis-filter coefficients and the
+// addresses that place it in the sample data. Commands move each address to the nearest zero crossing of the
+// waveform and audition the sample from its start or an offset.
+//
+// Setters follow the record's rules (a refused value leaves as an error for the shell; a change marks the
+// document modified and is announced). ActualStartAddress and ActualEndAddress hold the sample's extent when
+// the row was made or the data last compacted: the start and end may move inside it, never beyond it, and the
+// zero-cross search never reads outside it.
+//
+// Thread: the user-interface thread only. Lifecycle: made by the main window view model, which it refers back
+// to, and disposed when it leaves MainWindowViewModel's Samples.
+class SampleViewModel final : public Tarvenel::ComponentModel::BindableBase
+{
+public:
+    using Sample = DataModels::SampleImage::Sample;
+    using ICommand = Tarvenel::Windows::Input::ICommand;
+
+    // The addresses that can move to a zero-cross point, in the order their commands are made.
+    enum class AddressField
+    {
+        Start,
+        End,
+        Loop,
+        Offset1,
+        Offset2,
+        Offset3,
+        Offset4,
+        Offset5,
+        Offset6,
+        Offset7,
+        Offset8,
+    };
+    static constexpr std::size_t AddressFieldCount = 11;
+
+    SampleViewModel(std::shared_ptr<Sample> sample, MainWindowViewModel& mainWindowViewModel);
+    ~SampleViewModel() override;
+
+    // Stops listening to the main window view model. Calling it again does nothing.
+    void Dispose();
+
+    // The position of this row in MainWindowViewModel's Samples, -1 while it is in none.
+    int GetNumber() const;
+    // Without the blanks that pad the record's name; a new name also renames the row's SampleNames entry.
+    stdext::tstring GetName() const;
+    void SetName(const stdext::tstring& value);
+
+    int GetPitch() const;
+    void SetPitch(int value);
+    int GetLoopTune() const;
+    void SetLoopTune(int value);
+    int GetUnknown1() const;
+    void SetUnknown1(int value);
+    bool GetReverse() const;
+    void SetReverse(bool value);
+    int GetUnknown2() const;
+    void SetUnknown2(int value);
+    bool GetOneShot() const;
+    void SetOneShot(bool value);
+    bool GetBoost12dB() const;
+    void SetBoost12dB(bool value);
+    int GetUnknown3() const;
+    void SetUnknown3(int value);
+
+    // Real values of the stored 16-bit coefficients with 14 fraction bits (FilterCoefficientScale.h).
+    double GetFilterCoefficient1() const;
+    void SetFilterCoefficient1(double value);
+    double GetFilterCoefficient2() const;
+    void SetFilterCoefficient2(double value);
+
+    // Never below ActualStartAddress; the record moves the loop and offsets along and resizes the buffer.
+    std::uint32_t GetStartAddress() const;
+    void SetStartAddress(std::uint32_t value);
+    // Never above ActualEndAddress; otherwise as SetStartAddress.
+    std::uint32_t GetEndAddress() const;
+    void SetEndAddress(std::uint32_t value);
+    std::uint32_t GetLoopAddress() const;
+    void SetLoopAddress(std::uint32_t value);
+    std::uint32_t GetOffset1Address() const;
+    void SetOffset1Address(std::uint32_t value);
+    std::uint32_t GetUnknown4() const;
+    void SetUnknown4(std::uint32_t value);
+    std::uint32_t GetUnknown5() const;
+    void SetUnknown5(std::uint32_t value);
+    std::uint32_t GetOffset2Address() const;
+    void SetOffset2Address(std::uint32_t value);
+    std::uint32_t GetOffset3Address() const;
+    void SetOffset3Address(std::uint32_t value);
+    std::uint32_t GetOffset4Address() const;
+    void SetOffset4Address(std::uint32_t value);
+    std::uint32_t GetOffset5Address() const;
+    void SetOffset5Address(std::uint32_t value);
+    std::uint32_t GetOffset6Address() const;
+    void SetOffset6Address(std::uint32_t value);
+    std::uint32_t GetOffset7Address() const;
+    void SetOffset7Address(std::uint32_t value);
+    std::uint32_t GetOffset8Address() const;
+    void SetOffset8Address(std::uint32_t value);
+    std::uint32_t GetBufferAddress() const;
+    std::uint32_t GetBufferSize() const;
+
+    // The address field by its place in AddressField, through the same getters and setters as above.
+    std::uint32_t GetAddress(AddressField field) const;
+    void SetAddress(AddressField field, std::uint32_t value);
+
+    // Never announced.
+    std::uint32_t GetActualStartAddress() const { return actualStartAddress; }
+    std::uint32_t GetActualEndAddress() const { return actualEndAddress; }
+    // Takes the current start and end as the sample's extent; the main window calls it after compaction.
+    void UpdateActualAddresses();
+
+    ICommand& GetMoveStartAddressToPreviousZeroCrossPointCommand() { return *previousCommands[0]; }
+    ICommand& GetMoveEndAddressToPreviousZeroCrossPointCommand() { return *previousCommands[1]; }
+    ICommand& GetMoveLoopAddressToPreviousZeroCrossPointCommand() { return *previousCommands[2]; }
+    ICommand& GetMoveOffset1AddressToPreviousZeroCrossPointCommand() { return *previousCommands[3]; }
+    ICommand& GetMoveOffset2AddressToPreviousZeroCrossPointCommand() { return *previousCommands[4]; }
+    ICommand& GetMoveOffset3AddressToPreviousZeroCrossPointCommand() { return *previousCommands[5]; }
+    ICommand& GetMoveOffset4AddressToPreviousZeroCrossPointCommand() { return *previousCommands[6]; }
+    ICommand& GetMoveOffset5AddressToPreviousZeroCrossPointCommand() { return *previousCommands[7]; }
+    ICommand& GetMoveOffset6AddressToPreviousZeroCrossPointCommand() { return *previousCommands[8]; }
+    ICommand& GetMoveOffset7AddressToPreviousZeroCrossPointCommand() { return *previousCommands[9]; }
+    ICommand& GetMoveOffset8AddressToPreviousZeroCrossPointCommand() { return *previousCommands[10]; }
+    ICommand& GetMoveStartAddressToNextZeroCrossPointCommand() { return *nextCommands[0]; }
+    ICommand& GetMoveEndAddressToNextZeroCrossPointCommand() { return *nextCommands[1]; }
+    ICommand& GetMoveLoopAddressToNextZeroCrossPointCommand() { return *nextCommands[2]; }
+    ICommand& GetMoveOffset1AddressToNextZeroCrossPointCommand() { return *nextCommands[3]; }
+    ICommand& GetMoveOffset2AddressToNextZeroCrossPointCommand() { return *nextCommands[4]; }
+    ICommand& GetMoveOffset3AddressToNextZeroCrossPointCommand() { return *nextCommands[5]; }
+    ICommand& GetMoveOffset4AddressToNextZeroCrossPointCommand() { return *nextCommands[6]; }
+    ICommand& GetMoveOffset5AddressToNextZeroCrossPointCommand() { return *nextCommands[7]; }
+    ICommand& GetMoveOffset6AddressToNextZeroCrossPointCommand() { return *nextCommands[8]; }
+    ICommand& GetMoveOffset7AddressToNextZeroCrossPointCommand() { return *nextCommands[9]; }
+    ICommand& GetMoveOffset8AddressToNextZeroCrossPointCommand() { return *nextCommands[10]; }
+    // The two zero-cross commands of an address field, for views that lay them out in a table.
+    ICommand& GetMoveAddressToPreviousZeroCrossPointCommand(AddressField field);
+    ICommand& GetMoveAddressToNextZeroCrossPointCommand(AddressField field);
+
+    ICommand& GetStartSamplePlaybackFromStartAddressCommand() { return *playbackCommands[0]; }
+    ICommand& GetStartSamplePlaybackFromOffset1AddressCommand() { return *playbackCommands[1]; }
+    ICommand& GetStartSamplePlaybackFromOffset2AddressCommand() { return *playbackCommands[2]; }
+    ICommand& GetStartSamplePlaybackFromOffset3AddressCommand() { return *playbackCommands[3]; }
+    ICommand& GetStartSamplePlaybackFromOffset4AddressCommand() { return *playbackCommands[4]; }
+    ICommand& GetStartSamplePlaybackFromOffset5AddressCommand() { return *playbackCommands[5]; }
+    ICommand& GetStartSamplePlaybackFromOffset6AddressCommand() { return *playbackCommands[6]; }
+    ICommand& GetStartSamplePlaybackFromOffset7AddressCommand() { return *playbackCommands[7]; }
+    ICommand& GetStartSamplePlaybackFromOffset8AddressCommand() { return *playbackCommands[8]; }
+    ICommand& GetStopSamplePlaybackCommand() { return *stopSamplePlaybackCommand; }
+
+private:
+    using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
+    using CommandList = std::array<std::unique_ptr<RelayCommand>, AddressFieldCount>;
+    // Playback starts from the start address or one of the eight offsets.
+    static constexpr std::size_t PlaybackStartCount = 9;
+
+    void SetBoundaryAddress(AddressField field, std::uint32_t value);
+    void SetDependentAddress(AddressField field, std::uint32_t value);
+
+    void MoveAddressToPreviousZeroCrossPointCommandOnExecute(AddressField field);
+    bool MoveAddressToPreviousZeroCrossPointCommandOnCanExecute(AddressField field) const;
+    void MoveAddressToNextZeroCrossPointCommandOnExecute(AddressField field);
+    bool MoveAddressToNextZeroCrossPointCommandOnCanExecute(AddressField field) const;
+    void StartSamplePlaybackCommandOnExecute(AddressField field);
+    bool SamplePlaybackCommandOnCanExecute() const;
+    void StopSamplePlaybackCommandOnExecute();
+
+    // The zero-cross search, inside the actual extent.
+    std::uint32_t FindPreviousZeroCrossPoint(std::uint32_t address) const;
+    std::uint32_t FindNextZeroCrossPoint(std::uint32_t address) const;
+    bool IsZeroCrossPoint(std::uint32_t address) const;
+
+    void RequeryZeroCrossCommands(AddressField field);
+    void RequeryAllZeroCrossCommands();
+    void RequerySamplePlaybackCommands();
+
+    // Kept until destruction, so that a row still bound by the view after its removal reads its last values.
+    std::shared_ptr<Sample> sample;
+    MainWindowViewModel& mainWindowViewModel;
+    std::uint32_t actualStartAddress;
+    std::uint32_t actualEndAddress;
+    CommandList previousCommands;
+    CommandList nextCommands;
+    std::array<std::unique_ptr<RelayCommand>, PlaybackStartCount> playbackCommands;
+    std::unique_ptr<RelayCommand> stopSamplePlaybackCommand;
+    Tarvenel::ComponentModel::EventToken mainWindowChangedToken;
+};
+
+} // namespace Velmora::Core::ViewModels
