@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -13,8 +12,9 @@
 namespace Orbilex::Multimedia::Testing
 {
 
-// A DataRequired handler that fills each buffer with a counting byte pattern and keeps what it was
-// asked for and what it wrote. It may be told to throw on one call. Safe to read from the test's
+// A DataRequired handler that fills each buffer with a counting byte pattern, or with silence once
+// a given number of bytes has been written, and keeps what it was asked for and what it wrote. It
+// may be told to throw on one call. Safe to read from the test's
 // thread while the render thread calls it.
 class RenderRecorder
 {
@@ -35,7 +35,8 @@ public:
         auto* const buffer = static_cast<std::byte*>(e.buffer);
         for (std::size_t index = 0; index < byteCount; ++index)
         {
-            buffer[index] = PatternByte(writtenBytes.size());
+            buffer[index] =
+                writtenBytes.size() < patternLimit ? PatternByte(writtenBytes.size()) : std::byte{0};
             writtenBytes.push_back(buffer[index]);
         }
     }
@@ -44,6 +45,12 @@ public:
     static std::byte PatternByte(std::size_t position)
     {
         return static_cast<std::byte>((position * 7 + 3) % 251);
+    }
+
+    void LimitPattern(std::size_t byteCount)
+    {
+        const Core::CriticalSection::AutoLock guard(lock);
+        patternLimit = byteCount;
     }
 
     // Calls are counted from 0.
@@ -70,6 +77,7 @@ private:
     std::vector<std::uint64_t> frameCounts;
     std::vector<std::byte> writtenBytes;
     std::optional<std::size_t> throwingCall;
+    std::size_t patternLimit = SIZE_MAX;
 };
 
 } // namespace Orbilex::Multimedia::Testing

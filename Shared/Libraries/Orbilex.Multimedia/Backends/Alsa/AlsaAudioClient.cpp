@@ -271,6 +271,11 @@ Core::HRESULT AlsaAudioClient::Start()
         return AUDCLNT_E_EVENTHANDLE_NOT_SET;
     }
     Core::HRESULT result = Resume();
+    if (Core::SUCCEEDED(result) && !pending.empty())
+    {
+        result = Write(pending.data(), static_cast<std::uint32_t>(pending.size() / blockAlign));
+        pending.clear();
+    }
     if (Core::SUCCEEDED(result))
     {
         result = pump.Start(pcm.Get(), event, bufferMilliseconds);
@@ -393,12 +398,21 @@ Core::HRESULT AlsaAudioClient::ReleaseBuffer(std::uint32_t frameCount, std::uint
         return Core::E_INVALIDARG;
     }
     borrowed = false;
-    const Core::HRESULT result = started ? Write(frameCount) : Core::S_OK;
+    const std::size_t byteCount = static_cast<std::size_t>(frameCount) * blockAlign;
+    if (!started)
+    {
+        // A paused PCM takes no frames; nothing rendered is lost, as long as it fits the buffer.
+        const std::size_t kept =
+            std::min(byteCount, staging.size() - std::min(staging.size(), pending.size()));
+        pending.insert(pending.end(), staging.begin(), staging.begin() + static_cast<std::ptrdiff_t>(kept));
+        return Core::S_OK;
+    }
+    const Core::HRESULT result = Write(staging.data(), frameCount);
     pump.NotifyRendered();
     return result;
 }
 
-Core::HRESULT AlsaAudioClient::Write(std::uint32_t frameCount)
+Core::HRESULT AlsaAudioClient::Write(const std::byte* data, std::uint32_t frameCount)
 {
     snd_pcm_t* const handle = pcm.Get();
     std::uint32_t written = 0;
@@ -406,7 +420,7 @@ Core::HRESULT AlsaAudioClient::Write(std::uint32_t frameCount)
     while (written < frameCount)
     {
         const snd_pcm_sframes_t result = snd_pcm_writei(
-            handle, staging.data() + static_cast<std::size_t>(written) * blockAlign, frameCount - written);
+            handle, data + static_cast<std::size_t>(written) * blockAlign, frameCount - written);
         if (result > 0)
         {
             written += static_cast<std::uint32_t>(result);

@@ -46,7 +46,7 @@ private:
     Core::HRESULT ConfigureSoftware();
     Core::HRESULT Resume();
     Core::HRESULT Pause();
-    Core::HRESULT Write(std::uint32_t frameCount);
+    Core::HRESULT Write(const std::byte* data, std::uint32_t frameCount);
     Core::HRESULT Recover(int error);
 
     const AlsaEndpointInfo endpoint;
@@ -62,6 +62,8 @@ private:
     std::uint32_t bufferMilliseconds = 1;
     std::uint32_t blockAlign = 0;
     std::vector<std::byte> staging;
+    // Frames returned by a step that ended after Stop, written when the stream starts again.
+    std::vector<std::byte> pending;
     bool borrowed = false;
     std::uint32_t borrowedFrames = 0;
     Core::Event::Handle event = nullptr;
