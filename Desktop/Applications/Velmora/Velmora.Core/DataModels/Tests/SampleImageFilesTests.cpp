@@ -13,6 +13,7 @@
 #include "ImageBytes.h"
 #include "Orbilex/Core/ResultCodes.h"
 #include "TestFolder.h"
+#include "ValidationSwitch.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -27,17 +28,10 @@ using Testing::ExpectFailure;
 using Testing::ExpectOutOfRange;
 using Testing::ImageBytes;
 using Testing::TestFolder;
+using Testing::ValidationSwitch;
 namespace Win32Error = Orbilex::Core::Win32Error;
 
 const std::vector<std::string> PairOnly{"META.IMG", "SAMPLE.IMG"};
-
-// Restores the class-wide flag whatever a test does with it.
-class ValidationSwitch
-{
-public:
-    explicit ValidationSwitch(bool enabled) { SampleImage::SetValidationCheckEnabled(enabled); }
-    ~ValidationSwitch() { SampleImage::SetValidationCheckEnabled(true); }
-};
 
 // A pair that sets every byte: unknown header fields, names with bytes after their NUL and without
 // any NUL, all flag bits, and address words whose tag bytes the system never writes.
@@ -98,6 +92,16 @@ protected:
         TestFolder::WriteBytes(folder.Path(subfolder) / "META.IMG", meta);
         TestFolder::WriteBytes(folder.Path(subfolder) / "SAMPLE.IMG", data);
     }
+    // Loads the pair from "source" and saves it into "copy".
+    void ExpectSavedUnchanged(const std::vector<std::uint8_t>& meta, const std::vector<std::uint8_t>& data)
+    {
+        WritePair(meta, data, "source");
+        image.Load(folder.WidePath("source"));
+        std::filesystem::create_directory(folder.Path("copy"));
+        image.Save(folder.WidePath("copy"));
+        EXPECT_EQ(Read("copy/META.IMG"), meta);
+        EXPECT_EQ(Read("copy/SAMPLE.IMG"), data);
+    }
     std::vector<std::uint8_t> Read(const std::string& name) const
     {
         return TestFolder::ReadBytes(folder.Path(name));
@@ -124,13 +128,7 @@ TEST_F(SampleImageFiles, HandBuiltPairRoundTripsByteForByte)
 {
     const std::vector<std::uint8_t> meta = HandBuiltMetaImage();
     const std::vector<std::uint8_t> data = RandomSampleData(7);
-    WritePair(meta, data, "source");
-
-    image.Load(folder.WidePath("source"));
-    std::filesystem::create_directory(folder.Path("copy"));
-    image.Save(folder.WidePath("copy"));
-    EXPECT_EQ(Read("copy/META.IMG"), meta);
-    EXPECT_EQ(Read("copy/SAMPLE.IMG"), data);
+    ExpectSavedUnchanged(meta, data);
 
     // Saving over the pair it came from replaces both files and leaves nothing else behind.
     image.Save(folder.WidePath("source"));
@@ -277,13 +275,7 @@ TEST_F(SampleImageFiles, WithValidationOffForeignIdsAndTrailerLoadAndSaveUnchang
     std::copy_n("ROLAND!!", 8, meta.begin());
     std::vector<std::uint8_t> data = RandomSampleData(13);
     std::fill(data.end() - 4, data.end(), 0xAB);
-    WritePair(meta, data, "source");
-
-    image.Load(folder.WidePath("source"));
-    std::filesystem::create_directory(folder.Path("copy"));
-    image.Save(folder.WidePath("copy"));
-    EXPECT_EQ(Read("copy/META.IMG"), meta);
-    EXPECT_EQ(Read("copy/SAMPLE.IMG"), data);
+    ExpectSavedUnchanged(meta, data);
 }
 
 struct LoadFailure
@@ -295,6 +287,11 @@ struct LoadFailure
     HRESULT resultCode;
     int line;
 };
+
+void PrintTo(const LoadFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
 
 class SampleImageLoadFailures : public SampleImageFiles, public ::testing::WithParamInterface<LoadFailure>
 {

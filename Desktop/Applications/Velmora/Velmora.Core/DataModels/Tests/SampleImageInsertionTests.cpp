@@ -8,6 +8,7 @@
 #include "ImageBytes.h"
 #include "ImageFixture.h"
 #include "TestFolder.h"
+#include "ValidationSwitch.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -349,9 +350,10 @@ TEST(SampleImageOptimization, AForeignTrailerFailsAfterCompacting)
     Testing::TestFolder::WriteBytes(folder.Path("META.IMG"), meta.Get());
     Testing::TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), data);
     SampleImage image;
-    SampleImage::SetValidationCheckEnabled(false);
-    image.Load(folder.WidePath());
-    SampleImage::SetValidationCheckEnabled(true);
+    {
+        const Testing::ValidationSwitch off(false);
+        image.Load(folder.WidePath());
+    }
 
     ExpectFailure([&] { image.OptimizeSamples(); }, E_FAIL, L"SampleImage.cpp", 1804);
     EXPECT_EQ(image.GetSamples()[0]->GetStartAddress(), 0u);

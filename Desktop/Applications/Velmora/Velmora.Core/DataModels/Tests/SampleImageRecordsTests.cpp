@@ -7,6 +7,7 @@
 
 #include "DataModels/SampleImage.h"
 #include "ExpectedFailure.h"
+#include "ValidationSwitch.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -16,19 +17,13 @@ namespace
 using Orbilex::Core::E_FAIL;
 using Testing::ExpectFailure;
 using Testing::ExpectOutOfRange;
+using Testing::ValidationSwitch;
 using Index = SampleImage::Index;
 using Sample = SampleImage::Sample;
 using Multisample = SampleImage::Multisample;
 using MetaImageHeader = SampleImage::MetaImageHeader;
 
 const std::wstring SourceFile = L"SampleImage.cpp";
-
-class ValidationSwitch
-{
-public:
-    explicit ValidationSwitch(bool enabled) { SampleImage::SetValidationCheckEnabled(enabled); }
-    ~ValidationSwitch() { SampleImage::SetValidationCheckEnabled(true); }
-};
 
 template <class Record> std::vector<std::uint8_t> BytesOf(const Record& record)
 {
