@@ -1,0 +1,202 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "DataModels/MainDataModel.h"
+#include "Orbilex/Audio/StereoSample.h"
+#include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Core/ThrowHelpers.h"
+#include "Orbilex/Multimedia/WaveStream.h"
+
+namespace Velmora::Core::DataModels
+{
+namespace
+{
+
+constexpr std::wstring_view ThisFile = L"MainDataModel.Wave.cpp";
+// The two documented failures report the model's main source file and these lines.
+constexpr std::wstring_view DocumentedFile = L"MainDataModel.cpp";
+constexpr int ChannelCountLine = 336;
+constexpr int ExportSampleIdLine = 362;
+
+constexpr std::size_t MonauralNameLength = 24;
+constexpr std::size_t StereoNameLength = 22;
+// Frames are read in blocks, so that only the sample's own values take memory the size of the file.
+constexpr std::size_t ReadBlockFrames = 65536;
+constexpr std::array<std::int32_t, 4> ExportSamplingRates{32000, 44100, 48000, 96000};
+constexpr std::int32_t DefaultExportSamplingRate = 48000;
+
+using Orbilex::Audio::AudioSampleType;
+using Orbilex::Audio::StereoSample;
+using Orbilex::Core::FileStream;
+using Orbilex::Core::Stream;
+using Orbilex::Multimedia::WaveStream;
+
+// Reads up to the destination's size; frames the file does not deliver keep their value.
+template <class T> void ReadFrames(WaveStream& wave, std::vector<T>& destination)
+{
+    std::size_t delivered = 0;
+    while (delivered < destination.size())
+    {
+        const std::size_t count = std::min(ReadBlockFrames, destination.size() - delivered);
+        const std::uint64_t read = wave.Read<T>(count, destination.data() + delivered);
+        if (read == 0)
+        {
+            return;
+        }
+        delivered += static_cast<std::size_t>(read);
+    }
+}
+
+// One bad value in a float file must neither poison the emphasis filter nor set the peak.
+float FiniteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+// The table rate nearest to the sample's; only a strictly nearer entry replaces the current choice.
+std::int32_t ChooseExportSamplingRate(double samplingRate)
+{
+    std::int32_t choice = DefaultExportSamplingRate;
+    for (const std::int32_t candidate : ExportSamplingRates)
+    {
+        if (std::abs(candidate - samplingRate) < std::abs(choice - samplingRate))
+        {
+            choice = candidate;
+        }
+    }
+    return choice;
+}
+
+// Scales by the peak so that the loudest value becomes ±1; silence stays silence.
+void Normalize(std::vector<float>& values)
+{
+    float peak = 0.0f;
+    for (const float value : values)
+    {
+        peak = std::max(peak, std::abs(value));
+    }
+    if (peak != 0.0f)
+    {
+        std::transform(values.begin(), values.end(), values.begin(),
+                       [peak](float value) { return value / peak; });
+    }
+}
+
+} // namespace
+
+void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t filterCoefficient1,
+                                 std::int16_t filterCoefficient2, int samplePosition)
+{
+    const stdext::tstring baseName = stdext::change_file_extension(stdext::extract_file_name(fileName), L"");
+    FileStream file(fileName, Stream::Mode::Read);
+    WaveStream wave(file);
+
+    // A rate of 0, or of 2^31 and more (read as negative), has no pitch: its logarithm is undefined.
+    const std::int32_t samplingRate = wave.GetSamplingRate();
+    _ThrowIfFalse(samplingRate > 0, ThisFile, __LINE__);
+    const auto pitch =
+        static_cast<std::int16_t>(std::lround(SampleImage::ConvertSamplingRateToPitch(samplingRate)));
+
+    // Frames that cannot fit into the free data area are refused before they size any memory.
+    const std::int64_t frameCount = wave.GetSize();
+    _ThrowIfFalse(frameCount <= SampleImage::DataAreaSize - sampleImage.GetActualSampleDataSize(), ThisFile,
+                  __LINE__);
+    const auto count = static_cast<std::size_t>(frameCount);
+
+    const SampleFormat format{pitch, filterCoefficient1, filterCoefficient2};
+    switch (Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType()))
+    {
+    case 1:
+    {
+        std::vector<float> values(count);
+        ReadFrames(wave, values);
+        std::transform(values.begin(), values.end(), values.begin(), FiniteOrZero);
+        ChangeSamples(
+            [&]
+            { InsertEncodedSample(values, baseName.substr(0, MonauralNameLength), format, samplePosition); },
+            false);
+        break;
+    }
+    case 2:
+    {
+        std::vector<StereoSample<float>> frames(count);
+        ReadFrames(wave, frames);
+        std::vector<float> right(count);
+        std::transform(frames.begin(), frames.end(), right.begin(),
+                       [](const StereoSample<float>& frame) { return FiniteOrZero(frame.right); });
+        std::vector<float> left(count);
+        std::transform(frames.begin(), frames.end(), left.begin(),
+                       [](const StereoSample<float>& frame) { return FiniteOrZero(frame.left); });
+        frames = {};
+        const stdext::tstring name = baseName.substr(0, StereoNameLength);
+        // The left record stays in the image when the right one does not fit.
+        ChangeSamples(
+            [&]
+            {
+                InsertEncodedSample(left, name + L"-L", format, samplePosition);
+                InsertEncodedSample(right, name + L"-R", format, samplePosition + 1);
+            },
+            false);
+        break;
+    }
+    default:
+        _ThrowException(DocumentedFile, ChannelCountLine);
+    }
+}
+
+void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
+{
+    const SampleImage::SampleList& samples = sampleImage.GetSamples();
+    _ThrowIfOutOfRange<std::int32_t>(sampleId, 0, static_cast<std::int32_t>(samples.size()) - 1,
+                                     DocumentedFile, ExportSampleIdLine);
+    const SampleImage::Sample& sample = *samples[static_cast<std::size_t>(sampleId)];
+    // A damaged loaded record must not size the export or read beyond the data area.
+    const std::uint32_t start = sample.GetStartAddress();
+    const std::uint32_t end = sample.GetEndAddress();
+    _ThrowIfOutOfRange<std::uint32_t>(start, 0, SampleImage::AddressLimit, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<std::uint32_t>(end, start, SampleImage::AddressLimit, ThisFile, __LINE__);
+
+    FileStream file(fileName, Stream::Mode::Write);
+    WaveStream wave(file);
+    wave.SetFormat(ChooseExportSamplingRate(SampleImage::ConvertPitchToSamplingRate(sample.GetPitch())),
+                   AudioSampleType::MonauralFloat);
+    std::vector<float> values(end - start + 1);
+    const auto data = sampleImage.GetSampleData().cbegin();
+    sampleImage.DecodeSampleData(static_cast<std::int16_t>(sample.GetFilterCoefficient1()),
+                                 static_cast<std::int16_t>(sample.GetFilterCoefficient2()), data + start,
+                                 data + end + 1, values.begin());
+    wave.Write<float>(values.size(), values.data());
+    wave.Detach();
+    file.Close();
+}
+
+int MainDataModel::GetSamplingRate(const stdext::tstring& fileName) const
+{
+    FileStream file(fileName, Stream::Mode::Read);
+    WaveStream wave(file);
+    return wave.GetSamplingRate();
+}
+
+void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
+                                        const SampleFormat& format, int samplePosition)
+{
+    if (isAutoNormalizationEnabled)
+    {
+        Normalize(values);
+    }
+    std::vector<std::uint8_t> bytes(values.size());
+    sampleImage.EncodeSampleData(format.filterCoefficient1, format.filterCoefficient2, values.begin(),
+                                 values.end(), bytes.begin());
+    const auto n = static_cast<std::uint32_t>(values.size());
+    const auto tenth = [n](std::uint32_t k) { return static_cast<std::uint32_t>(std::uint64_t{k} * n / 10); };
+    const SampleImage::Sample sample(format.pitch, 0, false, false, false, format.filterCoefficient1,
+                                     format.filterCoefficient2, 0, tenth(1), tenth(9), n - 1, tenth(2),
+                                     tenth(3), tenth(4), tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n,
+                                     name);
+    sampleImage.InsertSample(sample, bytes.begin(), bytes.end(), samplePosition);
+}
+
+} // namespace Velmora::Core::DataModels

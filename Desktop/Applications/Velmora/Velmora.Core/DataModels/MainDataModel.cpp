@@ -1,0 +1,237 @@
+#include "DataModels/MainDataModel.h"
+
+#include <algorithm>
+
+namespace Velmora::Core::DataModels
+{
+
+using Orbilex::Core::CriticalSection;
+
+MainDataModel::MainDataModel()
+    : interpolator(decodedValues), comInitializer(std::make_shared<Orbilex::Core::ComInitializer>(false)),
+      audioOutput(comInitializer), selectedDevice(audioOutput.GetDefaultMultimediaDevice())
+{
+}
+
+MainDataModel::~MainDataModel() = default;
+
+SampleImage::MetaImageHeader& MainDataModel::GetMetaImageHeader()
+{
+    return sampleImage.GetMetaImageHeader();
+}
+
+const SampleImage::MultisampleList& MainDataModel::GetMultisamples() const
+{
+    return sampleImage.GetMultisamples();
+}
+
+const SampleImage::IndexList& MainDataModel::GetIndices() const
+{
+    return sampleImage.GetIndices();
+}
+
+const SampleImage::SampleList& MainDataModel::GetSamples() const
+{
+    return sampleImage.GetSamples();
+}
+
+std::uint32_t MainDataModel::GetActualSampleDataSize() const
+{
+    return sampleImage.GetActualSampleDataSize();
+}
+
+void MainDataModel::Clear()
+{
+    ChangeSamples([this] { sampleImage.Clear(); }, true);
+}
+
+void MainDataModel::Load(const stdext::tstring& path)
+{
+    ChangeSamples([&] { sampleImage.Load(path); }, true);
+}
+
+void MainDataModel::Save(const stdext::tstring& path) const
+{
+    sampleImage.Save(path);
+}
+
+void MainDataModel::Import(const SampleImage& source, const std::vector<bool>& multisampleCheckList,
+                           const std::vector<bool>& sampleCheckList)
+{
+    ChangeSamples([&] { sampleImage.Import(source, multisampleCheckList, sampleCheckList); }, false);
+}
+
+void MainDataModel::InsertMultisample(int multisamplePosition)
+{
+    sampleImage.InsertMultisample(multisamplePosition);
+}
+
+void MainDataModel::RemoveMultisample(int multisampleId)
+{
+    sampleImage.RemoveMultisample(multisampleId);
+}
+
+void MainDataModel::MoveMultisample(int multisampleId, int multisamplePosition)
+{
+    sampleImage.MoveMultisample(multisampleId, multisamplePosition);
+}
+
+void MainDataModel::CopyMultisample(int multisampleId, int multisamplePosition)
+{
+    sampleImage.CopyMultisample(multisampleId, multisamplePosition);
+}
+
+void MainDataModel::InsertIndex(int multisampleId, int indexPosition)
+{
+    sampleImage.InsertIndex(multisampleId, indexPosition);
+}
+
+void MainDataModel::RemoveIndex(int multisampleId, int indexId)
+{
+    sampleImage.RemoveIndex(multisampleId, indexId);
+}
+
+void MainDataModel::MoveIndex(int multisampleId, int indexId, int indexPosition)
+{
+    sampleImage.MoveIndex(multisampleId, indexId, indexPosition);
+}
+
+void MainDataModel::CheckIndices(int multisampleId) const
+{
+    sampleImage.CheckIndices(multisampleId);
+}
+
+void MainDataModel::RemoveSample(int sampleId)
+{
+    ChangeSamples([&] { sampleImage.RemoveSample(sampleId); }, false);
+}
+
+void MainDataModel::MoveSample(int sampleId, int samplePosition)
+{
+    ChangeSamples([&] { sampleImage.MoveSample(sampleId, samplePosition); }, false);
+}
+
+void MainDataModel::CopySample(int sampleId, int samplePosition)
+{
+    ChangeSamples([&] { sampleImage.CopySample(sampleId, samplePosition); }, false);
+}
+
+void MainDataModel::OptimizeSamples()
+{
+    ChangeSamples([this] { sampleImage.OptimizeSamples(); }, true);
+}
+
+void MainDataModel::DecodeSampleData(int sampleId, std::uint32_t startAddress, std::uint32_t endAddress)
+{
+    // An id outside the list names no record; like a negative one, it records the range only.
+    const SampleImage::SampleList& samples = sampleImage.GetSamples();
+    const bool isSample = sampleId >= 0 && static_cast<std::size_t>(sampleId) < samples.size();
+    const auto filterCoefficient1 =
+        static_cast<std::int16_t>(isSample ? samples[sampleId]->GetFilterCoefficient1() : 0);
+    const auto filterCoefficient2 =
+        static_cast<std::int16_t>(isSample ? samples[sampleId]->GetFilterCoefficient2() : 0);
+    if (sampleId == decodedSampleId && filterCoefficient1 == decodedFilterCoefficient1 &&
+        filterCoefficient2 == decodedFilterCoefficient2 && startAddress == firstDecodedAddress &&
+        endAddress == lastDecodedAddress)
+    {
+        return;
+    }
+    decodedSampleId = sampleId;
+    decodedFilterCoefficient1 = filterCoefficient1;
+    decodedFilterCoefficient2 = filterCoefficient2;
+    firstDecodedAddress = startAddress;
+    lastDecodedAddress = endAddress;
+    if (!isSample)
+    {
+        return;
+    }
+
+    // Clamped, not refused: a damaged loaded record still shows the part of its data that exists,
+    // and a range that starts beyond its end or beyond the data area decodes no values at all.
+    std::vector<float> values;
+    if (startAddress <= endAddress && startAddress <= SampleImage::AddressLimit)
+    {
+        const std::uint32_t lastAddress = std::min(endAddress, SampleImage::AddressLimit);
+        values.resize(lastAddress - startAddress + 1);
+        const auto data = sampleImage.GetSampleData().cbegin();
+        sampleImage.DecodeSampleData(filterCoefficient1, filterCoefficient2, data + startAddress,
+                                     data + lastAddress + 1, values.begin());
+    }
+    ReplaceDecodedValues(values);
+    StopPlayingSampleUnless(sampleId);
+}
+
+double MainDataModel::GetDecodedSampleData(int address) const
+{
+    const std::int64_t position = static_cast<std::int64_t>(address) - firstDecodedAddress;
+    if (position < 0 || address > static_cast<std::int64_t>(lastDecodedAddress) ||
+        position >= static_cast<std::int64_t>(decodedValues.size()))
+    {
+        return 0.0;
+    }
+    return decodedValues[static_cast<std::size_t>(position)];
+}
+
+double MainDataModel::GetEncodedSampleData(int address) const
+{
+    if (address < 0 || static_cast<std::size_t>(address) >= SampleImage::SampleDataSize)
+    {
+        return 0.0;
+    }
+    return sampleImage.GetLinearSampleData(static_cast<std::uint32_t>(address));
+}
+
+bool MainDataModel::IsAutoNormalizationEnabled() const
+{
+    return isAutoNormalizationEnabled;
+}
+
+bool MainDataModel::SetAutoNormalizationEnabled(bool value)
+{
+    if (value == isAutoNormalizationEnabled)
+    {
+        return false;
+    }
+    isAutoNormalizationEnabled = value;
+    return true;
+}
+
+bool MainDataModel::AreUnknownFieldsEnabled() const
+{
+    return !SampleImage::IsValidationCheckEnabled();
+}
+
+bool MainDataModel::SetUnknownFieldsEnabled(bool value)
+{
+    return SampleImage::SetValidationCheckEnabled(!value);
+}
+
+void MainDataModel::SettleSampleChange(bool dropsDecodedSampleData)
+{
+    if (dropsDecodedSampleData)
+    {
+        DropDecodedSampleData();
+    }
+    RefreshSamplePlayback();
+}
+
+void MainDataModel::DropDecodedSampleData()
+{
+    std::vector<float> none;
+    ReplaceDecodedValues(none);
+    decodedSampleId = -1;
+    decodedFilterCoefficient1 = 0;
+    decodedFilterCoefficient2 = 0;
+    firstDecodedAddress = 0;
+    lastDecodedAddress = 0;
+}
+
+// The values are decoded outside the lock and only swapped in under it, so the render thread waits
+// for a swap, never for a decoding; the old values are freed after the lock is released.
+void MainDataModel::ReplaceDecodedValues(std::vector<float>& values)
+{
+    const CriticalSection::AutoLock lock(playbackLock);
+    decodedValues.swap(values);
+}
+
+} // namespace Velmora::Core::DataModels

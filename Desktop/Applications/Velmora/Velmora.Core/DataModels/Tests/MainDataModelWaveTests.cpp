@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "DataModels/MainDataModel.h"
+#include "ExpectedFailure.h"
+#include "ImageBytes.h"
+#include "MainDataModelTestSupport.h"
+#include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Multimedia/WaveStream.h"
+#include "TestFolder.h"
+
+namespace Velmora::Core::DataModels
+{
+namespace
+{
+
+using Orbilex::Core::E_FAIL;
+using Orbilex::Core::E_UNEXPECTED;
+using Orbilex::Core::FileStream;
+using Orbilex::Core::Stream;
+using Orbilex::Multimedia::WaveStream;
+using Testing::ImageBytes;
+
+std::filesystem::path CorpusFile(const std::string& name)
+{
+    return std::filesystem::path(VELMORA_WAV_CORPUS_DIR) / name;
+}
+
+stdext::tstring Wide(const std::filesystem::path& path)
+{
+    return stdext::from_utf8(path.string());
+}
+
+// The companding of Part-independent arithmetic: the byte the encoder stores for a value that the
+// filter passes unchanged (both coefficients 0), and the value the decoder reads back from it.
+int ExpectedByte(double value)
+{
+    const double clamped = std::clamp(value, -1.0, 1.0);
+    const double companded =
+        std::copysign(std::log1p(300.0 * std::abs(clamped)) / std::log1p(300.0), clamped);
+    return static_cast<int>(std::lround(companded * 127.0));
+}
+
+double DecodedByte(int byte)
+{
+    const double magnitude = (std::pow(301.0, std::abs(byte) / 128.0) - 1.0) / 300.0;
+    return std::copysign(magnitude, static_cast<double>(byte));
+}
+
+// A WAVE file of the given format fields around the data bytes.
+std::vector<std::uint8_t> WaveBytes(std::uint16_t formatTag, std::uint16_t channels,
+                                    std::uint32_t samplingRate, std::uint16_t bitsPerSample,
+                                    const std::vector<std::uint8_t>& data)
+{
+    const auto blockAlign = static_cast<std::uint16_t>(channels * bitsPerSample / 8);
+    ImageBytes bytes;
+    bytes.Text("RIFF").U32(static_cast<std::uint32_t>(36 + data.size())).Text("WAVE");
+    bytes.Text("fmt ").U32(16).U16(formatTag).U16(channels).U32(samplingRate);
+    bytes.U32(samplingRate * blockAlign).U16(blockAlign).U16(bitsPerSample);
+    bytes.Text("data").U32(static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> file = bytes.Get();
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+std::vector<std::uint8_t> FloatWaveBytes(std::uint16_t channels, const std::vector<float>& samples)
+{
+    ImageBytes data;
+    for (const float sample : samples)
+    {
+        data.U32(std::bit_cast<std::uint32_t>(sample));
+    }
+    return WaveBytes(3, channels, 48000, 32, data.Get());
+}
+
+std::vector<float> ReadMonauralFloats(const std::filesystem::path& path)
+{
+    FileStream file(Wide(path), Stream::Mode::Read);
+    WaveStream wave(file);
+    std::vector<float> values(static_cast<std::size_t>(wave.GetSize()));
+    EXPECT_EQ(wave.Read<float>(values.size(), values.data()), values.size());
+    return values;
+}
+
+class MainDataModelWaveTest : public testing::Test
+{
+protected:
+    MainDataModelWaveTest() : model(Testing::MakeMainDataModel()) {}
+
+    // The corpus file copied into the test folder under another name.
+    stdext::tstring CopyAs(const std::string& corpusName, const std::string& name) const
+    {
+        std::filesystem::copy_file(CorpusFile(corpusName), folder.Path(name));
+        return folder.WidePath(name);
+    }
+
+    stdext::tstring Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
+    {
+        Testing::TestFolder::WriteBytes(folder.Path(name), bytes);
+        return folder.WidePath(name);
+    }
+
+    // The stored values of a sample, one per point.
+    std::vector<double> StoredValues(std::size_t sampleId) const
+    {
+        const SampleImage::Sample& sample = *model->GetSamples()[sampleId];
+        std::vector<double> values;
+        for (std::uint32_t address = sample.GetStartAddress(); address <= sample.GetEndAddress(); ++address)
+        {
+            values.push_back(model->GetEncodedSampleData(static_cast<int>(address)));
+        }
+        return values;
+    }
+
+    // Each stored value is the byte that the value scaled by the gain encodes to.
+    void ExpectStored(std::size_t sampleId, const std::vector<float>& values, double gain) const
+    {
+        const std::vector<double> stored = StoredValues(sampleId);
+        ASSERT_EQ(stored.size(), values.size());
+        for (std::size_t k = 0; k < values.size(); ++k)
+        {
+            EXPECT_FLOAT_EQ(static_cast<float>(stored[k]),
+                            static_cast<float>(DecodedByte(ExpectedByte(values[k] * gain))))
+                << "point " << k;
+        }
+    }
+
+    Testing::TestFolder folder;
+    std::unique_ptr<MainDataModel> model;
+};
+
+void ExpectAddresses(const SampleImage::Sample& sample, std::uint32_t start, std::uint32_t n)
+{
+    EXPECT_EQ(sample.GetStartAddress(), start);
+    EXPECT_EQ(sample.GetEndAddress(), start + n - 1);
+    EXPECT_EQ(sample.GetLoopAddress(), start + 9 * n / 10);
+    const std::uint32_t offsets[] = {sample.GetOffset1Address(), sample.GetOffset2Address(),
+                                     sample.GetOffset3Address(), sample.GetOffset4Address(),
+                                     sample.GetOffset5Address(), sample.GetOffset6Address(),
+                                     sample.GetOffset7Address(), sample.GetOffset8Address()};
+    for (std::uint32_t k = 1; k <= 8; ++k)
+    {
+        EXPECT_EQ(offsets[k - 1], start + k * n / 10) << "offset " << k;
+    }
+    EXPECT_EQ(sample.GetBufferSize(), 2 * n);
+    EXPECT_EQ(sample.GetUnknown4(), 0u);
+    EXPECT_EQ(sample.GetUnknown5(), 0u);
+}
+
+TEST_F(MainDataModelWaveTest, MonauralFileBecomesOneSample)
+{
+    // 1,000 frames of 16-bit mono at 44,100 Hz.
+    model->InsertSample(CopyAs("sf-s16-mono-cue-44100.wav", "Kick.wav"), 300, -200, 0);
+    ASSERT_EQ(model->GetSamples().size(), 1u);
+    const SampleImage::Sample& kick = *model->GetSamples()[0];
+    EXPECT_EQ(kick.GetName(), L"Kick" + std::wstring(20, L' '));
+    EXPECT_EQ(kick.GetPitch(), -188);
+    EXPECT_EQ(kick.GetFilterCoefficient1(), 300);
+    EXPECT_EQ(kick.GetFilterCoefficient2(), -200);
+    EXPECT_EQ(kick.GetLoopTune(), 0);
+    EXPECT_FALSE(kick.GetReverse());
+    EXPECT_FALSE(kick.GetOneShot());
+    EXPECT_FALSE(kick.GetBoost12dB());
+    ExpectAddresses(kick, 0, 1000);
+    EXPECT_EQ(kick.GetBufferAddress(), 0u);
+    EXPECT_EQ(model->GetActualSampleDataSize(), 1000u);
+
+    // A second file inserted in front gets its data after the first one's.
+    model->InsertSample(Wide(CorpusFile("sox-s16-mono-96000.wav")), 0, 0, 0);
+    ASSERT_EQ(model->GetSamples().size(), 2u);
+    const SampleImage::Sample& second = *model->GetSamples()[0];
+    EXPECT_EQ(second.GetName(), L"sox-s16-mono-96000" + std::wstring(6, L' '));
+    EXPECT_EQ(second.GetPitch(), 1536);
+    ExpectAddresses(second, 1000, 4800);
+    EXPECT_EQ(second.GetBufferAddress(), 2000u);
+}
+
+TEST_F(MainDataModelWaveTest, StereoFileBecomesALeftAndARightSample)
+{
+    model->InsertSample(Wide(CorpusFile("sox-s16-mono-8000.wav")), 0, 0, 0);
+    // 1,000 frames of 16-bit stereo at 44,100 Hz, inserted after the first sample.
+    model->InsertSample(CopyAs("sf-s16-stereo-info-44100.wav", "Pad.wav"), 1000, 2000, 1);
+    ASSERT_EQ(model->GetSamples().size(), 3u);
+    const SampleImage::Sample& left = *model->GetSamples()[1];
+    const SampleImage::Sample& right = *model->GetSamples()[2];
+    EXPECT_EQ(left.GetName(), L"Pad-L" + std::wstring(19, L' '));
+    EXPECT_EQ(right.GetName(), L"Pad-R" + std::wstring(19, L' '));
+    for (const SampleImage::Sample* sample : {&left, &right})
+    {
+        EXPECT_EQ(sample->GetPitch(), -188);
+        EXPECT_EQ(sample->GetFilterCoefficient1(), 1000);
+        EXPECT_EQ(sample->GetFilterCoefficient2(), 2000);
+    }
+    ExpectAddresses(left, 400, 1000);
+    ExpectAddresses(right, 1400, 1000);
+    EXPECT_EQ(model->GetActualSampleDataSize(), 2400u);
+}
+
+struct NameCase
+{
+    std::string fileName;
+    std::wstring monauralName;
+    std::wstring stereoLeftName;
+};
+
+TEST_F(MainDataModelWaveTest, NamesComeFromTheFileNameWithoutItsLastExtension)
+{
+    const NameCase cases[] = {
+        {"a.b.wav", L"a.b" + std::wstring(21, L' '), L"a.b-L" + std::wstring(19, L' ')},
+        {"abcdefghijklmnopqrstuvwxyz1234.wav", L"abcdefghijklmnopqrstuvwx", L"abcdefghijklmnopqrstuv-L"},
+        {"noextension", L"noextension" + std::wstring(13, L' '), L"noextension-L" + std::wstring(11, L' ')},
+    };
+    std::filesystem::create_directory(folder.Path("mono"));
+    std::filesystem::create_directory(folder.Path("stereo"));
+    for (const NameCase& c : cases)
+    {
+        model->Clear();
+        model->InsertSample(CopyAs("sox-s16-mono-8000.wav", "mono/" + c.fileName), 0, 0, 0);
+        model->InsertSample(CopyAs("sox-s16-stereo-8000.wav", "stereo/" + c.fileName), 0, 0, 1);
+        ASSERT_EQ(model->GetSamples().size(), 3u);
+        EXPECT_EQ(model->GetSamples()[0]->GetName(), c.monauralName);
+        EXPECT_EQ(model->GetSamples()[1]->GetName(), c.stereoLeftName);
+        const std::wstring right = c.stereoLeftName.substr(0, c.stereoLeftName.find(L"-L")) + L"-R";
+        EXPECT_EQ(model->GetSamples()[2]->GetName().substr(0, right.size()), right);
+    }
+}
+
+TEST_F(MainDataModelWaveTest, NormalisationScalesEachChannelByItsOwnPeak)
+{
+    // Left peak 0.5, right peak 0.25.
+    const stdext::tstring stereo =
+        Write("stereo.wav", FloatWaveBytes(2, {0.5f, 0.25f, -0.25f, 0.125f, 0.1f, -0.25f, 0.0f, 0.0f}));
+    const std::vector<float> left{0.5f, -0.25f, 0.1f, 0.0f};
+    const std::vector<float> right{0.25f, 0.125f, -0.25f, 0.0f};
+    const stdext::tstring silent = Write("silent.wav", FloatWaveBytes(1, {0.0f, 0.0f, 0.0f}));
+
+    model->InsertSample(stereo, 0, 0, 0);
+    model->InsertSample(silent, 0, 0, 2);
+    ExpectStored(0, left, 2.0);
+    ExpectStored(1, right, 4.0);
+    ExpectStored(2, {0.0f, 0.0f, 0.0f}, 1.0);
+
+    ASSERT_TRUE(model->SetAutoNormalizationEnabled(false));
+    model->InsertSample(stereo, 0, 0, 3);
+    ExpectStored(3, left, 1.0);
+    ExpectStored(4, right, 1.0);
+}
+
+TEST_F(MainDataModelWaveTest, NormalisationOfARealFileReachesFullScale)
+{
+    const std::filesystem::path file = CorpusFile("sox-s16-mono-44100.wav");
+    const std::vector<float> values = ReadMonauralFloats(file);
+    float peak = 0.0f;
+    for (const float value : values)
+    {
+        peak = std::max(peak, std::abs(value));
+    }
+    model->InsertSample(Wide(file), 0, 0, 0);
+    ExpectStored(0, values, 1.0 / peak);
+    ASSERT_TRUE(model->SetAutoNormalizationEnabled(false));
+    model->InsertSample(Wide(file), 0, 0, 1);
+    ExpectStored(1, values, 1.0);
+}
+
+TEST_F(MainDataModelWaveTest, NonFiniteValuesImportAsSilenceAndSetNoPeak)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const stdext::tstring file =
+        Write("bad.wav", FloatWaveBytes(1, {nan, infinity, 0.25f, -infinity, -0.125f}));
+    const std::vector<float> finite{0.0f, 0.0f, 0.25f, 0.0f, -0.125f};
+
+    model->InsertSample(file, 0, 0, 0);
+    ExpectStored(0, finite, 4.0);
+    ASSERT_TRUE(model->SetAutoNormalizationEnabled(false));
+    // With emphasis, too, the filter history holds no infinity: the bytes are those of the finite values.
+    model->InsertSample(file, 8192, 4096, 1);
+    std::vector<std::int8_t> bytes(finite.size());
+    const SampleImage codec;
+    codec.EncodeSampleData(8192, 4096, finite.begin(), finite.end(), bytes.begin());
+    const std::vector<double> stored = StoredValues(1);
+    ASSERT_EQ(stored.size(), bytes.size());
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+    {
+        EXPECT_FLOAT_EQ(static_cast<float>(stored[k]), static_cast<float>(DecodedByte(bytes[k])))
+            << "point " << k;
+    }
+}
+
+TEST_F(MainDataModelWaveTest, GetSamplingRateReadsTheFormatOnly)
+{
+    EXPECT_EQ(model->GetSamplingRate(Wide(CorpusFile("sox-s16-mono-96000.wav"))), 96000);
+    EXPECT_EQ(model->GetSamplingRate(Wide(CorpusFile("sox-u8-mono-11025.wav"))), 11025);
+    EXPECT_EQ(model->GetSamplingRate(Wide(CorpusFile("sox-s16-mono-pipe.wav"))), 44100);
+    Testing::ExpectFailure([&] { model->GetSamplingRate(folder.WidePath("missing.wav")); },
+                           Orbilex::Core::HRESULT_FROM_WIN32(2));
+}
+
+// What identifies the image's state: every record's bytes and the used data size.
+struct ImageState
+{
+    std::vector<std::vector<std::uint8_t>> records;
+    std::uint32_t actualSampleDataSize;
+
+    bool operator==(const ImageState&) const = default;
+};
+
+ImageState StateOf(const MainDataModel& model)
+{
+    ImageState state{{}, model.GetActualSampleDataSize()};
+    for (const auto& sample : model.GetSamples())
+    {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(sample.get());
+        state.records.emplace_back(bytes, bytes + sizeof(SampleImage::Sample));
+    }
+    return state;
+}
+
+struct Refusal
+{
+    std::string description;
+    std::vector<std::uint8_t> file;
+    std::string corpusName;
+    Orbilex::Core::HRESULT resultCode;
+};
+
+TEST_F(MainDataModelWaveTest, RefusedFilesLeaveTheImageUnchanged)
+{
+    const std::vector<std::uint8_t> frames(48, 0x11);
+    const Refusal refusals[] = {
+        {"3 channels", WaveBytes(1, 3, 44100, 16, frames), {}, E_UNEXPECTED},
+        {"6 channels", WaveBytes(1, 6, 44100, 16, frames), {}, E_UNEXPECTED},
+        {"4 channels", {}, "sox-s16-4ch-48000.wav", E_UNEXPECTED},
+        {"64-bit float", {}, "sox-f64-mono-44100.wav", E_UNEXPECTED},
+        {"A-law", {}, "sf-alaw-mono-8000.wav", E_UNEXPECTED},
+        {"rate 0", {}, "hand-rate-0.wav", 0},
+        {"rate 2^31", WaveBytes(1, 1, 0x80000000u, 16, frames), {}, 0},
+        {"no data chunk", {}, "hand-no-data.wav", 0},
+        {"empty file", {}, "hand-empty.wav", 0},
+        {"AVI form", {}, "hand-form-avi.wav", 0},
+        // No frames: the end address n − 1 wraps, and the image refuses the length.
+        {"no frames", {}, "sox-s16-mono-0frame.wav", E_FAIL},
+    };
+    model->InsertSample(Wide(CorpusFile("sox-s16-mono-8000.wav")), 0, 0, 0);
+    const ImageState before = StateOf(*model);
+    for (const Refusal& refusal : refusals)
+    {
+        const stdext::tstring path = refusal.corpusName.empty() ? Write("refused.wav", refusal.file)
+                                                                : Wide(CorpusFile(refusal.corpusName));
+        try
+        {
+            model->InsertSample(path, 0, 0, 0);
+            ADD_FAILURE() << refusal.description << " was accepted";
+        }
+        catch (const Orbilex::Core::ComException& exception)
+        {
+            if (refusal.resultCode != 0)
+            {
+                EXPECT_EQ(exception.GetResultCode(), refusal.resultCode) << refusal.description;
+            }
+        }
+        EXPECT_EQ(StateOf(*model), before) << refusal.description;
+    }
+    Testing::ExpectOutOfRange([&]
+                              { model->InsertSample(Wide(CorpusFile("sox-s16-mono-8000.wav")), 0, 0, 2); },
+                              L"2", L"0", L"1", L"SampleImage.h", 409);
+    EXPECT_EQ(StateOf(*model), before);
+}
+
+TEST_F(MainDataModelWaveTest, DataThatDoesNotFitIsRefusedButAStereoLeftHalfStays)
+{
+    // Leave room for exactly 1,000 points.
+    SampleImage filler;
+    Testing::AppendSample(filler, std::vector<std::uint8_t>(SampleImage::DataAreaSize - 1000, 0x10));
+    Testing::ImportAllSamples(*model, filler);
+    const ImageState full = StateOf(*model);
+
+    // 2,205 frames do not fit.
+    Testing::ExpectFailure([&] { model->InsertSample(Wide(CorpusFile("sox-s16-mono-44100.wav")), 0, 0, 0); },
+                           E_FAIL);
+    EXPECT_EQ(StateOf(*model), full);
+
+    // 1,000 stereo frames: the left half fits exactly, the right one no longer.
+    Testing::ExpectFailure(
+        [&] { model->InsertSample(CopyAs("sf-s16-stereo-info-44100.wav", "Pad.wav"), 0, 0, 1); }, E_FAIL,
+        L"SampleImage.h", 407);
+    ASSERT_EQ(model->GetSamples().size(), 2u);
+    EXPECT_EQ(model->GetSamples()[1]->GetName(), L"Pad-L" + std::wstring(19, L' '));
+    EXPECT_EQ(model->GetActualSampleDataSize(), SampleImage::DataAreaSize);
+}
+
+struct ExportCase
+{
+    int pitch;
+    std::uint32_t samplingRate;
+};
+
+class MainDataModelExport : public MainDataModelWaveTest, public testing::WithParamInterface<ExportCase>
+{
+};
+
+TEST_P(MainDataModelExport, WritesTheDecodedValuesAtTheNearestTableRate)
+{
+    SampleImage source;
+    const std::vector<std::uint8_t> bytes{0x00, 0x7F, 0x80, 0x40, 0xC0, 0x01};
+    Testing::AppendSample(source, bytes, 9000, -3000);
+    source.GetSamples()[0]->SetPitch(GetParam().pitch);
+    Testing::ImportAllSamples(*model, source);
+    ASSERT_TRUE(model->GetSamples()[0]->SetStartAddress(1));
+
+    model->ExportSample(0, folder.WidePath("out.wav"));
+    const std::vector<std::uint8_t> file = Testing::TestFolder::ReadBytes(folder.Path("out.wav"));
+    ASSERT_EQ(file.size(), 58u + 4 * 5);
+    const auto field = [&](std::size_t offset)
+    {
+        return file[offset] | file[offset + 1] << 8 | file[offset + 2] << 16 |
+               std::uint32_t{file[offset + 3]} << 24;
+    };
+    EXPECT_EQ(field(24), GetParam().samplingRate);
+    EXPECT_EQ(field(20) & 0xFFFF, 3u);
+    EXPECT_EQ(field(46), 5u);
+
+    std::vector<float> expected(5);
+    source.DecodeSampleData(9000, -3000, bytes.begin() + 1, bytes.end(), expected.begin());
+    EXPECT_EQ(ReadMonauralFloats(folder.Path("out.wav")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(RateTable, MainDataModelExport,
+                         testing::Values(ExportCase{0, 48000}, ExportCase{-188, 44100},
+                                         ExportCase{1536, 96000},
+                                         // About 10,000 Hz and about 30,400 Hz.
+                                         ExportCase{-3476, 32000}, ExportCase{-1000, 32000},
+                                         // About 69,000 Hz is nearer 48,000; about 72,060 Hz nearer 96,000.
+                                         ExportCase{800, 48000}, ExportCase{900, 96000},
+                                         ExportCase{-32768, 32000}, ExportCase{32767, 96000}));
+
+TEST_F(MainDataModelWaveTest, ExportRefusesUnknownIdsAndDamagedRecordsBeforeCreatingTheFile)
+{
+    const stdext::tstring target = folder.WidePath("out.wav");
+    Testing::ExpectOutOfRange([&] { model->ExportSample(0, target); }, L"0", L"0", L"-1",
+                              L"MainDataModel.cpp", 362);
+
+    // A loaded pair whose first record starts above its end and whose second ends beyond the data area.
+    ImageBytes meta;
+    meta.Header(0, 0, 2);
+    for (const auto& [start, end] : {std::pair{100u, 50u}, std::pair{0u, 0xFFFFFFu}})
+    {
+        meta.U16(0).U8(0).U8(0x13).U16(0).U16(0).U32(0x83000000u | start);
+        for (int word = 0; word < 12; ++word)
+        {
+            meta.U32(0x03000000u | (word == 2 ? end : start));
+        }
+        meta.U32(0).U32(0).Text(std::string(24, ' '));
+    }
+    Testing::TestFolder::WriteBytes(folder.Path("META.IMG"), meta.Get());
+    Testing::TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), ImageBytes::EmptySampleData());
+    model->Load(folder.WidePath());
+    ASSERT_EQ(model->GetSamples().size(), 2u);
+    ASSERT_EQ(model->GetSamples()[0]->GetEndAddress(), 50u);
+
+    Testing::ExpectOutOfRange([&] { model->ExportSample(0, target); }, L"50", L"100", L"16777211");
+    Testing::ExpectOutOfRange([&] { model->ExportSample(1, target); }, L"16777215", L"0", L"16777211");
+    Testing::ExpectOutOfRange([&] { model->ExportSample(2, target); }, L"2", L"0", L"1", L"MainDataModel.cpp",
+                              362);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("out.wav")));
+}
+
+struct RoundTripCase
+{
+    std::string corpusName;
+    std::uint32_t exportedRate;
+};
+
+class MainDataModelRoundTrip : public MainDataModelWaveTest, public testing::WithParamInterface<RoundTripCase>
+{
+};
+
+// Bound of the round trip: with both coefficients 0 the filter passes every value unchanged, and the
+// encoder stores the byte b = round(127·c) of the companded value c = μ(x), which the decoder reads as
+// μ⁻¹(b / 128). So the value read back lies between μ⁻¹((127·c − 0.5) / 128) and μ⁻¹((127·c + 0.5) / 128):
+// half a step of the companding, after the gain of 127/128 in the companded domain, plus float rounding.
+TEST_P(MainDataModelRoundTrip, ExportGivesTheImportedFileBackWithinTheCompandingError)
+{
+    const std::filesystem::path original = CorpusFile(GetParam().corpusName);
+    ASSERT_TRUE(model->SetAutoNormalizationEnabled(false));
+    model->InsertSample(Wide(original), 0, 0, 0);
+    model->ExportSample(0, folder.WidePath("back.wav"));
+
+    EXPECT_EQ(model->GetSamplingRate(folder.WidePath("back.wav")), static_cast<int>(GetParam().exportedRate));
+    const std::vector<float> before = ReadMonauralFloats(original);
+    const std::vector<float> after = ReadMonauralFloats(folder.Path("back.wav"));
+    ASSERT_EQ(after.size(), before.size());
+    const auto companded = [](double x) { return std::log1p(300.0 * x) / std::log1p(300.0); };
+    const auto linear = [](double c) { return (std::pow(301.0, c) - 1.0) / 300.0; };
+    for (std::size_t k = 0; k < before.size(); ++k)
+    {
+        const double x = std::min(std::abs(static_cast<double>(before[k])), 1.0);
+        const double step = 127.0 * companded(x);
+        const double low = linear(std::max(step - 0.5, 0.0) / 128.0);
+        const double high = linear((step + 0.5) / 128.0);
+        const double magnitude = std::abs(after[k]);
+        EXPECT_GE(magnitude, low - 1e-6) << "frame " << k << " of " << before[k];
+        EXPECT_LE(magnitude, high + 1e-6) << "frame " << k << " of " << before[k];
+        if (magnitude > 1e-6 && before[k] != 0.0f)
+        {
+            EXPECT_EQ(std::signbit(after[k]), std::signbit(before[k])) << "frame " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, MainDataModelRoundTrip,
+                         testing::Values(RoundTripCase{"sox-s16-mono-44100.wav", 44100},
+                                         RoundTripCase{"pywave-s16-mono-32000.wav", 32000},
+                                         RoundTripCase{"sox-s16-mono-96000.wav", 96000},
+                                         RoundTripCase{"sox-f32-mono-44100.wav", 44100},
+                                         RoundTripCase{"sf-s24-mono-bext-48000.wav", 48000},
+                                         RoundTripCase{"hand-s32-extremes.wav", 44100},
+                                         RoundTripCase{"sox-u8-mono-11025.wav", 32000}));
+
+} // namespace
+} // namespace Velmora::Core::DataModels
