@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -213,6 +214,10 @@ private:
     using EventToken = Tarvenel::ComponentModel::EventToken;
     using MessageBoxResult = Tarvenel::Windows::Interactivity::MessageBoxResult;
 
+    // The caption of the folder dialog of Open and Import.
+    static constexpr std::wstring_view ImageFolderTitle =
+        L"Select a folder that contains \"META.IMG\" and \"SAMPLE.IMG\".";
+
     // Runs finish after work, also when work fails; the failure then goes on.
     template <class Work, class Finish> static void RunThenFinish(Work&& work, Finish&& finish)
     {
@@ -239,7 +244,7 @@ private:
 
     void FillAudioOutputDeviceNames();
 
-    // Document commands (MainWindowViewModel.Document.cpp).
+    // Document commands (MainWindowViewModel.Document.cpp; Import in MainWindowViewModel.Import.cpp).
     void NewCommandOnExecute();
     void OpenCommandOnExecute();
     void SaveCommandOnExecute();
@@ -274,12 +279,13 @@ private:
     void RemoveMultisampleCommandOnExecute();
     void MoveMultisampleRow(int number, int position);
 
-    // Sample commands (MainWindowViewModel.Samples.cpp).
+    // Sample commands (MainWindowViewModel.Samples.cpp; WAVE files and the emphasis-filter window in
+    // MainWindowViewModel.WaveFiles.cpp).
     std::shared_ptr<SampleViewModel> CreateSampleRow(int sampleId);
     bool IsSampleSelected() const;
     bool UpSampleCommandOnCanExecute() const;
     bool DownSampleCommandOnCanExecute() const;
-    template <class Work> void ForSelectedSample(Work work);
+    void ForSelectedSample(const std::function<void(int)>& work);
     void AppendSampleCommandOnExecute();
     void InsertSampleCommandOnExecute();
     void CopySampleCommandOnExecute();

@@ -1,0 +1,244 @@
+#include "ViewModels/MainWindowViewModel.h"
+
+#include <string>
+#include <vector>
+
+#include "DataModels/MainDataModel.h"
+#include "Orbilex/Core/FileSystem.h"
+#include "ViewModels/ErrorConversion.h"
+#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/MetaImageHeaderViewModel.h"
+#include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+
+namespace Velmora::Core::ViewModels
+{
+namespace
+{
+
+using DataModels::SampleImage;
+using Tarvenel::Windows::Interactivity::MessageBoxButton;
+using Tarvenel::Windows::Interactivity::MessageBoxResult;
+
+constexpr std::wstring_view SaveFolderTitle = L"Select a folder to save \"META.IMG\" and \"SAMPLE.IMG\" in.";
+constexpr std::wstring_view OverwriteTitle = L"Confirm";
+constexpr std::wstring_view OverwriteMessage =
+    L"\"META.IMG\" and \"SAMPLE.IMG\" already exist. Do you want to overwrite these?";
+constexpr std::wstring_view SaveChangesTitle = L"Save changes?";
+constexpr std::wstring_view SaveChangesMessage = L"The data has been modified. Would you like to save it?";
+constexpr std::wstring_view TopKeysOutOfOrderMessage =
+    L"\nIndex top keys are out of order.  All keys must be specified in ascending order.";
+constexpr std::wstring_view DamagedImageMessage = L"The image in this folder is damaged: ";
+
+bool EndsWithSeparator(const stdext::tstring& path)
+{
+    return !path.empty() && (path.back() == L'/' || path.back() == L'\\');
+}
+
+bool IsFileAt(const stdext::tstring& folder, std::wstring_view fileName)
+{
+    return Orbilex::Core::FileSystem::IsRegularFile(folder + stdext::tstring(fileName));
+}
+
+} // namespace
+
+void MainWindowViewModel::NewCommandOnExecute()
+{
+    ConvertErrors(
+        [this]
+        {
+            if (RunModificationCheck())
+            {
+                ClearSelections();
+                ResetDocument();
+            }
+        });
+}
+
+void MainWindowViewModel::OpenCommandOnExecute()
+{
+    ConvertErrors(
+        [this]
+        {
+            if (!RunModificationCheck())
+            {
+                return;
+            }
+            const std::optional<stdext::tstring> folder = AskForFolder(ImageFolderTitle);
+            if (folder)
+            {
+                ClearSelections();
+                LoadDocument(*folder);
+            }
+        });
+}
+
+void MainWindowViewModel::SaveCommandOnExecute()
+{
+    ConvertErrors([this] { RunSaveProcedure(); });
+}
+
+void MainWindowViewModel::ExitConfirmCommandOnExecute(Tarvenel::ComponentModel::CancelEventArgs* e)
+{
+    Tarvenel::ComponentModel::CancelEventArgs ignored;
+    Tarvenel::ComponentModel::CancelEventArgs& closing = e ? *e : ignored;
+    // The window stays open until the check lets it go, so a save that fails on the way out loses nothing.
+    const bool wasCancelled = closing.GetCancel();
+    closing.SetCancel(true);
+    if (RunModificationCheck())
+    {
+        closing.SetCancel(wasCancelled);
+        SetIsSamplePlaybackEnabled(false);
+    }
+}
+
+std::optional<stdext::tstring> MainWindowViewModel::AskForFolder(std::wstring_view title)
+{
+    ShowFolderBrowserDialogRequestConfirmation context;
+    context.SetTitle(stdext::tstring(title));
+    context.SetSelectedPath(currentPath);
+    showFolderBrowserDialogRequest.Raise(context);
+    if (!context.GetConfirmed())
+    {
+        return std::nullopt;
+    }
+    return context.GetSelectedPath();
+}
+
+bool MainWindowViewModel::RunSaveProcedure()
+{
+    std::optional<stdext::tstring> folder = AskForFolder(SaveFolderTitle);
+    if (!folder)
+    {
+        return false;
+    }
+    if (!folder->empty() && !EndsWithSeparator(*folder))
+    {
+        *folder += L'/';
+    }
+    if ((IsFileAt(*folder, SampleImage::MetaImageFileName) ||
+         IsFileAt(*folder, SampleImage::SampleImageFileName)) &&
+        AskYesNo(OverwriteTitle, OverwriteMessage) == MessageBoxResult::No)
+    {
+        return false;
+    }
+    OptimizeSamples();
+    for (int number = 0; number < multisamples.GetCount(); ++number)
+    {
+        ConvertErrors(L"Multisample: " + multisamples[number]->GetName() +
+                          stdext::tstring(TopKeysOutOfOrderMessage),
+                      [this, number] { mainDataModel->CheckIndices(number); });
+    }
+    mainDataModel->Save(*folder);
+    SetCurrentPath(*folder);
+    SetIsModified(false);
+    return true;
+}
+
+bool MainWindowViewModel::RunModificationCheck()
+{
+    if (!isModified)
+    {
+        return true;
+    }
+    ShowMessageBoxRequestConfirmation context;
+    context.SetTitle(stdext::tstring(SaveChangesTitle));
+    context.SetMessage(stdext::tstring(SaveChangesMessage));
+    context.SetButton(MessageBoxButton::YesNoCancel);
+    showMessageBoxRequest.Raise(context);
+    switch (context.GetResult())
+    {
+    case MessageBoxResult::Cancel:
+        return false;
+    case MessageBoxResult::Yes:
+        return RunSaveProcedure();
+    default:
+        return true;
+    }
+}
+
+MessageBoxResult MainWindowViewModel::AskYesNo(std::wstring_view title, std::wstring_view message)
+{
+    ShowMessageBoxRequestConfirmation context;
+    context.SetTitle(stdext::tstring(title));
+    context.SetMessage(stdext::tstring(message));
+    context.SetButton(MessageBoxButton::YesNo);
+    showMessageBoxRequest.Raise(context);
+    return context.GetResult();
+}
+
+void MainWindowViewModel::ClearSelections()
+{
+    SetSelectedMultisample(nullptr);
+    SetSelectedIndex(nullptr);
+    SetSelectedSample(nullptr);
+}
+
+void MainWindowViewModel::ResetDocument()
+{
+    mainDataModel->Clear();
+    RemoveAllRows();
+    AnnounceHeaderFields();
+    SetIsModified(false);
+}
+
+void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
+{
+    RequireSoundImage(folder);
+    try
+    {
+        mainDataModel->Load(folder);
+    }
+    catch (...)
+    {
+        // Only a pair changed on disk since the check gets here; the half-loaded image must not keep the
+        // old rows, so the document starts empty.
+        ResetDocument();
+        throw;
+    }
+    RemoveAllRows();
+    AppendMissingMultisampleRows();
+    InsertMissingSampleRows(0);
+    AnnounceHeaderFields();
+    SetCurrentPath(folder);
+    SetIsModified(false);
+}
+
+void MainWindowViewModel::RequireSoundImage(const stdext::tstring& folder)
+{
+    // Loading clears the image first, so the pair is read and checked on the side before the document
+    // takes it: a pair that cannot be read, or whose records contradict each other, leaves all as it was.
+    const auto candidate = std::make_unique<SampleImage>();
+    candidate->Load(folder);
+    const stdext::tstring fault = candidate->CheckConsistency();
+    if (!fault.empty())
+    {
+        throw Tarvenel::ComponentModel::PresentationException(stdext::tstring(DamagedImageMessage) + fault);
+    }
+}
+
+void MainWindowViewModel::RemoveAllRows()
+{
+    RemoveRowsFromFront(multisamples);
+    RemoveRowsFromFront(samples);
+}
+
+void MainWindowViewModel::AppendMissingMultisampleRows()
+{
+    const auto& records = mainDataModel->GetMultisamples();
+    while (multisamples.GetCount() < static_cast<int>(records.size()))
+    {
+        multisamples.Add(CreateMultisampleRow(multisamples.GetCount()));
+    }
+}
+
+void MainWindowViewModel::AnnounceHeaderFields()
+{
+    RaisePropertyChanged(L"ActualSampleDataSize");
+    for (const std::wstring_view name : {L"MakerId", L"FormatId", L"Unknown1", L"Unknown2"})
+    {
+        metaImageHeader->RaisePropertyChanged(name);
+    }
+}
+
+} // namespace Velmora::Core::ViewModels

@@ -1,0 +1,79 @@
+#include "ViewModels/MainWindowViewModel.h"
+
+#include <vector>
+
+#include "DataModels/MainDataModel.h"
+#include "ViewModels/ErrorConversion.h"
+#include "ViewModels/ImportMultisampleViewModel.h"
+#include "ViewModels/ImportSampleViewModel.h"
+#include "ViewModels/ImportWindowViewModel.h"
+#include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+
+namespace Velmora::Core::ViewModels
+{
+namespace
+{
+
+} // namespace
+
+void MainWindowViewModel::ImportCommandOnExecute()
+{
+    ConvertErrors(
+        [this]
+        {
+            const std::optional<stdext::tstring> folder = AskForFolder(ImageFolderTitle);
+            if (!folder)
+            {
+                return;
+            }
+            const auto importWindowViewModel = std::make_shared<ImportWindowViewModel>(*folder);
+            ShowImportWindowRequestConfirmation context;
+            context.SetViewModel(importWindowViewModel);
+            RunThenFinish(
+                [&]
+                {
+                    showImportWindowRequest.Raise(context);
+                    if (context.GetConfirmed())
+                    {
+                        ImportFrom(*importWindowViewModel, *folder);
+                    }
+                },
+                [&]
+                {
+                    context.SetViewModel(nullptr);
+                    importWindowViewModel->Dispose();
+                });
+        });
+}
+
+void MainWindowViewModel::ImportFrom(ImportWindowViewModel& importWindowViewModel,
+                                     const stdext::tstring& folder)
+{
+    std::vector<bool> sampleCheckList;
+    for (const auto& row : importWindowViewModel.GetSamples())
+    {
+        sampleCheckList.push_back(row->IsSelected());
+    }
+    std::vector<bool> multisampleCheckList;
+    for (const auto& row : importWindowViewModel.GetMultisamples())
+    {
+        multisampleCheckList.push_back(row->IsSelected());
+    }
+    // A failing import may have added records already; the rows follow them before the error goes on.
+    RunThenFinish(
+        [&] {
+            mainDataModel->Import(importWindowViewModel.GetSampleImage(), multisampleCheckList,
+                                  sampleCheckList);
+        },
+        [&]
+        {
+            InsertMissingSampleRows(samples.GetCount());
+            AppendMissingMultisampleRows();
+            RaisePropertyChanged(L"ActualSampleDataSize");
+            SetCurrentPath(folder);
+            SetIsModified(true);
+        });
+}
+
+} // namespace Velmora::Core::ViewModels

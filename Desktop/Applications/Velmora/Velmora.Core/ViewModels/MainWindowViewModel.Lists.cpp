@@ -1,0 +1,304 @@
+#include "ViewModels/MainWindowViewModel.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "DataModels/MainDataModel.h"
+#include "Orbilex/Core/ThrowHelpers.h"
+#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/MetaImageHeaderViewModel.h"
+#include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+
+namespace Velmora::Core::ViewModels
+{
+namespace
+{
+
+constexpr std::wstring_view ThisFile = L"MainWindowViewModel.Lists.cpp";
+
+using Tarvenel::Collections::NotifyCollectionChangedAction;
+
+// The address properties of a sample row that a compaction moves.
+constexpr std::array<std::wstring_view, 12> CompactedAddressNames{
+    L"StartAddress",   L"EndAddress",     L"LoopAddress",    L"Offset1Address",
+    L"Offset2Address", L"Offset3Address", L"Offset4Address", L"Offset5Address",
+    L"Offset6Address", L"Offset7Address", L"Offset8Address", L"BufferAddress"};
+
+constexpr int LastPossibleSampleId = std::numeric_limits<int>::max();
+
+} // namespace
+
+void MainWindowViewModel::SetSelectedMultisample(std::shared_ptr<MultisampleViewModel> value)
+{
+    if (!SetProperty(selectedMultisample, std::move(value), L"SelectedMultisample"))
+    {
+        return;
+    }
+    RequerySelectedMultisampleCommands();
+    SetSelectedIndex(selectedMultisample ? selectedMultisample->GetSelectedIndex() : nullptr);
+}
+
+void MainWindowViewModel::SetSelectedIndex(std::shared_ptr<IndexViewModel> value)
+{
+    SetProperty(selectedIndex, std::move(value), L"SelectedIndex");
+}
+
+void MainWindowViewModel::SetSelectedSample(std::shared_ptr<SampleViewModel> value)
+{
+    // Asked even for the row already selected, so the waveform always shows the row's current range.
+    if (value)
+    {
+        mainDataModel->DecodeSampleData(value->GetNumber(), value->GetActualStartAddress(),
+                                        value->GetActualEndAddress());
+    }
+    else
+    {
+        mainDataModel->DecodeSampleData(-1, 0, 0);
+    }
+    if (SetProperty(selectedSample, std::move(value), L"SelectedSample"))
+    {
+        RequerySelectedSampleCommands();
+    }
+}
+
+void MainWindowViewModel::OptimizeSamples()
+{
+    mainDataModel->OptimizeSamples();
+    SetIsModified(true);
+    for (int number = 0; number < samples.GetCount(); ++number)
+    {
+        SampleViewModel& row = *samples[number];
+        row.UpdateActualAddresses();
+        if (samples[number] == selectedSample)
+        {
+            mainDataModel->DecodeSampleData(number, row.GetActualStartAddress(), row.GetActualEndAddress());
+        }
+        for (const std::wstring_view name : CompactedAddressNames)
+        {
+            row.RaisePropertyChanged(name);
+        }
+    }
+    RaisePropertyChanged(L"ActualSampleDataSize");
+}
+
+void MainWindowViewModel::RequerySelectedMultisampleCommands()
+{
+    insertMultisampleCommand.RaiseCanExecuteChanged();
+    copyMultisampleCommand.RaiseCanExecuteChanged();
+    upMultisampleCommand.RaiseCanExecuteChanged();
+    downMultisampleCommand.RaiseCanExecuteChanged();
+    removeMultisampleCommand.RaiseCanExecuteChanged();
+}
+
+void MainWindowViewModel::RequerySelectedSampleCommands()
+{
+    insertSampleCommand.RaiseCanExecuteChanged();
+    copySampleCommand.RaiseCanExecuteChanged();
+    upSampleCommand.RaiseCanExecuteChanged();
+    downSampleCommand.RaiseCanExecuteChanged();
+    removeSampleCommand.RaiseCanExecuteChanged();
+    exportSampleCommand.RaiseCanExecuteChanged();
+    showEmphasisFilterImpulseResponseCommand.RaiseCanExecuteChanged();
+}
+
+void MainWindowViewModel::MultisamplesOnCollectionChanged(const MultisampleCollection::EventArgs& e)
+{
+    switch (e.GetAction())
+    {
+    case NotifyCollectionChangedAction::Add:
+        OnMultisamplesAdded(e);
+        break;
+    case NotifyCollectionChangedAction::Remove:
+        OnMultisamplesRemoved(e);
+        break;
+    case NotifyCollectionChangedAction::Replace:
+        OnMultisamplesReplaced(e);
+        break;
+    case NotifyCollectionChangedAction::Move:
+        AnnounceNumbers(multisamples, std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
+                        std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
+        break;
+    case NotifyCollectionChangedAction::Reset:
+        // Rows are removed one at a time so that each is detached and disposed; a reset would skip that.
+        _ThrowException(ThisFile, __LINE__);
+    }
+    upMultisampleCommand.RaiseCanExecuteChanged();
+    downMultisampleCommand.RaiseCanExecuteChanged();
+}
+
+void MainWindowViewModel::OnMultisamplesAdded(const MultisampleCollection::EventArgs& e)
+{
+    metaImageHeader->RaisePropertyChanged(L"MultisampleCount");
+    for (const auto& row : e.GetNewItems())
+    {
+        ListenToMultisample(*row);
+    }
+    AnnounceNumbers(multisamples, e.GetNewStartingIndex() + 1, multisamples.GetCount() - 1);
+}
+
+void MainWindowViewModel::OnMultisamplesRemoved(const MultisampleCollection::EventArgs& e)
+{
+    metaImageHeader->RaisePropertyChanged(L"MultisampleCount");
+    auto firstMovedIndex = multisamples.GetCount() + static_cast<int>(e.GetOldItems().size());
+    for (const auto& row : e.GetOldItems())
+    {
+        firstMovedIndex = std::min(firstMovedIndex, row->GetStartIndex());
+        DetachRow(*row);
+    }
+    AnnounceNumbers(multisamples, e.GetOldStartingIndex(), multisamples.GetCount() - 1);
+    for (const auto& row : multisamples)
+    {
+        if (row->GetStartIndex() >= firstMovedIndex)
+        {
+            row->RaisePropertyChanged(L"StartIndex");
+        }
+    }
+}
+
+void MainWindowViewModel::OnMultisamplesReplaced(const MultisampleCollection::EventArgs& e)
+{
+    for (const auto& row : e.GetOldItems())
+    {
+        DetachRow(*row);
+    }
+    for (const auto& row : e.GetNewItems())
+    {
+        ListenToMultisample(*row);
+    }
+}
+
+void MainWindowViewModel::SamplesOnCollectionChanged(const SampleCollection::EventArgs& e)
+{
+    switch (e.GetAction())
+    {
+    case NotifyCollectionChangedAction::Add:
+        OnSamplesAdded(e);
+        break;
+    case NotifyCollectionChangedAction::Remove:
+        OnSamplesRemoved(e);
+        break;
+    case NotifyCollectionChangedAction::Replace:
+        OnSamplesReplaced(e);
+        break;
+    case NotifyCollectionChangedAction::Move:
+        OnSamplesMoved(e);
+        break;
+    case NotifyCollectionChangedAction::Reset:
+        _ThrowException(ThisFile, __LINE__);
+    }
+    upSampleCommand.RaiseCanExecuteChanged();
+    downSampleCommand.RaiseCanExecuteChanged();
+}
+
+void MainWindowViewModel::OnSamplesAdded(const SampleCollection::EventArgs& e)
+{
+    metaImageHeader->RaisePropertyChanged(L"SampleCount");
+    const int start = e.GetNewStartingIndex();
+    for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
+    {
+        SampleViewModel& row = *e.GetNewItems()[i];
+        ListenToSample(row);
+        sampleNames.Insert(start + i + 1, row.GetName());
+    }
+    AnnounceNumbers(samples, start + 1, samples.GetCount() - 1);
+    AnnounceIndexSampleIds(start + 1, LastPossibleSampleId);
+}
+
+void MainWindowViewModel::OnSamplesRemoved(const SampleCollection::EventArgs& e)
+{
+    metaImageHeader->RaisePropertyChanged(L"SampleCount");
+    const int start = e.GetOldStartingIndex();
+    for (const auto& row : e.GetOldItems())
+    {
+        DetachRow(*row);
+        sampleNames.RemoveAt(start + 1);
+    }
+    AnnounceNumbers(samples, start, samples.GetCount() - 1);
+    AnnounceIndexSampleIds(start, LastPossibleSampleId);
+}
+
+void MainWindowViewModel::OnSamplesReplaced(const SampleCollection::EventArgs& e)
+{
+    for (const auto& row : e.GetOldItems())
+    {
+        DetachRow(*row);
+    }
+    const int start = e.GetNewStartingIndex();
+    for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
+    {
+        SampleViewModel& row = *e.GetNewItems()[i];
+        ListenToSample(row);
+        sampleNames.SetItem(start + i + 1, row.GetName());
+    }
+}
+
+void MainWindowViewModel::OnSamplesMoved(const SampleCollection::EventArgs& e)
+{
+    const int from = e.GetOldStartingIndex();
+    const int to = e.GetNewStartingIndex();
+    sampleNames.Move(from + 1, to + 1);
+    AnnounceNumbers(samples, std::min(from, to), std::max(from, to));
+    AnnounceIndexSampleIds(std::min(from, to), std::max(from, to));
+}
+
+void MainWindowViewModel::ListenToMultisample(MultisampleViewModel& row)
+{
+    rowTokens[&row] = row.PropertyChanged().Subscribe(
+        [this, &row](Tarvenel::ComponentModel::BindableBase&, const PropertyChangedEventArgs& e)
+        { MultisampleOnPropertyChanged(row, e); });
+}
+
+void MainWindowViewModel::ListenToSample(SampleViewModel& row)
+{
+    rowTokens[&row] = row.PropertyChanged().Subscribe(
+        [this, &row](Tarvenel::ComponentModel::BindableBase&, const PropertyChangedEventArgs& e)
+        { SampleOnPropertyChanged(row, e); });
+}
+
+void MainWindowViewModel::StopListening(Tarvenel::ComponentModel::BindableBase& row)
+{
+    const auto found = rowTokens.find(&row);
+    if (found != rowTokens.end())
+    {
+        row.PropertyChanged().Unsubscribe(found->second);
+        rowTokens.erase(found);
+    }
+}
+
+void MainWindowViewModel::MultisampleOnPropertyChanged(MultisampleViewModel& row,
+                                                       const PropertyChangedEventArgs& e)
+{
+    if (e.GetPropertyName() == L"SelectedIndex" && &row == selectedMultisample.get())
+    {
+        SetSelectedIndex(row.GetSelectedIndex());
+    }
+}
+
+void MainWindowViewModel::SampleOnPropertyChanged(SampleViewModel& row, const PropertyChangedEventArgs& e)
+{
+    if (e.GetPropertyName() == L"Name")
+    {
+        const int number = row.GetNumber();
+        sampleNames.SetItem(number + 1, row.GetName());
+        AnnounceIndexSampleIds(number, number);
+    }
+}
+
+void MainWindowViewModel::AnnounceIndexSampleIds(int first, int last)
+{
+    for (const auto& multisample : multisamples)
+    {
+        for (const auto& index : multisample->GetIndices())
+        {
+            const int sampleId = index->GetSampleId();
+            if (sampleId >= first && sampleId <= last)
+            {
+                index->RaisePropertyChanged(L"SampleId");
+            }
+        }
+    }
+}
+
+} // namespace Velmora::Core::ViewModels

@@ -1,0 +1,110 @@
+#include "ViewModels/MainWindowViewModel.h"
+
+#include <algorithm>
+
+#include "DataModels/MainDataModel.h"
+#include "ViewModels/ErrorConversion.h"
+#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/MultisampleViewModel.h"
+
+namespace Velmora::Core::ViewModels
+{
+
+std::shared_ptr<MultisampleViewModel> MainWindowViewModel::CreateMultisampleRow(int multisampleId)
+{
+    return std::make_shared<MultisampleViewModel>(mainDataModel->GetMultisamples()[multisampleId], *this);
+}
+
+bool MainWindowViewModel::IsMultisampleSelected() const
+{
+    return selectedMultisample != nullptr;
+}
+
+bool MainWindowViewModel::UpMultisampleCommandOnCanExecute() const
+{
+    return selectedMultisample && selectedMultisample->GetNumber() > 0;
+}
+
+bool MainWindowViewModel::DownMultisampleCommandOnCanExecute() const
+{
+    return selectedMultisample && selectedMultisample->GetNumber() < multisamples.GetCount() - 1;
+}
+
+template <class Work> void MainWindowViewModel::ForSelectedMultisample(Work work)
+{
+    ConvertErrors(
+        [this, &work]
+        {
+            // The shell may run a command it shows as disabled; without a selection there is nothing to do.
+            if (selectedMultisample)
+            {
+                work(selectedMultisample->GetNumber());
+                SetIsModified(true);
+            }
+        });
+}
+
+void MainWindowViewModel::AppendMultisampleCommandOnExecute()
+{
+    ConvertErrors(
+        [this]
+        {
+            const int position = multisamples.GetCount();
+            mainDataModel->InsertMultisample(position);
+            multisamples.Add(CreateMultisampleRow(position));
+            SetIsModified(true);
+        });
+}
+
+void MainWindowViewModel::InsertMultisampleCommandOnExecute()
+{
+    ForSelectedMultisample(
+        [this](int number)
+        {
+            mainDataModel->InsertMultisample(number);
+            multisamples.Insert(number, CreateMultisampleRow(number));
+        });
+}
+
+void MainWindowViewModel::CopyMultisampleCommandOnExecute()
+{
+    ForSelectedMultisample(
+        [this](int number)
+        {
+            mainDataModel->CopyMultisample(number, number + 1);
+            multisamples.Insert(number + 1, CreateMultisampleRow(number + 1));
+        });
+}
+
+void MainWindowViewModel::UpMultisampleCommandOnExecute()
+{
+    ForSelectedMultisample([this](int number) { MoveMultisampleRow(number, number - 1); });
+}
+
+void MainWindowViewModel::DownMultisampleCommandOnExecute()
+{
+    ForSelectedMultisample([this](int number) { MoveMultisampleRow(number, number + 1); });
+}
+
+void MainWindowViewModel::MoveMultisampleRow(int number, int position)
+{
+    mainDataModel->MoveMultisample(number, position);
+    multisamples.Move(number, position);
+}
+
+void MainWindowViewModel::RemoveMultisampleCommandOnExecute()
+{
+    ForSelectedMultisample(
+        [this](int number)
+        {
+            SetSelectedMultisample(nullptr);
+            mainDataModel->RemoveMultisample(number);
+            multisamples.RemoveAt(number);
+            if (multisamples.GetCount() > 0)
+            {
+                SetSelectedMultisample(multisamples[std::min(number, multisamples.GetCount() - 1)]);
+            }
+        });
+}
+
+} // namespace Velmora::Core::ViewModels

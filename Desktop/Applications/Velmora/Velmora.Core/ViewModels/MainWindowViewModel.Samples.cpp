@@ -1,0 +1,131 @@
+#include "ViewModels/MainWindowViewModel.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "DataModels/MainDataModel.h"
+#include "ViewModels/ErrorConversion.h"
+#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+
+namespace Velmora::Core::ViewModels
+{
+namespace
+{
+
+constexpr std::wstring_view SampleInUseMessage = L"This sample is assigned to some multisamples.";
+
+} // namespace
+
+std::shared_ptr<SampleViewModel> MainWindowViewModel::CreateSampleRow(int sampleId)
+{
+    return std::make_shared<SampleViewModel>(mainDataModel->GetSamples()[sampleId], *this);
+}
+
+bool MainWindowViewModel::IsSampleSelected() const
+{
+    return selectedSample != nullptr;
+}
+
+bool MainWindowViewModel::UpSampleCommandOnCanExecute() const
+{
+    return selectedSample && selectedSample->GetNumber() > 0;
+}
+
+bool MainWindowViewModel::DownSampleCommandOnCanExecute() const
+{
+    return selectedSample && selectedSample->GetNumber() < samples.GetCount() - 1;
+}
+
+void MainWindowViewModel::ForSelectedSample(const std::function<void(int)>& work)
+{
+    ConvertErrors(
+        [this, &work]
+        {
+            // The shell may run a command it shows as disabled; without a selection there is nothing to do.
+            if (selectedSample)
+            {
+                work(selectedSample->GetNumber());
+            }
+        });
+}
+
+void MainWindowViewModel::CopySampleCommandOnExecute()
+{
+    ForSelectedSample(
+        [this](int number)
+        {
+            mainDataModel->CopySample(number, number + 1);
+            samples.Insert(number + 1, CreateSampleRow(number + 1));
+            MarkSamplesChanged();
+        });
+}
+
+void MainWindowViewModel::UpSampleCommandOnExecute()
+{
+    ForSelectedSample([this](int number) { MoveSampleRow(number, number - 1); });
+}
+
+void MainWindowViewModel::DownSampleCommandOnExecute()
+{
+    ForSelectedSample([this](int number) { MoveSampleRow(number, number + 1); });
+}
+
+void MainWindowViewModel::MoveSampleRow(int number, int position)
+{
+    mainDataModel->MoveSample(number, position);
+    samples.Move(number, position);
+    MarkSamplesChanged();
+}
+
+void MainWindowViewModel::MarkSamplesChanged()
+{
+    SetIsModified(true);
+    RaisePropertyChanged(L"ActualSampleDataSize");
+}
+
+void MainWindowViewModel::RemoveSampleCommandOnExecute()
+{
+    ForSelectedSample(
+        [this](int number)
+        {
+            SetSelectedSample(nullptr);
+            RemoveSampleRecord(number);
+            samples.RemoveAt(number);
+            OptimizeSamples();
+            if (samples.GetCount() > 0)
+            {
+                SetSelectedSample(samples[std::min(number, samples.GetCount() - 1)]);
+            }
+        });
+}
+
+void MainWindowViewModel::RemoveSampleRecord(int sampleId)
+{
+    // The image refuses a sample that an index still plays; that is what the user is told, whatever failed.
+    try
+    {
+        mainDataModel->RemoveSample(sampleId);
+    }
+    catch (const Orbilex::Core::ComException& e)
+    {
+        throw Tarvenel::ComponentModel::PresentationComException(std::wstring(SampleInUseMessage),
+                                                                 e.GetResultCode());
+    }
+    catch (...)
+    {
+        throw Tarvenel::ComponentModel::PresentationException(std::wstring(SampleInUseMessage));
+    }
+}
+
+void MainWindowViewModel::InsertMissingSampleRows(int firstPosition)
+{
+    const auto& records = mainDataModel->GetSamples();
+    for (int position = firstPosition; samples.GetCount() < static_cast<int>(records.size()); ++position)
+    {
+        samples.Insert(position, CreateSampleRow(position));
+    }
+}
+
+} // namespace Velmora::Core::ViewModels

@@ -1,0 +1,145 @@
+#include "ViewModels/MainWindowViewModel.h"
+
+#include <string>
+
+#include "DataModels/MainDataModel.h"
+#include "ViewModels/EmphasisFilterWindowViewModel.h"
+#include "ViewModels/ErrorConversion.h"
+#include "ViewModels/SampleViewModel.h"
+
+namespace Velmora::Core::ViewModels
+{
+namespace
+{
+
+constexpr std::wstring_view WaveFileExtension = L"wav";
+constexpr std::wstring_view WaveFileFilter = L"WAVE files (*.wav)|*.wav|All files (*.*)|*.*";
+
+template <class Context> void DescribeWaveFiles(Context& context)
+{
+    context.SetDefaultExt(std::wstring(WaveFileExtension));
+    context.SetFilter(std::wstring(WaveFileFilter));
+}
+
+} // namespace
+
+void MainWindowViewModel::AppendSampleCommandOnExecute()
+{
+    ConvertErrors(
+        [this]
+        {
+            const std::vector<stdext::tstring> fileNames = AskForWaveFiles();
+            if (fileNames.empty())
+            {
+                return;
+            }
+            RunThenFinish([this, &fileNames] { InsertWaveFiles(fileNames, std::nullopt); },
+                          [this]
+                          {
+                              InsertMissingSampleRows(samples.GetCount());
+                              RaisePropertyChanged(L"ActualSampleDataSize");
+                              SetIsModified(true);
+                          });
+        });
+}
+
+void MainWindowViewModel::InsertSampleCommandOnExecute()
+{
+    ForSelectedSample(
+        [this](int number)
+        {
+            const std::vector<stdext::tstring> fileNames = AskForWaveFiles();
+            if (fileNames.empty())
+            {
+                return;
+            }
+            RunThenFinish([this, &fileNames, number] { InsertWaveFiles(fileNames, number); },
+                          [this, number]
+                          {
+                              InsertMissingSampleRows(number);
+                              SetIsModified(true);
+                              RaisePropertyChanged(L"ActualSampleDataSize");
+                          });
+        });
+}
+
+std::vector<stdext::tstring> MainWindowViewModel::AskForWaveFiles()
+{
+    ShowOpenFileDialogRequestConfirmation context;
+    DescribeWaveFiles(context);
+    context.SetMultiselect(true);
+    showOpenFileDialogRequest.Raise(context);
+    return context.GetConfirmed() ? context.GetFileNames() : std::vector<stdext::tstring>{};
+}
+
+void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fileNames,
+                                          std::optional<int> firstPosition)
+{
+    const auto window = std::make_shared<EmphasisFilterWindowViewModel>();
+    window->SetCoefficient1(emphasisFilterCoefficient1);
+    window->SetCoefficient2(emphasisFilterCoefficient2);
+    if (fileNames.size() > 1)
+    {
+        window->SetApplyToAll(false);
+    }
+    ShowEmphasisFilterWindowRequestConfirmation context;
+    context.SetViewModel(window);
+    const auto& records = mainDataModel->GetSamples();
+    int position = firstPosition.value_or(0);
+    for (const stdext::tstring& fileName : fileNames)
+    {
+        window->SetSamplingRate(mainDataModel->GetSamplingRate(fileName));
+        if (!window->GetApplyToAll().value_or(false))
+        {
+            // The context serves every file; a raise nobody answers must not pass as the last answer.
+            context.SetConfirmed(false);
+            showEmphasisFilterWindowRequest.Raise(context);
+            if (!context.GetConfirmed())
+            {
+                return;
+            }
+        }
+        emphasisFilterCoefficient1 = window->GetCoefficient1();
+        emphasisFilterCoefficient2 = window->GetCoefficient2();
+        const auto& filter = window->GetEmphasisFilterDataModel();
+        const auto countBefore = static_cast<int>(records.size());
+        mainDataModel->InsertSample(fileName, filter.GetCoefficient1(), filter.GetCoefficient2(),
+                                    firstPosition ? position : countBefore);
+        position += static_cast<int>(records.size()) - countBefore;
+    }
+}
+
+void MainWindowViewModel::ShowEmphasisFilterImpulseResponseCommandOnExecute()
+{
+    ForSelectedSample(
+        [this](int)
+        {
+            const auto window = std::make_shared<EmphasisFilterWindowViewModel>();
+            window->SetCoefficient1(selectedSample->GetFilterCoefficient1());
+            window->SetCoefficient2(selectedSample->GetFilterCoefficient2());
+            window->SetSamplingRate(
+                DataModels::SampleImage::ConvertPitchToSamplingRate(selectedSample->GetPitch()));
+            window->SetIsReadOnly(true);
+            ShowEmphasisFilterWindowRequestConfirmation context;
+            context.SetViewModel(window);
+            showEmphasisFilterWindowRequest.Raise(context);
+        });
+}
+
+void MainWindowViewModel::ExportSampleCommandOnExecute()
+{
+    ForSelectedSample(
+        [this](int number)
+        {
+            ShowSaveFileDialogRequestConfirmation context;
+            DescribeWaveFiles(context);
+            context.SetFileName(selectedSample->GetName());
+            showSaveFileDialogRequest.Raise(context);
+            if (context.GetConfirmed())
+            {
+                mainDataModel->ExportSample(number, context.GetFileName());
+            }
+        });
+}
+
+} // namespace Velmora::Core::ViewModels

@@ -1,0 +1,259 @@
+#include "ViewModels/MainWindowViewModel.h"
+
+#include "DataModels/MainDataModel.h"
+#include "ViewModels/ErrorConversion.h"
+#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/MetaImageHeaderViewModel.h"
+#include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+
+namespace Velmora::Core::ViewModels
+{
+
+using Tarvenel::ComponentModel::CancelEventArgs;
+
+MainWindowViewModel::MainWindowViewModel()
+    : mainDataModel(std::make_unique<DataModels::MainDataModel>()),
+      metaImageHeader(std::make_unique<MetaImageHeaderViewModel>(mainDataModel->GetMetaImageHeader(), *this)),
+      newCommand([this] { NewCommandOnExecute(); }), openCommand([this] { OpenCommandOnExecute(); }),
+      saveCommand([this] { SaveCommandOnExecute(); }), importCommand([this] { ImportCommandOnExecute(); }),
+      exitConfirmCommand([this](CancelEventArgs* e) { ExitConfirmCommandOnExecute(e); }),
+      appendMultisampleCommand([this] { AppendMultisampleCommandOnExecute(); }),
+      insertMultisampleCommand([this] { InsertMultisampleCommandOnExecute(); },
+                               [this] { return IsMultisampleSelected(); }),
+      copyMultisampleCommand([this] { CopyMultisampleCommandOnExecute(); },
+                             [this] { return IsMultisampleSelected(); }),
+      upMultisampleCommand([this] { UpMultisampleCommandOnExecute(); },
+                           [this] { return UpMultisampleCommandOnCanExecute(); }),
+      downMultisampleCommand([this] { DownMultisampleCommandOnExecute(); },
+                             [this] { return DownMultisampleCommandOnCanExecute(); }),
+      removeMultisampleCommand([this] { RemoveMultisampleCommandOnExecute(); },
+                               [this] { return IsMultisampleSelected(); }),
+      appendSampleCommand([this] { AppendSampleCommandOnExecute(); }),
+      insertSampleCommand([this] { InsertSampleCommandOnExecute(); }, [this] { return IsSampleSelected(); }),
+      copySampleCommand([this] { CopySampleCommandOnExecute(); }, [this] { return IsSampleSelected(); }),
+      upSampleCommand([this] { UpSampleCommandOnExecute(); },
+                      [this] { return UpSampleCommandOnCanExecute(); }),
+      downSampleCommand([this] { DownSampleCommandOnExecute(); },
+                        [this] { return DownSampleCommandOnCanExecute(); }),
+      removeSampleCommand([this] { RemoveSampleCommandOnExecute(); }, [this] { return IsSampleSelected(); }),
+      exportSampleCommand([this] { ExportSampleCommandOnExecute(); }, [this] { return IsSampleSelected(); }),
+      showEmphasisFilterImpulseResponseCommand([this]
+                                               { ShowEmphasisFilterImpulseResponseCommandOnExecute(); },
+                                               [this] { return IsSampleSelected(); })
+{
+    multisamplesChangedToken = multisamples.CollectionChanged().Subscribe(
+        [this](MultisampleCollection&, const MultisampleCollection::EventArgs& e)
+        { MultisamplesOnCollectionChanged(e); });
+    samplesChangedToken = samples.CollectionChanged().Subscribe(
+        [this](SampleCollection&, const SampleCollection::EventArgs& e) { SamplesOnCollectionChanged(e); });
+    sampleNames.Add(stdext::tstring(NoSampleName));
+    FillAudioOutputDeviceNames();
+}
+
+MainWindowViewModel::~MainWindowViewModel()
+{
+    try
+    {
+        Dispose();
+    }
+    catch (...)
+    {
+        // A destructor reports nothing; the rows and the data model are released all the same.
+    }
+}
+
+void MainWindowViewModel::FillAudioOutputDeviceNames()
+{
+    for (int id = 0; id < mainDataModel->GetAudioOutputDeviceCount(); ++id)
+    {
+        audioOutputDeviceNames.Add(mainDataModel->GetAudioOutputDeviceName(id));
+    }
+}
+
+void MainWindowViewModel::SetCurrentPath(const stdext::tstring& value)
+{
+    SetProperty(currentPath, value, L"CurrentPath");
+}
+
+void MainWindowViewModel::SetIsModified(bool value)
+{
+    SetProperty(isModified, value, L"IsModified");
+}
+
+std::uint32_t MainWindowViewModel::GetActualSampleDataSize() const
+{
+    return mainDataModel->GetActualSampleDataSize();
+}
+
+bool MainWindowViewModel::IsAutoNormalizationEnabled() const
+{
+    return mainDataModel->IsAutoNormalizationEnabled();
+}
+
+void MainWindowViewModel::SetIsAutoNormalizationEnabled(bool value)
+{
+    if (mainDataModel->SetAutoNormalizationEnabled(value))
+    {
+        RaisePropertyChanged(L"IsAutoNormalizationEnabled");
+    }
+}
+
+bool MainWindowViewModel::AreUnknownFieldsEnabled() const
+{
+    return mainDataModel->AreUnknownFieldsEnabled();
+}
+
+void MainWindowViewModel::SetAreUnknownFieldsEnabled(bool value)
+{
+    if (mainDataModel->SetUnknownFieldsEnabled(value))
+    {
+        RaisePropertyChanged(L"AreUnknownFieldsEnabled");
+    }
+}
+
+bool MainWindowViewModel::IsSamplePlaybackEnabled() const
+{
+    return mainDataModel->IsSamplePlaybackEnabled();
+}
+
+void MainWindowViewModel::SetIsSamplePlaybackEnabled(bool value)
+{
+    if (mainDataModel->SetSamplePlaybackEnabled(value))
+    {
+        RaisePropertyChanged(L"IsSamplePlaybackEnabled");
+    }
+}
+
+int MainWindowViewModel::GetSelectedAudioOutputDeviceId() const
+{
+    return mainDataModel->GetSelectedAudioOutputDeviceId();
+}
+
+void MainWindowViewModel::SetSelectedAudioOutputDeviceId(int value)
+{
+    if (mainDataModel->SetSelectedAudioOutputDeviceId(value))
+    {
+        RaisePropertyChanged(L"SelectedAudioOutputDeviceId");
+    }
+}
+
+void MainWindowViewModel::SetIsStartAddressTappingEnabled(bool value)
+{
+    SetProperty(isStartAddressTappingEnabled, value, L"IsStartAddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsEndAddressTappingEnabled(bool value)
+{
+    SetProperty(isEndAddressTappingEnabled, value, L"IsEndAddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsLoopAddressTappingEnabled(bool value)
+{
+    SetProperty(isLoopAddressTappingEnabled, value, L"IsLoopAddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsOffset1AddressTappingEnabled(bool value)
+{
+    SetProperty(isOffset1AddressTappingEnabled, value, L"IsOffset1AddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsOffset2AddressTappingEnabled(bool value)
+{
+    SetProperty(isOffset2AddressTappingEnabled, value, L"IsOffset2AddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsOffset3AddressTappingEnabled(bool value)
+{
+    SetProperty(isOffset3AddressTappingEnabled, value, L"IsOffset3AddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsOffset4AddressTappingEnabled(bool value)
+{
+    SetProperty(isOffset4AddressTappingEnabled, value, L"IsOffset4AddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsOffset5AddressTappingEnabled(bool value)
+{
+    SetProperty(isOffset5AddressTappingEnabled, value, L"IsOffset5AddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsOffset6AddressTappingEnabled(bool value)
+{
+    SetProperty(isOffset6AddressTappingEnabled, value, L"IsOffset6AddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsOffset7AddressTappingEnabled(bool value)
+{
+    SetProperty(isOffset7AddressTappingEnabled, value, L"IsOffset7AddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsOffset8AddressTappingEnabled(bool value)
+{
+    SetProperty(isOffset8AddressTappingEnabled, value, L"IsOffset8AddressTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsTopKeyTappingEnabled(bool value)
+{
+    SetProperty(isTopKeyTappingEnabled, value, L"IsTopKeyTappingEnabled");
+}
+
+void MainWindowViewModel::SetIsOriginalKeyTappingEnabled(bool value)
+{
+    SetProperty(isOriginalKeyTappingEnabled, value, L"IsOriginalKeyTappingEnabled");
+}
+
+void MainWindowViewModel::SetSampleDataMode(int value)
+{
+    SetProperty(sampleDataMode, value, L"SampleDataMode");
+}
+
+void MainWindowViewModel::ShowMessageBox(const stdext::tstring& message, const stdext::tstring& title)
+{
+    ShowMessageBoxRequestConfirmation context;
+    context.SetTitle(title);
+    context.SetMessage(message);
+    showMessageBoxRequest.Raise(context);
+}
+
+void MainWindowViewModel::PlaySample(int sampleId, std::uint32_t startAddress)
+{
+    mainDataModel->PlaySample(sampleId, startAddress);
+}
+
+void MainWindowViewModel::StopSample()
+{
+    mainDataModel->StopSample();
+}
+
+double MainWindowViewModel::GetSampleData(int address)
+{
+    return ConvertErrors(
+        [this, address]
+        {
+            return sampleDataMode == 0 ? mainDataModel->GetDecodedSampleData(address)
+                                       : mainDataModel->GetEncodedSampleData(address);
+        });
+}
+
+void MainWindowViewModel::Dispose()
+{
+    if (isDisposed)
+    {
+        return;
+    }
+    isDisposed = true;
+    SetSelectedSample(nullptr);
+    RemoveRowsFromFront(samples);
+    samples.CollectionChanged().Unsubscribe(samplesChangedToken);
+    SetSelectedIndex(nullptr);
+    SetSelectedMultisample(nullptr);
+    RemoveRowsFromFront(multisamples);
+    multisamples.CollectionChanged().Unsubscribe(multisamplesChangedToken);
+    metaImageHeader->Dispose();
+    metaImageHeader.reset();
+    // Last: the audio output inside stops the render threads before the data they read goes.
+    mainDataModel.reset();
+}
+
+} // namespace Velmora::Core::ViewModels
