@@ -4,6 +4,7 @@
 #include <complex>
 #include <numbers>
 
+#include "DataModels/EmphasisFilterDataModel.h"
 #include "Orbilex/Core/OutOfRangeException.h"
 #include "Tools/FilterResponsePlot.h"
 #include "Tools/Tests/SvgQuery.h"
@@ -89,6 +90,20 @@ TEST(FilterResponsePlot, DrawsTheCurveOverLabelledDecades)
     ASSERT_EQ(zero.size(), 1u);
     EXPECT_NEAR(zero[0].Number("y1"), y(0), Tolerance);
     EXPECT_EQ(SvgQuery::Find(svg, "text", "title").at(0).text, "a1 = 1 &amp; a2 = 0");
+}
+
+TEST(FilterResponsePlot, DrawsTheFilterModelsResponse)
+{
+    DataModels::EmphasisFilterDataModel model;
+    model.SetCoefficient1(16384);
+    const std::string svg =
+        FilterResponsePlot::Render(model.GetSpectra(), 10, model.GetSamplingRate() / 2, {});
+    const auto points = SvgQuery::ParsePath(SvgQuery::Find(svg, "path", "curve").at(0).attributes.at("d"));
+    ASSERT_EQ(points.size(), DataModels::EmphasisFilterDataModel::PointCount);
+    // About -57.66 dB at 10 Hz and 6.02 dB at 24 kHz on a grid from -60 to 10 dB.
+    const double top = 32, height = 328;
+    EXPECT_NEAR(points.front().y, top + height * (10 + 57.66) / 70, 0.05);
+    EXPECT_NEAR(points.back().y, top + height * (10 - 6.0206) / 70, Tolerance);
 }
 
 TEST(FilterResponsePlot, RefusesWhatItCannotDraw)
