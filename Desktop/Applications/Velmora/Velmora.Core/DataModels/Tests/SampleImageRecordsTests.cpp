@@ -261,8 +261,11 @@ TEST(SampleImageRecords, AddressRangesAndTheirLines)
         {&Sample::SetOffset6Address, 1134}, {&Sample::SetOffset7Address, 1154},
         {&Sample::SetOffset8Address, 1174},
     };
-    for (const auto& [set, line] : setters)
+    for (const auto& setter : setters)
     {
+        // Plain copies: not every compiler lets a lambda capture a structured binding.
+        const AddressSetter set = setter.first;
+        const int line = setter.second;
         Sample sample = SampleFrom100To200();
         const std::vector<std::uint8_t> before = BytesOf(sample);
         ExpectOutOfRange([&] { (sample.*set)(16777212); }, L"16777212", L"0", L"16777211", SourceFile, line);
