@@ -53,18 +53,17 @@ Core::HRESULT ConfigurationResultOf(int error)
 
 } // namespace
 
-AlsaAudioClient::AlsaAudioClient(AlsaEndpointInfo endpoint) : endpoint(std::move(endpoint)) {}
-
-AlsaAudioClient::~AlsaAudioClient()
+AlsaAudioClient::AlsaAudioClient(AlsaEndpointInfo endpoint)
+    : AudioClientBase(nullptr, endpoint.mixFormat, endpoint.defaultPeriod, endpoint.minimumPeriod),
+      endpoint(std::move(endpoint))
 {
-    pump.Stop();
 }
 
 Core::HRESULT AlsaAudioClient::Initialize(ShareMode shareMode, std::uint32_t, std::int64_t bufferDuration,
                                           std::int64_t, const WaveFormatExtensible& format, const Core::Guid*)
 {
-    const Core::CriticalSection::AutoLock guard(lock);
-    if (initialized)
+    const Core::CriticalSection::AutoLock guard(GetLock());
+    if (IsInitialized())
     {
         return AUDCLNT_E_ALREADY_INITIALIZED;
     }
@@ -93,11 +92,9 @@ Core::HRESULT AlsaAudioClient::Initialize(ShareMode shareMode, std::uint32_t, st
         return result;
     }
     this->shareMode = shareMode;
-    blockAlign = format.blockAlign;
     bufferMilliseconds =
         std::max<std::uint32_t>(1, static_cast<std::uint32_t>(bufferSize * 1000 / format.samplesPerSecond));
-    staging.assign(bufferSize * blockAlign, std::byte{0});
-    initialized = true;
+    CompleteInitialization(format.blockAlign, bufferSize);
     return Core::S_OK;
 }
 
@@ -196,32 +193,13 @@ Core::HRESULT AlsaAudioClient::ConfigureSoftware()
     return error < 0 ? AlsaPcm::ResultOf(error) : Core::S_OK;
 }
 
-Core::HRESULT AlsaAudioClient::GetBufferSize(std::uint32_t* frameCount)
+std::uint32_t AlsaAudioClient::StreamBufferFrames() const
 {
-    const Core::CriticalSection::AutoLock guard(lock);
-    if (frameCount == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    if (!initialized)
-    {
-        return AUDCLNT_E_NOT_INITIALIZED;
-    }
-    *frameCount = static_cast<std::uint32_t>(shareMode == ShareMode::Shared ? bufferSize : periodSize);
-    return Core::S_OK;
+    return static_cast<std::uint32_t>(shareMode == ShareMode::Shared ? bufferSize : periodSize);
 }
 
-Core::HRESULT AlsaAudioClient::GetCurrentPadding(std::uint32_t* frameCount)
+Core::HRESULT AlsaAudioClient::QueuedFrames(std::uint32_t* frameCount)
 {
-    const Core::CriticalSection::AutoLock guard(lock);
-    if (frameCount == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    if (!initialized)
-    {
-        return AUDCLNT_E_NOT_INITIALIZED;
-    }
     snd_pcm_sframes_t available = snd_pcm_avail_update(pcm.Get());
     if (available < 0)
     {
@@ -238,50 +216,15 @@ Core::HRESULT AlsaAudioClient::GetCurrentPadding(std::uint32_t* frameCount)
     return Core::S_OK;
 }
 
-Core::HRESULT AlsaAudioClient::GetMixFormat(WaveFormatExtensible& format)
+Core::HRESULT AlsaAudioClient::StartStream()
 {
-    format = endpoint.mixFormat;
-    return Core::S_OK;
-}
-
-Core::HRESULT AlsaAudioClient::GetDevicePeriod(std::int64_t* defaultPeriod, std::int64_t* minimumPeriod)
-{
-    if (defaultPeriod == nullptr || minimumPeriod == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    *defaultPeriod = endpoint.defaultPeriod;
-    *minimumPeriod = endpoint.minimumPeriod;
-    return Core::S_OK;
-}
-
-Core::HRESULT AlsaAudioClient::Start()
-{
-    const Core::CriticalSection::AutoLock guard(lock);
-    if (!initialized)
-    {
-        return AUDCLNT_E_NOT_INITIALIZED;
-    }
-    if (started)
-    {
-        return AUDCLNT_E_NOT_STOPPED;
-    }
-    if (event == nullptr)
-    {
-        return AUDCLNT_E_EVENTHANDLE_NOT_SET;
-    }
     Core::HRESULT result = Resume();
     if (Core::SUCCEEDED(result) && !pending.empty())
     {
-        result = Write(pending.data(), static_cast<std::uint32_t>(pending.size() / blockAlign));
+        result = Write(pending.data(), static_cast<std::uint32_t>(pending.size() / GetBlockAlign()));
         pending.clear();
     }
-    if (Core::SUCCEEDED(result))
-    {
-        result = pump.Start(pcm.Get(), event, bufferMilliseconds);
-    }
-    started = Core::SUCCEEDED(result);
-    return result;
+    return Core::SUCCEEDED(result) ? pump.Start(pcm.Get(), GetEvent(), bufferMilliseconds) : result;
 }
 
 Core::HRESULT AlsaAudioClient::Resume()
@@ -299,22 +242,10 @@ Core::HRESULT AlsaAudioClient::Resume()
     }
 }
 
-Core::HRESULT AlsaAudioClient::Stop()
+Core::HRESULT AlsaAudioClient::StopStream()
 {
-    {
-        const Core::CriticalSection::AutoLock guard(lock);
-        if (!initialized)
-        {
-            return AUDCLNT_E_NOT_INITIALIZED;
-        }
-        if (!started)
-        {
-            return Core::S_FALSE;
-        }
-        started = false;
-    }
     pump.Stop();
-    const Core::CriticalSection::AutoLock guard(lock);
+    const Core::CriticalSection::AutoLock guard(GetLock());
     return Pause();
 }
 
@@ -334,80 +265,24 @@ Core::HRESULT AlsaAudioClient::Pause()
     return AlsaPcm::ResultOf(dropped < 0 ? dropped : snd_pcm_prepare(handle));
 }
 
-Core::HRESULT AlsaAudioClient::SetEventHandle(Core::Event::Handle handle)
+// Lending is bounded by the staging buffer only: the step asks for what it found free.
+Core::HRESULT AlsaAudioClient::CheckLend(std::uint32_t)
 {
-    const Core::CriticalSection::AutoLock guard(lock);
-    if (handle == nullptr)
-    {
-        return Core::E_INVALIDARG;
-    }
-    if (!initialized)
-    {
-        return AUDCLNT_E_NOT_INITIALIZED;
-    }
-    event = handle;
     return Core::S_OK;
 }
 
-Core::HRESULT AlsaAudioClient::GetService(const Core::IID& interfaceId, void** object)
+Core::HRESULT AlsaAudioClient::Queue(const std::byte* data, std::uint32_t frameCount)
 {
-    if (object == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    *object = nullptr;
-    if (interfaceId != IAudioRenderClient::InterfaceId)
-    {
-        return Core::E_NOINTERFACE;
-    }
-    const Core::CriticalSection::AutoLock guard(lock);
-    return initialized ? QueryInterface(interfaceId, object) : AUDCLNT_E_NOT_INITIALIZED;
-}
-
-Core::HRESULT AlsaAudioClient::GetBuffer(std::uint32_t frameCount, std::byte** data)
-{
-    const Core::CriticalSection::AutoLock guard(lock);
-    if (data == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    *data = nullptr;
-    if (!initialized || borrowed)
-    {
-        return AUDCLNT_E_OUT_OF_ORDER;
-    }
-    if (frameCount > bufferSize)
-    {
-        return AUDCLNT_E_BUFFER_TOO_LARGE;
-    }
-    borrowed = true;
-    borrowedFrames = frameCount;
-    *data = staging.data();
-    return Core::S_OK;
-}
-
-Core::HRESULT AlsaAudioClient::ReleaseBuffer(std::uint32_t frameCount, std::uint32_t)
-{
-    const Core::CriticalSection::AutoLock guard(lock);
-    if (!borrowed)
-    {
-        return AUDCLNT_E_OUT_OF_ORDER;
-    }
-    if (frameCount > borrowedFrames)
-    {
-        return Core::E_INVALIDARG;
-    }
-    borrowed = false;
-    const std::size_t byteCount = static_cast<std::size_t>(frameCount) * blockAlign;
-    if (!started)
+    if (!IsStarted())
     {
         // A paused PCM takes no frames; nothing rendered is lost, as long as it fits the buffer.
-        const std::size_t kept =
-            std::min(byteCount, staging.size() - std::min(staging.size(), pending.size()));
-        pending.insert(pending.end(), staging.begin(), staging.begin() + static_cast<std::ptrdiff_t>(kept));
+        const std::size_t capacity = bufferSize * GetBlockAlign();
+        const std::size_t kept = std::min(static_cast<std::size_t>(frameCount) * GetBlockAlign(),
+                                          capacity - std::min(capacity, pending.size()));
+        pending.insert(pending.end(), data, data + kept);
         return Core::S_OK;
     }
-    const Core::HRESULT result = Write(staging.data(), frameCount);
+    const Core::HRESULT result = Write(data, frameCount);
     pump.NotifyRendered();
     return result;
 }
@@ -420,7 +295,7 @@ Core::HRESULT AlsaAudioClient::Write(const std::byte* data, std::uint32_t frameC
     while (written < frameCount)
     {
         const snd_pcm_sframes_t result = snd_pcm_writei(
-            handle, data + static_cast<std::size_t>(written) * blockAlign, frameCount - written);
+            handle, data + static_cast<std::size_t>(written) * GetBlockAlign(), frameCount - written);
         if (result > 0)
         {
             written += static_cast<std::uint32_t>(result);

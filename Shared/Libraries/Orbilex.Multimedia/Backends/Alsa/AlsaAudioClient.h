@@ -7,10 +7,7 @@
 #include "Backends/Alsa/AlsaEndpointInfo.h"
 #include "Backends/Alsa/AlsaPcm.h"
 #include "Backends/Alsa/AlsaWakePump.h"
-#include "Orbilex/Core/ComObject.h"
-#include "Orbilex/Core/CriticalSection.h"
-#include "Orbilex/Multimedia/IAudioClient.h"
-#include "Orbilex/Multimedia/IAudioRenderClient.h"
+#include "Backends/AudioClientBase.h"
 
 namespace Orbilex::Multimedia::Backends
 {
@@ -19,28 +16,23 @@ namespace Orbilex::Multimedia::Backends
 // through ALSA's plug-ins in any format they convert; exclusive mode opens the hardware device
 // behind it without conversions. The buffer that GetBuffer lends is a staging copy that
 // ReleaseBuffer writes to the PCM.
-class AlsaAudioClient : public Core::ComObject<IAudioClient, IAudioRenderClient>
+class AlsaAudioClient : public AudioClientBase
 {
 public:
     explicit AlsaAudioClient(AlsaEndpointInfo endpoint);
-    ~AlsaAudioClient() override;
 
     Core::HRESULT Initialize(ShareMode shareMode, std::uint32_t streamFlags, std::int64_t bufferDuration,
                              std::int64_t periodicity, const WaveFormatExtensible& format,
                              const Core::Guid* sessionId) override;
-    Core::HRESULT GetBufferSize(std::uint32_t* frameCount) override;
-    Core::HRESULT GetCurrentPadding(std::uint32_t* frameCount) override;
-    Core::HRESULT GetMixFormat(WaveFormatExtensible& format) override;
-    Core::HRESULT GetDevicePeriod(std::int64_t* defaultPeriod, std::int64_t* minimumPeriod) override;
-    Core::HRESULT Start() override;
-    Core::HRESULT Stop() override;
-    Core::HRESULT SetEventHandle(Core::Event::Handle event) override;
-    Core::HRESULT GetService(const Core::IID& interfaceId, void** object) override;
-
-    Core::HRESULT GetBuffer(std::uint32_t frameCount, std::byte** data) override;
-    Core::HRESULT ReleaseBuffer(std::uint32_t frameCount, std::uint32_t flags) override;
 
 private:
+    std::uint32_t StreamBufferFrames() const override;
+    Core::HRESULT QueuedFrames(std::uint32_t* frameCount) override;
+    Core::HRESULT CheckLend(std::uint32_t frameCount) override;
+    Core::HRESULT Queue(const std::byte* data, std::uint32_t frameCount) override;
+    Core::HRESULT StartStream() override;
+    Core::HRESULT StopStream() override;
+
     Core::HRESULT ConfigureHardware(ShareMode shareMode, std::int64_t bufferDuration,
                                     const WaveFormatExtensible& format, snd_pcm_format_t sampleFormat);
     Core::HRESULT ConfigureSoftware();
@@ -50,23 +42,15 @@ private:
     Core::HRESULT Recover(int error);
 
     const AlsaEndpointInfo endpoint;
-    // Guards everything below between the owner's thread and the render thread.
-    Core::CriticalSection lock;
     AlsaPcm pcm;
     ShareMode shareMode = ShareMode::Shared;
-    bool initialized = false;
-    bool started = false;
     bool canPause = false;
     snd_pcm_uframes_t bufferSize = 0;
     snd_pcm_uframes_t periodSize = 0;
     std::uint32_t bufferMilliseconds = 1;
-    std::uint32_t blockAlign = 0;
-    std::vector<std::byte> staging;
     // Frames returned by a step that ended after Stop, written when the stream starts again.
     std::vector<std::byte> pending;
-    bool borrowed = false;
-    std::uint32_t borrowedFrames = 0;
-    Core::Event::Handle event = nullptr;
+    // Last, so that it stops before the PCM closes.
     AlsaWakePump pump;
 };
 

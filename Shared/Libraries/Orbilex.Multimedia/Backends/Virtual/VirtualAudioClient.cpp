@@ -38,26 +38,24 @@ bool IsSameStream(const WaveFormatExtensible& format, const WaveFormatExtensible
 } // namespace
 
 VirtualAudioClient::VirtualAudioClient(Core::ComPointer<VirtualEndpoint> endpoint)
-    : endpoint(std::move(endpoint))
+    : AudioClientBase(&endpoint->lock, endpoint->GetSettings().mixFormat,
+                      endpoint->GetSettings().defaultPeriod, endpoint->GetSettings().minimumPeriod),
+      endpoint(std::move(endpoint))
 {
 }
 
 VirtualAudioClient::~VirtualAudioClient()
 {
-    {
-        const Core::CriticalSection::AutoLock guard(endpoint->lock);
-        endpoint->NoteStarted(this, false);
-    }
-    StopClock();
+    StopStream();
 }
 
 Core::HRESULT VirtualAudioClient::Initialize(ShareMode shareMode, std::uint32_t streamFlags,
                                              std::int64_t bufferDuration, std::int64_t periodicity,
                                              const WaveFormatExtensible& format, const Core::Guid*)
 {
-    const Core::CriticalSection::AutoLock guard(endpoint->lock);
+    const Core::CriticalSection::AutoLock guard(GetLock());
     const VirtualEndpointSettings& settings = endpoint->GetSettings();
-    if (initialized)
+    if (IsInitialized())
     {
         return AUDCLNT_E_ALREADY_INITIALIZED;
     }
@@ -79,9 +77,7 @@ Core::HRESULT VirtualAudioClient::Initialize(ShareMode shareMode, std::uint32_t 
             ? std::clamp(FramesIn(settings.defaultPeriod, format.samplesPerSecond), 1u, bufferFrames)
             : bufferFrames;
     periodMilliseconds = std::max(1u, periodFrames * 1000 / format.samplesPerSecond);
-    blockAlign = format.blockAlign;
-    staging.assign(static_cast<std::size_t>(bufferFrames) * blockAlign, std::byte{0});
-    initialized = true;
+    CompleteInitialization(format.blockAlign, bufferFrames);
     endpoint->NoteInitialization({shareMode, streamFlags, bufferDuration, periodicity, format});
     return Core::S_OK;
 }
@@ -96,73 +92,36 @@ bool VirtualAudioClient::IsAcceptable(ShareMode shareMode, const WaveFormatExten
                                           : format.channelCount <= 2;
 }
 
-Core::HRESULT VirtualAudioClient::GetBufferSize(std::uint32_t* frameCount)
+Core::HRESULT VirtualAudioClient::QueuedFrames(std::uint32_t* frameCount)
 {
-    const Core::CriticalSection::AutoLock guard(endpoint->lock);
-    if (frameCount == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    if (!initialized)
-    {
-        return AUDCLNT_E_NOT_INITIALIZED;
-    }
-    *frameCount = bufferFrames;
-    return Core::S_OK;
-}
-
-Core::HRESULT VirtualAudioClient::GetCurrentPadding(std::uint32_t* frameCount)
-{
-    const Core::CriticalSection::AutoLock guard(endpoint->lock);
-    if (frameCount == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    if (!initialized)
-    {
-        return AUDCLNT_E_NOT_INITIALIZED;
-    }
     *frameCount = queuedFrames;
     return Core::S_OK;
 }
 
-Core::HRESULT VirtualAudioClient::GetMixFormat(WaveFormatExtensible& format)
+Core::HRESULT VirtualAudioClient::CheckLend(std::uint32_t frameCount)
 {
-    format = endpoint->GetSettings().mixFormat;
+    if (Core::FAILED(endpoint->bufferResult))
+    {
+        endpoint->FinishStep();
+        return endpoint->bufferResult;
+    }
+    return frameCount > bufferFrames - queuedFrames ? AUDCLNT_E_BUFFER_TOO_LARGE : Core::S_OK;
+}
+
+Core::HRESULT VirtualAudioClient::Queue(const std::byte* data, std::uint32_t frameCount)
+{
+    queuedFrames += frameCount;
+    endpoint->Record(data, static_cast<std::size_t>(frameCount) * GetBlockAlign(), GetBlockAlign());
+    endpoint->FinishStep();
     return Core::S_OK;
 }
 
-Core::HRESULT VirtualAudioClient::GetDevicePeriod(std::int64_t* defaultPeriod, std::int64_t* minimumPeriod)
+Core::HRESULT VirtualAudioClient::StartStream()
 {
-    if (defaultPeriod == nullptr || minimumPeriod == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    *defaultPeriod = endpoint->GetSettings().defaultPeriod;
-    *minimumPeriod = endpoint->GetSettings().minimumPeriod;
-    return Core::S_OK;
-}
-
-Core::HRESULT VirtualAudioClient::Start()
-{
-    const Core::CriticalSection::AutoLock guard(endpoint->lock);
-    if (!initialized)
-    {
-        return AUDCLNT_E_NOT_INITIALIZED;
-    }
-    if (started)
-    {
-        return AUDCLNT_E_NOT_STOPPED;
-    }
-    if (event == nullptr)
-    {
-        return AUDCLNT_E_EVENTHANDLE_NOT_SET;
-    }
     if (Core::FAILED(endpoint->GetSettings().startResult))
     {
         return endpoint->GetSettings().startResult;
     }
-    started = true;
     endpoint->NoteStarted(this, true);
     if (endpoint->GetSettings().clock == VirtualClock::Automatic)
     {
@@ -172,19 +131,10 @@ Core::HRESULT VirtualAudioClient::Start()
     return Core::S_OK;
 }
 
-Core::HRESULT VirtualAudioClient::Stop()
+Core::HRESULT VirtualAudioClient::StopStream()
 {
     {
-        const Core::CriticalSection::AutoLock guard(endpoint->lock);
-        if (!initialized)
-        {
-            return AUDCLNT_E_NOT_INITIALIZED;
-        }
-        if (!started)
-        {
-            return Core::S_FALSE;
-        }
-        started = false;
+        const Core::CriticalSection::AutoLock guard(GetLock());
         endpoint->NoteStarted(this, false);
     }
     // Outside the lock, which the clock thread takes for each period.
@@ -192,85 +142,10 @@ Core::HRESULT VirtualAudioClient::Stop()
     return Core::S_OK;
 }
 
-Core::HRESULT VirtualAudioClient::SetEventHandle(Core::Event::Handle handle)
-{
-    const Core::CriticalSection::AutoLock guard(endpoint->lock);
-    if (handle == nullptr)
-    {
-        return Core::E_INVALIDARG;
-    }
-    if (!initialized)
-    {
-        return AUDCLNT_E_NOT_INITIALIZED;
-    }
-    event = handle;
-    return Core::S_OK;
-}
-
-Core::HRESULT VirtualAudioClient::GetService(const Core::IID& interfaceId, void** object)
-{
-    if (object == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    *object = nullptr;
-    if (interfaceId != IAudioRenderClient::InterfaceId)
-    {
-        return Core::E_NOINTERFACE;
-    }
-    const Core::CriticalSection::AutoLock guard(endpoint->lock);
-    return initialized ? QueryInterface(interfaceId, object) : AUDCLNT_E_NOT_INITIALIZED;
-}
-
-Core::HRESULT VirtualAudioClient::GetBuffer(std::uint32_t frameCount, std::byte** data)
-{
-    const Core::CriticalSection::AutoLock guard(endpoint->lock);
-    if (data == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    *data = nullptr;
-    if (!initialized || borrowed)
-    {
-        return AUDCLNT_E_OUT_OF_ORDER;
-    }
-    if (Core::FAILED(endpoint->bufferResult))
-    {
-        endpoint->FinishStep();
-        return endpoint->bufferResult;
-    }
-    if (frameCount > bufferFrames - queuedFrames)
-    {
-        return AUDCLNT_E_BUFFER_TOO_LARGE;
-    }
-    borrowed = true;
-    borrowedFrames = frameCount;
-    *data = staging.data();
-    return Core::S_OK;
-}
-
-Core::HRESULT VirtualAudioClient::ReleaseBuffer(std::uint32_t frameCount, std::uint32_t)
-{
-    const Core::CriticalSection::AutoLock guard(endpoint->lock);
-    if (!borrowed)
-    {
-        return AUDCLNT_E_OUT_OF_ORDER;
-    }
-    if (frameCount > borrowedFrames)
-    {
-        return Core::E_INVALIDARG;
-    }
-    borrowed = false;
-    queuedFrames += frameCount;
-    endpoint->Record(staging.data(), static_cast<std::size_t>(frameCount) * blockAlign, blockAlign);
-    endpoint->FinishStep();
-    return Core::S_OK;
-}
-
 void VirtualAudioClient::PlayPeriod()
 {
     queuedFrames -= std::min(queuedFrames, periodFrames);
-    event->Set();
+    GetEvent()->Set();
 }
 
 void VirtualAudioClient::RunClock()
@@ -282,7 +157,7 @@ void VirtualAudioClient::RunClock()
         {
             return;
         }
-        const Core::CriticalSection::AutoLock guard(endpoint->lock);
+        const Core::CriticalSection::AutoLock guard(GetLock());
         PlayPeriod();
     }
 }
