@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ViewModels/Tests/MainWindowFixture.h"
+
+namespace Velmora::Core::ViewModels::Testing
+{
+namespace
+{
+
+using MainWindowSampleTests = MainWindowTest;
+
+const std::wstring MonoName = L"pywave-s16-mono-32000";
+const std::wstring OtherMonoName = L"sf-f32-mono-peak-48000";
+// A stereo base name is cut to 22 characters before "-L" and "-R".
+const std::wstring StereoLeftName = L"pywave-s24-stereo-4410-L";
+const std::wstring StereoRightName = L"pywave-s24-stereo-4410-R";
+
+TEST_F(MainWindowSampleTests, AppendingOneFileAsksForWaveFilesAndOnceForTheFilter)
+{
+    shell.ChooseFilesToOpen({MonoFile});
+    shell.emphasisFilterWindows.Then(
+        [](ShowEmphasisFilterWindowRequestConfirmation& context)
+        {
+            context.GetViewModel()->SetCoefficient1(0.5);
+            context.GetViewModel()->SetCoefficient2(-0.25);
+            context.SetConfirmed(true);
+        });
+    shell.Watch(viewModel, L"main");
+    shell.Watch(viewModel.GetMetaImageHeader(), L"header");
+    Execute(viewModel.GetAppendSampleCommand());
+
+    const auto& files = shell.openFileDialogs.GetAsked().at(0);
+    EXPECT_EQ(files.GetDefaultExt(), L"wav");
+    EXPECT_EQ(files.GetFilter(), L"WAVE files (*.wav)|*.wav|All files (*.*)|*.*");
+    EXPECT_EQ(files.GetMultiselect(), std::optional<bool>(true));
+    const auto& window = *shell.emphasisFilterWindows.GetAsked().at(0).GetViewModel();
+    EXPECT_FALSE(window.GetApplyToAll().has_value()) << "one file leaves apply-to-all unset";
+    EXPECT_EQ(window.GetSamplingRate(), 32000.0);
+    EXPECT_FALSE(window.IsReadOnly());
+
+    EXPECT_EQ(SampleRowNames(), std::vector<std::wstring>{MonoName});
+    EXPECT_EQ(SampleNames(), (std::vector<std::wstring>{L"No Sample", MonoName}));
+    const auto& record = *viewModel.GetMainDataModel().GetSamples()[0];
+    EXPECT_EQ(record.GetFilterCoefficient1(), 8192);
+    EXPECT_EQ(record.GetFilterCoefficient2(), -4096);
+    EXPECT_EQ(shell.TakeAnnouncements(), (std::vector<Announcement>{{L"header", L"SampleCount"},
+                                                                    {L"main", L"ActualSampleDataSize"},
+                                                                    {L"main", L"IsModified"}}));
+    EXPECT_GT(viewModel.GetActualSampleDataSize(), 0u);
+
+    // The accepted coefficients are offered again at the next insertion.
+    AppendWaveFiles({OtherMonoFile});
+    const auto& next = *shell.emphasisFilterWindows.GetAsked().at(1).GetViewModel();
+    EXPECT_EQ(next.GetCoefficient1(), 0.5);
+    EXPECT_EQ(next.GetCoefficient2(), -0.25);
+    EXPECT_EQ(next.GetSamplingRate(), 48000.0);
+    ExpectRowsMatchRecords();
+}
+
+TEST_F(MainWindowSampleTests, ApplyToAllInsertsTheRemainingFilesWithoutAskingAgain)
+{
+    shell.ChooseFilesToOpen({MonoFile, StereoFile, OtherMonoFile});
+    std::optional<bool> applyToAllShown;
+    shell.emphasisFilterWindows.Then(
+        [&applyToAllShown](ShowEmphasisFilterWindowRequestConfirmation& context)
+        {
+            applyToAllShown = context.GetViewModel()->GetApplyToAll();
+            context.GetViewModel()->SetCoefficient1(1.0);
+            context.GetViewModel()->SetApplyToAll(true);
+            context.SetConfirmed(true);
+        });
+    Execute(viewModel.GetAppendSampleCommand());
+
+    EXPECT_EQ(applyToAllShown, std::optional<bool>(false)) << "several files start with apply-to-all off";
+    EXPECT_EQ(shell.emphasisFilterWindows.GetAsked().size(), 1u);
+    EXPECT_EQ(SampleRowNames(),
+              (std::vector<std::wstring>{MonoName, StereoLeftName, StereoRightName, OtherMonoName}));
+    for (const auto& record : viewModel.GetMainDataModel().GetSamples())
+    {
+        EXPECT_EQ(record->GetFilterCoefficient1(), 16384);
+    }
+    ExpectRowsMatchRecords();
+}
+
+TEST_F(MainWindowSampleTests, CancellingTheFilterWindowAtTheSecondFileKeepsOnlyTheFirst)
+{
+    shell.ChooseFilesToOpen({MonoFile, OtherMonoFile, StereoFile});
+    shell.emphasisFilterWindows.Then(AcceptFilter);
+    TestShell::Decline(shell.emphasisFilterWindows);
+    Execute(viewModel.GetAppendSampleCommand());
+
+    EXPECT_EQ(shell.emphasisFilterWindows.GetAsked().size(), 2u);
+    EXPECT_EQ(SampleRowNames(), std::vector<std::wstring>{MonoName});
+    EXPECT_TRUE(viewModel.IsModified());
+    ExpectRowsMatchRecords();
+}
+
+TEST_F(MainWindowSampleTests, DecliningTheFileDialogChangesNothing)
+{
+    TestShell::Decline(shell.openFileDialogs);
+    Execute(viewModel.GetAppendSampleCommand());
+    EXPECT_EQ(viewModel.GetSamples().GetCount(), 0);
+    EXPECT_FALSE(viewModel.IsModified());
+}
+
+TEST_F(MainWindowSampleTests, AFileThatFailsStillBringsTheRowsInLineWithWhatWasInserted)
+{
+    shell.ChooseFilesToOpen({MonoFile, EmptyFile, OtherMonoFile});
+    shell.emphasisFilterWindows.Then(AcceptFilter);
+    shell.Watch(viewModel, L"main");
+    const ShellError error = CatchShellError([this] { Execute(viewModel.GetAppendSampleCommand()); });
+
+    EXPECT_FALSE(error.message.empty());
+    EXPECT_NE(error.resultCode, 0);
+    EXPECT_EQ(SampleRowNames(), std::vector<std::wstring>{MonoName});
+    EXPECT_TRUE(viewModel.IsModified());
+    EXPECT_EQ(shell.TakeAnnouncements(),
+              (std::vector<Announcement>{{L"main", L"ActualSampleDataSize"}, {L"main", L"IsModified"}}));
+    ExpectRowsMatchRecords();
+}
+
+TEST_F(MainWindowSampleTests, InsertingPutsEachFilesSamplesAfterThoseOfTheFileBefore)
+{
+    AppendWaveFiles({OtherMonoFile, OtherMonoFile});
+    Sample(1)->SetName(L"Last");
+    viewModel.SetSelectedSample(Sample(1));
+    const auto selected = viewModel.GetSelectedSample();
+
+    shell.ChooseFilesToOpen({StereoFile, MonoFile});
+    shell.emphasisFilterWindows.Then(AcceptFilter);
+    shell.emphasisFilterWindows.Then(AcceptFilter);
+    Execute(viewModel.GetInsertSampleCommand());
+
+    EXPECT_EQ(SampleRowNames(),
+              (std::vector<std::wstring>{OtherMonoName, StereoLeftName, StereoRightName, MonoName, L"Last"}));
+    EXPECT_EQ(viewModel.GetSelectedSample(), selected);
+    EXPECT_EQ(selected->GetNumber(), 4);
+    ExpectRowsMatchRecords();
+}
+
+// Five samples named S0 to S4 and one multisample whose indices play samples 1 to 4.
+class MainWindowSampleListTests : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        AppendWaveFiles({MonoFile, OtherMonoFile, MonoFile, OtherMonoFile, MonoFile});
+        for (int k = 0; k < 5; ++k)
+        {
+            Sample(k)->SetName(L"S" + std::to_wstring(k));
+        }
+        AppendMultisamples(1);
+        AppendIndices(*Multisample(0), {1, 2, 3, 4});
+    }
+
+    void WatchRows()
+    {
+        shell.Watch(viewModel, L"main");
+        shell.Watch(viewModel.GetMetaImageHeader(), L"header");
+        for (int k = 0; k < viewModel.GetSamples().GetCount(); ++k)
+        {
+            shell.Watch(Sample(k), L"S" + std::to_wstring(k));
+        }
+        const auto& indices = Multisample(0)->GetIndices();
+        for (int i = 0; i < indices.GetCount(); ++i)
+        {
+            shell.Watch(indices[i], L"I" + std::to_wstring(i));
+        }
+    }
+
+    std::vector<int> IndexSampleIds()
+    {
+        std::vector<int> ids;
+        for (const auto& index : Multisample(0)->GetIndices())
+        {
+            ids.push_back(index->GetSampleId());
+        }
+        return ids;
+    }
+};
+
+TEST_F(MainWindowSampleListTests, MovingSample2To3AnnouncesExactlyWhatMoved)
+{
+    viewModel.SetSelectedSample(Sample(2));
+    WatchRows();
+    Execute(viewModel.GetDownSampleCommand());
+
+    EXPECT_EQ(SampleNames(), (std::vector<std::wstring>{L"No Sample", L"S0", L"S1", L"S3", L"S2", L"S4"}));
+    EXPECT_EQ(IndexSampleIds(), (std::vector<int>{1, 3, 2, 4}));
+    EXPECT_EQ(shell.TakeAnnouncements(), (std::vector<Announcement>{{L"S3", L"Number"},
+                                                                    {L"S2", L"Number"},
+                                                                    {L"I1", L"SampleId"},
+                                                                    {L"I2", L"SampleId"},
+                                                                    {L"main", L"ActualSampleDataSize"}}));
+    ExpectRowsMatchRecords();
+}
+
+TEST_F(MainWindowSampleListTests, CopyingInsertsTheCopyAfterItsSourceAndRenumbersTheRest)
+{
+    viewModel.SetSelectedSample(Sample(3));
+    WatchRows();
+    Execute(viewModel.GetCopySampleCommand());
+
+    const std::wstring copiedName = L"S3" + std::wstring(15, L' ') + L" copied";
+    EXPECT_EQ(SampleRowNames(), (std::vector<std::wstring>{L"S0", L"S1", L"S2", L"S3", copiedName, L"S4"}));
+    EXPECT_EQ(IndexSampleIds(), (std::vector<int>{1, 2, 3, 5}));
+    const auto seen = Only(shell.TakeAnnouncements(), {L"SampleCount", L"Number", L"SampleId"});
+    EXPECT_EQ(seen, (std::vector<Announcement>{
+                        {L"header", L"SampleCount"}, {L"S4", L"Number"}, {L"I3", L"SampleId"}}));
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(3));
+    ExpectRowsMatchRecords();
+}
+
+TEST_F(MainWindowSampleListTests, RemovingASampleThatAnIndexPlaysIsRefused)
+{
+    viewModel.SetSelectedSample(Sample(2));
+    const std::uint32_t sizeBefore = viewModel.GetActualSampleDataSize();
+    const ShellError error = CatchShellError([this] { Execute(viewModel.GetRemoveSampleCommand()); });
+
+    EXPECT_EQ(error.message, L"This sample is assigned to some multisamples.");
+    EXPECT_EQ(error.resultCode, Orbilex::Core::E_FAIL);
+    EXPECT_EQ(viewModel.GetSelectedSample(), nullptr);
+    EXPECT_EQ(viewModel.GetSamples().GetCount(), 5);
+    EXPECT_EQ(viewModel.GetActualSampleDataSize(), sizeBefore);
+    ExpectRowsMatchRecords();
+}
+
+TEST_F(MainWindowSampleListTests, RemovingCompactsTheDataAndSelectsTheRowThatTookItsPlace)
+{
+    for (int k = 0; k < 2; ++k)
+    {
+        Multisample(0)->SetSelectedIndex(Multisample(0)->GetIndices()[0]);
+        Execute(Multisample(0)->GetRemoveIndexCommand());
+    }
+    ASSERT_EQ(IndexSampleIds(), (std::vector<int>{3, 4}));
+
+    const std::uint32_t sizeBefore = viewModel.GetActualSampleDataSize();
+    const std::uint32_t removedLength = Sample(1)->GetEndAddress() - Sample(1)->GetStartAddress() + 1;
+    const std::uint32_t nextStart = Sample(2)->GetStartAddress();
+    viewModel.SetSelectedSample(Sample(1));
+    WatchRows();
+    Execute(viewModel.GetRemoveSampleCommand());
+
+    EXPECT_EQ(SampleRowNames(), (std::vector<std::wstring>{L"S0", L"S2", L"S3", L"S4"}));
+    EXPECT_EQ(IndexSampleIds(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(viewModel.GetActualSampleDataSize(), sizeBefore - removedLength);
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(1));
+    EXPECT_EQ(Sample(1)->GetStartAddress(), nextStart - removedLength);
+    EXPECT_EQ(Sample(1)->GetActualStartAddress(), Sample(1)->GetStartAddress());
+    EXPECT_EQ(Sample(1)->GetActualEndAddress(), Sample(1)->GetEndAddress());
+    EXPECT_NE(viewModel.GetSampleData(static_cast<int>(Sample(1)->GetStartAddress()) + 20), 0.0)
+        << "the new selection's data is decoded at its new place";
+
+    const auto seen = shell.TakeAnnouncements();
+    for (const wchar_t* name : {L"StartAddress", L"EndAddress", L"LoopAddress", L"Offset1Address",
+                                L"Offset8Address", L"BufferAddress"})
+    {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), Announcement{L"S4", name}), seen.end()) << name;
+    }
+    ExpectRowsMatchRecords();
+}
+
+TEST_F(MainWindowSampleListTests, RemovingTheLastRowSelectsTheNewLastAndTheOnlyRowLeavesNone)
+{
+    viewModel.SetSelectedMultisample(Multisample(0));
+    Execute(viewModel.GetRemoveMultisampleCommand());
+    viewModel.SetSelectedSample(Sample(4));
+    Execute(viewModel.GetRemoveSampleCommand());
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(3));
+    for (int k = 0; k < 4; ++k)
+    {
+        Execute(viewModel.GetRemoveSampleCommand());
+    }
+    EXPECT_EQ(viewModel.GetSamples().GetCount(), 0);
+    EXPECT_EQ(viewModel.GetSelectedSample(), nullptr);
+    EXPECT_EQ(viewModel.GetActualSampleDataSize(), 0u);
+    ExpectRowsMatchRecords();
+}
+
+TEST_F(MainWindowSampleListTests, ARenamedSampleRenamesItsEntryAndTellsTheIndicesThatPlayIt)
+{
+    WatchRows();
+    Sample(3)->SetName(L"  Kick  ");
+    EXPECT_EQ(SampleNames()[4], L"Kick");
+    const auto seen = Only(shell.TakeAnnouncements(), {L"SampleId", L"SampleName"});
+    ASSERT_FALSE(seen.empty());
+    for (const Announcement& announcement : seen)
+    {
+        EXPECT_EQ(announcement.sender, L"I2") << announcement;
+    }
+    EXPECT_EQ(Multisample(0)->GetIndices()[2]->GetSampleName(), L"Kick");
+}
+
+TEST_F(MainWindowSampleListTests, ExportProposesTheTrimmedNameAndWritesTheChosenFile)
+{
+    viewModel.SetSelectedSample(Sample(1));
+    viewModel.SetIsModified(false);
+    const std::wstring fileName = folder.WidePath("export.wav");
+    shell.ChooseFileToSave(fileName);
+    Execute(viewModel.GetExportSampleCommand());
+
+    const auto& asked = shell.saveFileDialogs.GetAsked().at(0);
+    EXPECT_EQ(asked.GetFileName(), L"S1");
+    EXPECT_EQ(asked.GetDefaultExt(), L"wav");
+    EXPECT_EQ(asked.GetFilter(), L"WAVE files (*.wav)|*.wav|All files (*.*)|*.*");
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("export.wav")));
+    EXPECT_EQ(viewModel.GetMainDataModel().GetSamplingRate(fileName), 48000);
+    EXPECT_FALSE(viewModel.IsModified());
+
+    TestShell::Decline(shell.saveFileDialogs);
+    Execute(viewModel.GetExportSampleCommand());
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"export.wav"});
+}
+
+TEST_F(MainWindowSampleListTests, TheImpulseResponseWindowShowsTheSelectedSamplesFilterReadOnly)
+{
+    Sample(2)->SetFilterCoefficient1(0.75);
+    Sample(2)->SetFilterCoefficient2(-0.5);
+    Sample(2)->SetPitch(-188);
+    viewModel.SetSelectedSample(Sample(2));
+    shell.emphasisFilterWindows.Then(AcceptFilter);
+    Execute(viewModel.GetShowEmphasisFilterImpulseResponseCommand());
+
+    const auto& window = *shell.emphasisFilterWindows.GetAsked().back().GetViewModel();
+    EXPECT_TRUE(window.IsReadOnly());
+    EXPECT_EQ(window.GetCoefficient1(), 0.75);
+    EXPECT_EQ(window.GetCoefficient2(), -0.5);
+    EXPECT_DOUBLE_EQ(window.GetSamplingRate(), SampleImage::ConvertPitchToSamplingRate(-188));
+}
+
+TEST_F(MainWindowSampleListTests, AResetOfTheListIsRefused)
+{
+    EXPECT_THROW(viewModel.GetSamples().Clear(), Orbilex::Core::ComException);
+}
+
+} // namespace
+} // namespace Velmora::Core::ViewModels::Testing
