@@ -31,7 +31,8 @@ namespace Orbilex::Multimedia
 // thread only renders. Handlers run on the render thread with the device's lock and the event's
 // lock held (lock order: device, event, delegate), so they may call only GetName, GetSamplingRate,
 // GetSampleType and IsActive of the sender, must not take a lock that the owner holds while calling
-// into the device, and must finish within one period.
+// into the device, and must finish within one period. A backend's own lock comes after all of
+// these, and a backend never calls back into the device while it holds it.
 class AudioOutput::Device
 {
 public:
