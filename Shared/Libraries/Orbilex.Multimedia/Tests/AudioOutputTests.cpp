@@ -115,12 +115,12 @@ TEST_F(AudioOutputTest, TheEnvironmentSelectsVirtualEndpointsThatRenderOnTheirOw
     device.DataRequired -= token;
     const std::vector<std::uint64_t> frameCounts = recorder.GetFrameCounts();
     ASSERT_GE(frameCounts.size(), 3u);
-    // The queue is empty at the first wake; later wakes find one period played, or more on a
-    // loaded machine.
+    // The queue is empty at the first wake; later wakes find whole periods played: one, two on a
+    // loaded machine, or none when a period passed while the step was filling the queue.
     EXPECT_EQ(frameCounts[0], 882u);
     for (std::size_t call = 1; call < frameCounts.size(); ++call)
     {
-        EXPECT_TRUE(frameCounts[call] == 441 || frameCounts[call] == 882) << frameCounts[call];
+        EXPECT_TRUE(frameCounts[call] % 441 == 0 && frameCounts[call] <= 882) << frameCounts[call];
     }
 }
 
