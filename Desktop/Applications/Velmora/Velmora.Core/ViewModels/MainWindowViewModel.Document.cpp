@@ -28,7 +28,7 @@ constexpr std::wstring_view SaveChangesTitle = L"Save changes?";
 constexpr std::wstring_view SaveChangesMessage = L"The data has been modified. Would you like to save it?";
 constexpr std::wstring_view TopKeysOutOfOrderMessage =
     L"\nIndex top keys are out of order.  All keys must be specified in ascending order.";
-constexpr std::wstring_view DamagedImageMessage = L"The image in this folder is damaged: ";
+constexpr std::wstring_view DamagedImageMessage = L"The image in this folder cannot be opened. ";
 
 bool EndsWithSeparator(const stdext::tstring& path)
 {
@@ -213,7 +213,8 @@ void MainWindowViewModel::RequireSoundImage(const stdext::tstring& folder)
     const stdext::tstring fault = candidate->CheckConsistency();
     if (!fault.empty())
     {
-        throw Tarvenel::ComponentModel::PresentationException(stdext::tstring(DamagedImageMessage) + fault);
+        throw Tarvenel::ComponentModel::PresentationComException(stdext::tstring(DamagedImageMessage) + fault,
+                                                                 Orbilex::Core::E_FAIL);
     }
 }
 

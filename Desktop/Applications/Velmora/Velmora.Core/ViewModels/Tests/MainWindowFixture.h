@@ -43,14 +43,15 @@ inline const std::wstring StereoFile = CorpusFile("pywave-s24-stereo-44100.wav")
 // No bytes at all: reading its sampling rate fails.
 inline const std::wstring EmptyFile = CorpusFile("hand-empty.wav");
 
-// Writes a pair into the folder: sampleCount samples of `length` points each, then one multisample per
-// entry whose indices play the listed samples, in order, with rising top keys.
-inline void WriteImage(const std::wstring& folder, int sampleCount, std::uint32_t length,
+// Writes a pair into the folder: one sample per length, named "Sample k", then one multisample per entry,
+// named "Multisample m", whose indices play the listed samples, in order, with rising top keys.
+inline void WriteImage(const std::wstring& folder, const std::vector<std::uint32_t>& sampleLengths,
                        const std::vector<std::vector<int>>& multisampleSampleIds)
 {
     SampleImage image;
-    for (int s = 0; s < sampleCount; ++s)
+    for (int s = 0; s < static_cast<int>(sampleLengths.size()); ++s)
     {
+        const std::uint32_t length = sampleLengths[s];
         std::vector<std::uint8_t> data(length);
         for (std::uint32_t i = 0; i < length; ++i)
         {
