@@ -152,6 +152,17 @@ bool RiffStream::Chunk::IsWritable() const
 
 void RiffStream::Chunk::WriteContents() {}
 
+std::uint64_t RiffStream::Chunk::InitializeContents(void* contents, std::uint64_t newSize,
+                                                    std::uint64_t structureSize)
+{
+    if (created)
+    {
+        Write(newSize, contents);
+        return newSize;
+    }
+    return Read(std::min<std::uint64_t>(size, structureSize), contents);
+}
+
 void RiffStream::Chunk::RewriteData(std::uint64_t contentSize, const void* contents)
 {
     Seek(GetDataPosition(), Stream::Origin::Begin);

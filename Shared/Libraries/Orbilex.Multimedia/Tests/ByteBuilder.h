@@ -17,6 +17,11 @@ public:
         bytes.insert(bytes.end(), text.begin(), text.end());
         return *this;
     }
+    ByteBuilder& Bytes(const std::vector<std::uint8_t>& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
     ByteBuilder& U16(std::uint16_t value) { return Little(value, 2); }
     ByteBuilder& U32(std::uint32_t value) { return Little(value, 4); }
     ByteBuilder& Float(float value)

@@ -47,7 +47,10 @@ public:
         }
         const std::int64_t available = std::max<std::int64_t>(GetSize() - position, 0);
         const std::uint64_t count = std::min(size, static_cast<std::uint64_t>(available));
-        std::memcpy(buffer, bytes.data() + position, count);
+        if (count > 0)
+        {
+            std::memcpy(buffer, bytes.data() + position, count);
+        }
         position += static_cast<std::int64_t>(count);
         return count;
     }
@@ -64,7 +67,10 @@ public:
         }
         const std::uint64_t end = static_cast<std::uint64_t>(position) + size;
         bytes.resize(std::max<std::uint64_t>(bytes.size(), end));
-        std::memcpy(bytes.data() + position, buffer, size);
+        if (size > 0)
+        {
+            std::memcpy(bytes.data() + position, buffer, size);
+        }
         position = static_cast<std::int64_t>(end);
     }
 

@@ -8,6 +8,8 @@ template <class T> struct StereoSample
 {
     T left{};
     T right{};
+
+    friend constexpr bool operator==(const StereoSample&, const StereoSample&) = default;
 };
 
 template <class T> constexpr bool IsStereoSample = false;

@@ -72,6 +72,10 @@ protected:
     bool IsCreated() const { return created; }
     // Rewrites the chunk's own data from the fields of the object; a plain chunk holds none.
     virtual void WriteContents();
+    // A new chunk writes the first newSize bytes of its structure as its data; an existing one reads its
+    // data into the structure, at most structureSize bytes, leaving the rest as it was. Returns the
+    // bytes written or read.
+    std::uint64_t InitializeContents(void* contents, std::uint64_t newSize, std::uint64_t structureSize);
     // Writes contents over the start of the data, never more bytes than the chunk holds, so a chunk
     // larger than its structure keeps the bytes this code does not know.
     void RewriteData(std::uint64_t contentSize, const void* contents);
