@@ -52,8 +52,11 @@ void AppendRecords(std::vector<std::shared_ptr<Record>>& list, std::uint32_t cou
     {
         auto record = std::make_shared<Record>();
         const std::size_t available = std::min(sizeof(Record), remaining.size());
-        std::memcpy(record.get(), remaining.data(), available);
-        remaining = remaining.subspan(available);
+        if (available > 0)
+        {
+            std::memcpy(record.get(), remaining.data(), available);
+            remaining = remaining.subspan(available);
+        }
         list.push_back(std::move(record));
     }
 }
