@@ -4,6 +4,7 @@
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/Delegate.h"
 #include "Orbilex/Core/ThrowHelpers.h"
+#include "Orbilex/Multimedia/AudioPlatform.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -80,7 +81,10 @@ void MainDataModel::EnableSamplePlayback()
 {
     selectedDevice->SetShared(true);
     // The handler writes two 32-bit floats per frame, which is all a float stereo device expects.
-    _ThrowIfFalse(selectedDevice->GetSampleType() == AudioSampleType::StereoFloat, ThisFile, __LINE__);
+    if (selectedDevice->GetSampleType() != AudioSampleType::StereoFloat)
+    {
+        _ThrowIfFailed(Orbilex::Multimedia::AUDCLNT_E_UNSUPPORTED_FORMAT, ThisFile, __LINE__);
+    }
     // A failing start withdraws the subscription it made, so a later enabling subscribes only once.
     subscriptionToken = selectedDevice->StartWithHandler(
         Device::DataRequiredHandler(this, &MainDataModel::AudioOutputDeviceOnDataRequired));
