@@ -121,6 +121,18 @@ protected:
                                   model->GetDecodedSampleData(below + 1) * fraction);
     }
 
+    // The decoded values from one address to another, counting down when the second is lower.
+    std::vector<float> DecodedRun(int first, int last) const
+    {
+        std::vector<float> values;
+        const int direction = last < first ? -1 : 1;
+        for (int address = first; address != last + direction; address += direction)
+        {
+            values.push_back(Decoded(address));
+        }
+        return values;
+    }
+
     // Plays periods on the endpoint until it has recorded at least frameCount frames; returns all.
     std::vector<Frame> Render(std::size_t endpoint, std::size_t frameCount) const
     {
@@ -299,17 +311,11 @@ TEST_F(PlaybackRendering, ALoopingSampleRepeatsFromItsLoopAddress)
     SelectRamp(300, 200);
     model->PlaySample(0, 0);
     ASSERT_TRUE(model->SetSamplePlaybackEnabled(true));
-    std::vector<float> expected;
-    for (int k = 0; k < 300; ++k)
-    {
-        expected.push_back(Decoded(k));
-    }
+    std::vector<float> expected = DecodedRun(0, 299);
     for (int cycle = 0; cycle < 10; ++cycle)
     {
-        for (int k = 200; k < 300; ++k)
-        {
-            expected.push_back(Decoded(k));
-        }
+        const std::vector<float> loop = DecodedRun(200, 299);
+        expected.insert(expected.end(), loop.begin(), loop.end());
     }
     ExpectFrames(Render(0, expected.size()), expected);
 }
@@ -325,10 +331,8 @@ TEST_F(PlaybackRendering, ALoopingReverseSampleRepeatsFromItsEnd)
     std::vector<float> expected;
     for (int cycle = 0; cycle < 15; ++cycle)
     {
-        for (int k = 299; k >= 200; --k)
-        {
-            expected.push_back(Decoded(k));
-        }
+        const std::vector<float> loop = DecodedRun(299, 200);
+        expected.insert(expected.end(), loop.begin(), loop.end());
     }
     ExpectFrames(Render(0, expected.size()), expected);
 }
@@ -383,11 +387,7 @@ TEST_F(PlaybackRendering, AOneShotSampleFallsSilentFromTheNextBuffer)
     ASSERT_GT(firstBuffer, 100u);
     const std::vector<Frame> frames = Render(0, firstBuffer + 1);
 
-    std::vector<float> expected;
-    for (int k = 0; k < 100; ++k)
-    {
-        expected.push_back(Decoded(k));
-    }
+    std::vector<float> expected = DecodedRun(0, 99);
     // The rest of the buffer holds the last value; silence follows.
     expected.resize(firstBuffer, Decoded(99));
     expected.resize(frames.size(), 0.0f);
@@ -408,11 +408,9 @@ TEST_F(PlaybackRendering, StartAddressesAreClampedAndAPlayingSampleIsNotRestarte
     // The playing sample is not restarted, whatever the start address.
     model->PlaySample(0, 0);
     ASSERT_TRUE(model->SetSamplePlaybackEnabled(true));
-    std::vector<float> expected{Decoded(299)};
-    for (int k = 200; k < 300; ++k)
-    {
-        expected.push_back(Decoded(k));
-    }
+    std::vector<float> expected = DecodedRun(299, 299);
+    const std::vector<float> loop = DecodedRun(200, 299);
+    expected.insert(expected.end(), loop.begin(), loop.end());
     ExpectFrames(Render(0, expected.size()), expected);
 }
 
