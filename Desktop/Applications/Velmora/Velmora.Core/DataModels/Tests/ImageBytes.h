@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ public:
     }
 
     const std::vector<std::uint8_t>& Get() const { return bytes; }
+
+    // The bytes a record holds, which are its bytes in the file.
+    template <class Record> static std::vector<std::uint8_t> Of(const Record& record)
+    {
+        std::vector<std::uint8_t> bytes(sizeof(Record));
+        std::memcpy(bytes.data(), &record, sizeof(Record));
+        return bytes;
+    }
 
     // A "SAMPLE.IMG" of zeros and the trailer.
     static std::vector<std::uint8_t> EmptySampleData()

@@ -18,6 +18,7 @@ namespace
 using Orbilex::Core::E_FAIL;
 using Testing::ExpectFailure;
 using Testing::ExpectOutOfRange;
+using Testing::ImageBytes;
 using Testing::ImageFixture;
 using Sample = SampleImage::Sample;
 
@@ -33,13 +34,6 @@ const std::pair<AddressGetter, AddressSetter> Offsets[] = {
     {&Sample::GetOffset7Address, &Sample::SetOffset7Address},
     {&Sample::GetOffset8Address, &Sample::SetOffset8Address},
 };
-
-std::vector<std::uint8_t> BytesOf(const Sample& sample)
-{
-    std::vector<std::uint8_t> bytes(sizeof(Sample));
-    std::memcpy(bytes.data(), &sample, sizeof(Sample));
-    return bytes;
-}
 
 // A record from 1000 to 1099 with its loop and offsets inside, offset 3 beyond the end.
 Sample SampleAt1000()
@@ -80,10 +74,10 @@ TEST(SampleImageInsertion, ARecordIsMovedOntoTheAppendedData)
     SampleImage image;
     AppendBytes(image, 500);
     const Sample sample = SampleAt1000();
-    const std::vector<std::uint8_t> before = BytesOf(sample);
+    const std::vector<std::uint8_t> before = ImageBytes::Of(sample);
     const std::vector<std::uint8_t> data(100, 0x42);
     image.InsertSample(sample, data.begin(), data.end(), 1);
-    EXPECT_EQ(BytesOf(sample), before);
+    EXPECT_EQ(ImageBytes::Of(sample), before);
 
     const Sample& moved = *image.GetSamples()[1];
     EXPECT_EQ(moved.GetStartAddress(), 500u);
@@ -97,7 +91,7 @@ TEST(SampleImageInsertion, ARecordIsMovedOntoTheAppendedData)
     EXPECT_EQ(moved.GetUnknown5(), 1000u);
     EXPECT_EQ(moved.GetBufferAddress(), 1000u);
     EXPECT_EQ(moved.GetBufferSize(), 200u);
-    EXPECT_EQ(BytesOf(moved)[11], 0x83);
+    EXPECT_EQ(ImageBytes::Of(moved)[11], 0x83);
     EXPECT_EQ(image.GetActualSampleDataSize(), 600u);
     EXPECT_EQ(image.GetSampleData()[599], 0x42);
 
@@ -208,7 +202,8 @@ void ExpectSameImage(const SampleImage& actual, const SampleImage& expected)
     ASSERT_EQ(actual.GetSamples().size(), expected.GetSamples().size());
     for (std::size_t i = 0; i < actual.GetSamples().size(); ++i)
     {
-        EXPECT_EQ(BytesOf(*actual.GetSamples()[i]), BytesOf(*expected.GetSamples()[i])) << "sample " << i;
+        EXPECT_EQ(ImageBytes::Of(*actual.GetSamples()[i]), ImageBytes::Of(*expected.GetSamples()[i]))
+            << "sample " << i;
     }
     EXPECT_TRUE(actual.GetSampleData() == expected.GetSampleData());
 }
@@ -342,10 +337,10 @@ TEST(SampleImageOptimization, EqualsClosingTheGapsOneAtATime)
 TEST(SampleImageOptimization, AForeignTrailerFailsAfterCompacting)
 {
     const Testing::TestFolder folder;
-    std::vector<std::uint8_t> data = Testing::ImageBytes::EmptySampleData();
+    std::vector<std::uint8_t> data = ImageBytes::EmptySampleData();
     data.back() = 0x07;
     data[500] = 0x55;
-    Testing::ImageBytes meta;
+    ImageBytes meta;
     meta.Header(0, 0, 1).U32(0).U32(0).U32(0x830001F4).U32(0x030001F4).U32(0x030001F4).U32(0x030001F4);
     Testing::TestFolder::WriteBytes(folder.Path("META.IMG"), meta.Get());
     Testing::TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), data);

@@ -7,6 +7,7 @@
 
 #include "DataModels/SampleImage.h"
 #include "ExpectedFailure.h"
+#include "ImageBytes.h"
 #include "ValidationSwitch.h"
 
 namespace Velmora::Core::DataModels
@@ -17,6 +18,7 @@ namespace
 using Orbilex::Core::E_FAIL;
 using Testing::ExpectFailure;
 using Testing::ExpectOutOfRange;
+using Testing::ImageBytes;
 using Testing::ValidationSwitch;
 using Index = SampleImage::Index;
 using Sample = SampleImage::Sample;
@@ -24,13 +26,6 @@ using Multisample = SampleImage::Multisample;
 using MetaImageHeader = SampleImage::MetaImageHeader;
 
 const std::wstring SourceFile = L"SampleImage.cpp";
-
-template <class Record> std::vector<std::uint8_t> BytesOf(const Record& record)
-{
-    std::vector<std::uint8_t> bytes(sizeof(Record));
-    std::memcpy(bytes.data(), &record, sizeof(Record));
-    return bytes;
-}
 
 // One integer field of a record: its accepted range and the line its range check reports.
 template <class Record> struct RangedField
@@ -56,14 +51,14 @@ template <class Record> void ExpectRangeEnforced(const RangedField<Record>& fiel
         EXPECT_EQ((record.*field.get)(), value);
         EXPECT_FALSE((record.*field.set)(value));
     }
-    const std::vector<std::uint8_t> before = BytesOf(record);
+    const std::vector<std::uint8_t> before = ImageBytes::Of(record);
     for (const int value : {field.minimum - 1, field.maximum + 1})
     {
         ExpectOutOfRange([&] { (record.*field.set)(value); }, std::to_wstring(value),
                          std::to_wstring(field.minimum), std::to_wstring(field.maximum), SourceFile,
                          field.line);
     }
-    EXPECT_EQ(BytesOf(record), before);
+    EXPECT_EQ(ImageBytes::Of(record), before);
 }
 
 TEST(SampleImageRecords, IndexRanges)
@@ -129,8 +124,8 @@ TEST(SampleImageRecords, UnknownFieldsAreLockedWhileValidationIsOn)
     {
         ExpectFailure(action, E_FAIL, SourceFile, line);
     }
-    EXPECT_EQ(BytesOf(index), BytesOf(Index()));
-    EXPECT_EQ(BytesOf(sample), BytesOf(Sample()));
+    EXPECT_EQ(ImageBytes::Of(index), ImageBytes::Of(Index()));
+    EXPECT_EQ(ImageBytes::Of(sample), ImageBytes::Of(Sample()));
 }
 
 TEST(SampleImageRecords, HeaderIdsAndBankFollowTheValidationFlag)
@@ -164,7 +159,7 @@ TEST(SampleImageRecords, NewRecordsHoldTheDocumentedBytes)
     std::vector<std::uint8_t> index(20, 0);
     index[0] = index[1] = 0xFF;
     index[2] = 2;
-    EXPECT_EQ(BytesOf(Index()), index);
+    EXPECT_EQ(ImageBytes::Of(Index()), index);
 
     std::vector<std::uint8_t> sample(92, 0);
     sample[3] = 0x13;
@@ -174,12 +169,12 @@ TEST(SampleImageRecords, NewRecordsHoldTheDocumentedBytes)
         sample[word + 3] = 0x03;
     }
     std::fill(sample.begin() + 68, sample.end(), ' ');
-    EXPECT_EQ(BytesOf(Sample()), sample);
+    EXPECT_EQ(ImageBytes::Of(Sample()), sample);
 
     std::vector<std::uint8_t> multisample(28, ' ');
     std::fill_n(multisample.begin(), 4, 0);
-    EXPECT_EQ(BytesOf(Multisample()), multisample);
-    EXPECT_EQ(BytesOf(MetaImageHeader()),
+    EXPECT_EQ(ImageBytes::Of(Multisample()), multisample);
+    EXPECT_EQ(ImageBytes::Of(MetaImageHeader()),
               (std::vector<std::uint8_t>{'K', 'O', 'R', 'G', '0', '0', '0', '1', 0, 0, 0, 0, 0, 0,
                                          0,   0,   0,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0}));
 }
@@ -188,12 +183,12 @@ TEST(SampleImageRecords, FullConstructorsStoreUncheckedAndTruncated)
 {
     const Sample sample(-5, 7, true, false, true, 100, -100, 10, 11, 12, 20, 13, 14, 15, 16, 17, 18, 19, 40,
                         22, L"Full");
-    EXPECT_EQ(BytesOf(sample)[3], 0x13 | 0x08 | 0x40);
+    EXPECT_EQ(ImageBytes::Of(sample)[3], 0x13 | 0x08 | 0x40);
     EXPECT_EQ(sample.GetUnknown4(), 10u);
     EXPECT_EQ(sample.GetUnknown5(), 10u);
     EXPECT_EQ(sample.GetOffset8Address(), 19u);
     EXPECT_EQ(sample.GetBufferSize(), 22u);
-    EXPECT_EQ(BytesOf(sample)[35], 0x03);
+    EXPECT_EQ(ImageBytes::Of(sample)[35], 0x03);
 
     const Index index(-1, 258, 300, 1, true, 70000, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(index.GetBank(), 2);
@@ -267,11 +262,11 @@ TEST(SampleImageRecords, AddressRangesAndTheirLines)
         const AddressSetter set = setter.first;
         const int line = setter.second;
         Sample sample = SampleFrom100To200();
-        const std::vector<std::uint8_t> before = BytesOf(sample);
+        const std::vector<std::uint8_t> before = ImageBytes::Of(sample);
         ExpectOutOfRange([&] { (sample.*set)(16777212); }, L"16777212", L"0", L"16777211", SourceFile, line);
         ExpectOutOfRange([&] { (sample.*set)(static_cast<std::uint32_t>(-1)); }, L"4294967295", L"0",
                          L"16777211", SourceFile, line);
-        EXPECT_EQ(BytesOf(sample), before);
+        EXPECT_EQ(ImageBytes::Of(sample), before);
     }
     Sample sample = SampleFrom100To200();
     EXPECT_TRUE(sample.SetStartAddress(16777211));
@@ -280,7 +275,7 @@ TEST(SampleImageRecords, AddressRangesAndTheirLines)
     const ValidationSwitch off(false);
     EXPECT_TRUE(sample.SetUnknown4(16777211));
     EXPECT_EQ(sample.GetUnknown4(), 16777211u);
-    EXPECT_EQ(BytesOf(sample)[27], 0x03);
+    EXPECT_EQ(ImageBytes::Of(sample)[27], 0x03);
     ExpectOutOfRange([&] { sample.SetUnknown5(16777212); }, L"16777212", L"0", L"16777211", SourceFile, 1037);
     ExpectOutOfRange([&] { sample.SetUnknown4(16777212); }, L"16777212", L"0", L"16777211", SourceFile, 1019);
 }
@@ -302,7 +297,7 @@ TEST(SampleImageRecords, FlagSettersTouchOnlyTheirBits)
     EXPECT_TRUE(sample.SetOneShot(true));
     EXPECT_FALSE(sample.SetOneShot(true));
     EXPECT_TRUE(sample.SetReverse(false));
-    EXPECT_EQ(BytesOf(sample)[3], 0x13 | 0x20);
+    EXPECT_EQ(ImageBytes::Of(sample)[3], 0x13 | 0x20);
     EXPECT_EQ(sample.GetUnknown1(), 3);
     EXPECT_EQ(sample.GetUnknown2(), 1);
 
@@ -310,7 +305,7 @@ TEST(SampleImageRecords, FlagSettersTouchOnlyTheirBits)
     EXPECT_TRUE(sample.SetUnknown3(1));
     EXPECT_TRUE(sample.SetBoost12dB(true));
     EXPECT_TRUE(sample.SetUnknown1(5));
-    EXPECT_EQ(BytesOf(sample)[3], 0x80 | 0x40 | 0x20 | 0x10 | 0x05);
+    EXPECT_EQ(ImageBytes::Of(sample)[3], 0x80 | 0x40 | 0x20 | 0x10 | 0x05);
     EXPECT_TRUE(sample.GetBoost12dB() && sample.GetOneShot() && !sample.GetReverse());
 }
 
@@ -330,7 +325,7 @@ TEST(SampleImageRecords, NamesAreCutAndPaddedTo24Bytes)
     Multisample multisample;
     EXPECT_TRUE(multisample.SetName(L"Caf\u00E9 \u20AC \u4E00"));
     EXPECT_EQ(multisample.GetName(), L"Caf\u00E9 \u20AC ?" + std::wstring(16, L' '));
-    EXPECT_EQ(BytesOf(multisample)[7], 0xE9);
+    EXPECT_EQ(ImageBytes::Of(multisample)[7], 0xE9);
 }
 
 } // namespace
