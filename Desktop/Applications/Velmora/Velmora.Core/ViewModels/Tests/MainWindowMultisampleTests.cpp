@@ -173,10 +173,5 @@ TEST_F(MainWindowMultisampleTests, RemovingAnnouncesTheStartIndexOfEveryRowWhose
     ExpectRowsMatchRecords();
 }
 
-TEST_F(MainWindowMultisampleTests, AResetOfTheListIsRefused)
-{
-    EXPECT_THROW(viewModel.GetMultisamples().Clear(), Orbilex::Core::ComException);
-}
-
 } // namespace
 } // namespace Velmora::Core::ViewModels::Testing

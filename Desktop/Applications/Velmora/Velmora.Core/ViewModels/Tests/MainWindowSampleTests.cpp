@@ -332,10 +332,5 @@ TEST_F(MainWindowSampleListTests, TheImpulseResponseWindowShowsTheSelectedSample
     EXPECT_DOUBLE_EQ(window.GetSamplingRate(), SampleImage::ConvertPitchToSamplingRate(-188));
 }
 
-TEST_F(MainWindowSampleListTests, AResetOfTheListIsRefused)
-{
-    EXPECT_THROW(viewModel.GetSamples().Clear(), Orbilex::Core::ComException);
-}
-
 } // namespace
 } // namespace Velmora::Core::ViewModels::Testing

@@ -33,6 +33,14 @@ TEST_F(MainWindowStateTests, ANewWindowShowsAnEmptyDocument)
     EXPECT_EQ(viewModel.GetMetaImageHeader().GetFormatId(), L"0001");
 }
 
+// A reset carries no rows to detach and dispose, so the lists refuse it (the lists are empty here: a reset of
+// rows would already have destroyed them undisposed).
+TEST_F(MainWindowStateTests, AResetOfTheRowListsIsRefused)
+{
+    EXPECT_THROW(viewModel.GetMultisamples().Clear(), Orbilex::Core::ComException);
+    EXPECT_THROW(viewModel.GetSamples().Clear(), Orbilex::Core::ComException);
+}
+
 TEST_F(MainWindowStateTests, DeviceNamesListTheDataModelsDevicesInOrder)
 {
     DataModels::MainDataModel& model = viewModel.GetMainDataModel();
