@@ -10,6 +10,7 @@
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
+#include "ViewModels/SoundImage.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -209,13 +210,7 @@ void MainWindowViewModel::RequireSoundImage(const stdext::tstring& folder)
     // Loading clears the image first, so the pair is read and checked on the side before the document
     // takes it: a pair that cannot be read, or whose records contradict each other, leaves all as it was.
     const auto candidate = std::make_unique<SampleImage>();
-    candidate->Load(folder);
-    const stdext::tstring fault = candidate->CheckConsistency();
-    if (!fault.empty())
-    {
-        throw Tarvenel::ComponentModel::PresentationComException(stdext::tstring(DamagedImageMessage) + fault,
-                                                                 Orbilex::Core::E_FAIL);
-    }
+    LoadSoundImage(*candidate, folder, DamagedImageMessage);
 }
 
 void MainWindowViewModel::RemoveAllRows()

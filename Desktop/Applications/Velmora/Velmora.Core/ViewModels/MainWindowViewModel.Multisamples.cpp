@@ -12,7 +12,7 @@ namespace Velmora::Core::ViewModels
 
 std::shared_ptr<MultisampleViewModel> MainWindowViewModel::CreateMultisampleRow(int multisampleId)
 {
-    return std::make_shared<MultisampleViewModel>(mainDataModel->GetMultisamples()[multisampleId], *this);
+    return CreateRow<MultisampleViewModel>(mainDataModel->GetMultisamples(), multisampleId);
 }
 
 bool MainWindowViewModel::IsMultisampleSelected() const
@@ -22,12 +22,12 @@ bool MainWindowViewModel::IsMultisampleSelected() const
 
 bool MainWindowViewModel::UpMultisampleCommandOnCanExecute() const
 {
-    return selectedMultisample && selectedMultisample->GetNumber() > 0;
+    return CanMoveRow(selectedMultisample, multisamples, -1);
 }
 
 bool MainWindowViewModel::DownMultisampleCommandOnCanExecute() const
 {
-    return selectedMultisample && selectedMultisample->GetNumber() < multisamples.GetCount() - 1;
+    return CanMoveRow(selectedMultisample, multisamples, 1);
 }
 
 template <class Work> void MainWindowViewModel::ForSelectedMultisample(Work work)

@@ -20,7 +20,7 @@ constexpr std::wstring_view SampleInUseMessage = L"This sample is assigned to so
 
 std::shared_ptr<SampleViewModel> MainWindowViewModel::CreateSampleRow(int sampleId)
 {
-    return std::make_shared<SampleViewModel>(mainDataModel->GetSamples()[sampleId], *this);
+    return CreateRow<SampleViewModel>(mainDataModel->GetSamples(), sampleId);
 }
 
 bool MainWindowViewModel::IsSampleSelected() const
@@ -30,12 +30,12 @@ bool MainWindowViewModel::IsSampleSelected() const
 
 bool MainWindowViewModel::UpSampleCommandOnCanExecute() const
 {
-    return selectedSample && selectedSample->GetNumber() > 0;
+    return CanMoveRow(selectedSample, samples, -1);
 }
 
 bool MainWindowViewModel::DownSampleCommandOnCanExecute() const
 {
-    return selectedSample && selectedSample->GetNumber() < samples.GetCount() - 1;
+    return CanMoveRow(selectedSample, samples, 1);
 }
 
 void MainWindowViewModel::ForSelectedSample(const std::function<void(int)>& work)

@@ -71,6 +71,14 @@ void MainWindowViewModel::FillAudioOutputDeviceNames()
     }
 }
 
+void MainWindowViewModel::AnnounceIf(bool changed, std::wstring_view propertyName)
+{
+    if (changed)
+    {
+        RaisePropertyChanged(propertyName);
+    }
+}
+
 void MainWindowViewModel::SetCurrentPath(const stdext::tstring& value)
 {
     SetProperty(currentPath, value, L"CurrentPath");
@@ -93,10 +101,7 @@ bool MainWindowViewModel::IsAutoNormalizationEnabled() const
 
 void MainWindowViewModel::SetIsAutoNormalizationEnabled(bool value)
 {
-    if (mainDataModel->SetAutoNormalizationEnabled(value))
-    {
-        RaisePropertyChanged(L"IsAutoNormalizationEnabled");
-    }
+    AnnounceIf(mainDataModel->SetAutoNormalizationEnabled(value), L"IsAutoNormalizationEnabled");
 }
 
 bool MainWindowViewModel::AreUnknownFieldsEnabled() const
@@ -106,10 +111,7 @@ bool MainWindowViewModel::AreUnknownFieldsEnabled() const
 
 void MainWindowViewModel::SetAreUnknownFieldsEnabled(bool value)
 {
-    if (mainDataModel->SetUnknownFieldsEnabled(value))
-    {
-        RaisePropertyChanged(L"AreUnknownFieldsEnabled");
-    }
+    AnnounceIf(mainDataModel->SetUnknownFieldsEnabled(value), L"AreUnknownFieldsEnabled");
 }
 
 bool MainWindowViewModel::IsSamplePlaybackEnabled() const
@@ -119,10 +121,7 @@ bool MainWindowViewModel::IsSamplePlaybackEnabled() const
 
 void MainWindowViewModel::SetIsSamplePlaybackEnabled(bool value)
 {
-    if (mainDataModel->SetSamplePlaybackEnabled(value))
-    {
-        RaisePropertyChanged(L"IsSamplePlaybackEnabled");
-    }
+    AnnounceIf(mainDataModel->SetSamplePlaybackEnabled(value), L"IsSamplePlaybackEnabled");
 }
 
 int MainWindowViewModel::GetSelectedAudioOutputDeviceId() const
@@ -132,10 +131,7 @@ int MainWindowViewModel::GetSelectedAudioOutputDeviceId() const
 
 void MainWindowViewModel::SetSelectedAudioOutputDeviceId(int value)
 {
-    if (mainDataModel->SetSelectedAudioOutputDeviceId(value))
-    {
-        RaisePropertyChanged(L"SelectedAudioOutputDeviceId");
-    }
+    AnnounceIf(mainDataModel->SetSelectedAudioOutputDeviceId(value), L"SelectedAudioOutputDeviceId");
 }
 
 void MainWindowViewModel::SetIsStartAddressTappingEnabled(bool value)

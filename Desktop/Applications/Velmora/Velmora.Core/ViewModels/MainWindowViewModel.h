@@ -243,6 +243,24 @@ private:
     }
 
     void FillAudioOutputDeviceNames();
+    // For the settings, whose data-model setters report whether the value changed.
+    void AnnounceIf(bool changed, std::wstring_view propertyName);
+
+    template <class Row, class Records> std::shared_ptr<Row> CreateRow(const Records& records, int id)
+    {
+        return std::make_shared<Row>(records[static_cast<std::size_t>(id)], *this);
+    }
+    // Whether the selected row can move by distance and stay inside its list.
+    template <class Row, class Collection>
+    static bool CanMoveRow(const std::shared_ptr<Row>& selected, const Collection& rows, int distance)
+    {
+        if (!selected)
+        {
+            return false;
+        }
+        const int position = selected->GetNumber() + distance;
+        return position >= 0 && position < rows.GetCount();
+    }
 
     // Document commands (MainWindowViewModel.Document.cpp; Import in MainWindowViewModel.Import.cpp).
     void NewCommandOnExecute();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "DataModels/SampleImage.h"
+#include "Orbilex/Core/tstring.h"
+
+namespace Velmora::Core::ViewModels
+{
+
+// Loads the pair in the folder into the image and takes it only when its structure is sound by the image's
+// consistency query, since rows index the lists by the runs and sample ids the files hold. Failures of the
+// load pass on as they are; a pair that is not sound is refused with E_FAIL and the refusal followed by the
+// first rule it breaks, as an error for the shell.
+void LoadSoundImage(DataModels::SampleImage& image, const stdext::tstring& folder, std::wstring_view refusal);
+
+} // namespace Velmora::Core::ViewModels
