@@ -44,15 +44,7 @@ double EmphasisFilterWindowViewModel::GetCoefficient1() const
 
 void EmphasisFilterWindowViewModel::SetCoefficient1(double value)
 {
-    ConvertErrors(
-        [&]
-        {
-            if (Model().SetCoefficient1(ToStoredFilterCoefficient(value)))
-            {
-                RaisePropertyChanged(L"Coefficient1");
-                UpdateSpectra();
-            }
-        });
+    SetCoefficient(L"Coefficient1", &DataModels::EmphasisFilterDataModel::SetCoefficient1, value);
 }
 
 double EmphasisFilterWindowViewModel::GetCoefficient2() const
@@ -62,15 +54,7 @@ double EmphasisFilterWindowViewModel::GetCoefficient2() const
 
 void EmphasisFilterWindowViewModel::SetCoefficient2(double value)
 {
-    ConvertErrors(
-        [&]
-        {
-            if (Model().SetCoefficient2(ToStoredFilterCoefficient(value)))
-            {
-                RaisePropertyChanged(L"Coefficient2");
-                UpdateSpectra();
-            }
-        });
+    SetCoefficient(L"Coefficient2", &DataModels::EmphasisFilterDataModel::SetCoefficient2, value);
 }
 
 double EmphasisFilterWindowViewModel::GetSamplingRate() const
@@ -104,6 +88,20 @@ void EmphasisFilterWindowViewModel::SetViewWidth(double value)
     {
         UpdateScaleWidth();
     }
+}
+
+void EmphasisFilterWindowViewModel::SetCoefficient(std::wstring_view propertyName, SetModelCoefficient set,
+                                                   double value)
+{
+    ConvertErrors(
+        [&]
+        {
+            if ((Model().*set)(ToStoredFilterCoefficient(value)))
+            {
+                RaisePropertyChanged(propertyName);
+                UpdateSpectra();
+            }
+        });
 }
 
 DataModels::EmphasisFilterDataModel& EmphasisFilterWindowViewModel::Model() const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "DataModels/EmphasisFilterDataModel.h"
 #include "Tarvenel/Collections/ObservableCollection.h"
@@ -64,7 +66,10 @@ public:
     DataModels::EmphasisFilterDataModel& GetEmphasisFilterDataModel() { return Model(); }
 
 private:
+    using SetModelCoefficient = bool (DataModels::EmphasisFilterDataModel::*)(std::int16_t);
+
     DataModels::EmphasisFilterDataModel& Model() const;
+    void SetCoefficient(std::wstring_view propertyName, SetModelCoefficient set, double value);
     void UpdateSpectra();
     void UpdateScaleWidth();
 

@@ -16,6 +16,15 @@ namespace
 constexpr std::wstring_view DamagedImageMessage = L"The image in this folder cannot be imported. ";
 constexpr std::wstring_view IsSelectedName = L"IsSelected";
 constexpr std::wstring_view IsIndependentName = L"IsIndependent";
+
+// Dependent sample rows ignore the set, so unchecking a whole list spares them.
+template <class Rows> void SelectAll(const Rows& rows, bool isSelected)
+{
+    for (std::int32_t position = 0; position < rows.GetCount(); ++position)
+    {
+        rows[position]->SetIsSelected(isSelected);
+    }
+}
 } // namespace
 
 using Tarvenel::ComponentModel::BindableBase;
@@ -122,7 +131,7 @@ void ImportWindowViewModel::AddDependences(int multisampleId)
 
 void ImportWindowViewModel::CheckAllMultisamplesCommandOnExecute()
 {
-    SelectAllMultisamples(true);
+    SelectAll(multisamples, true);
 }
 
 bool ImportWindowViewModel::CheckAllMultisamplesCommandOnCanExecute() const
@@ -132,7 +141,7 @@ bool ImportWindowViewModel::CheckAllMultisamplesCommandOnCanExecute() const
 
 void ImportWindowViewModel::UncheckAllMultisamplesCommandOnExecute()
 {
-    SelectAllMultisamples(false);
+    SelectAll(multisamples, false);
 }
 
 bool ImportWindowViewModel::UncheckAllMultisamplesCommandOnCanExecute() const
@@ -142,7 +151,7 @@ bool ImportWindowViewModel::UncheckAllMultisamplesCommandOnCanExecute() const
 
 void ImportWindowViewModel::CheckAllSamplesCommandOnExecute()
 {
-    SelectAllSamples(true);
+    SelectAll(samples, true);
 }
 
 bool ImportWindowViewModel::CheckAllSamplesCommandOnCanExecute() const
@@ -152,29 +161,13 @@ bool ImportWindowViewModel::CheckAllSamplesCommandOnCanExecute() const
 
 void ImportWindowViewModel::UncheckAllSamplesCommandOnExecute()
 {
-    SelectAllSamples(false);
+    SelectAll(samples, false);
 }
 
 // Dependent rows are always selected and cannot be cleared; the command has work only beyond them.
 bool ImportWindowViewModel::UncheckAllSamplesCommandOnCanExecute() const
 {
     return selectedSampleCount > samples.GetCount() - independentSampleCount;
-}
-
-void ImportWindowViewModel::SelectAllMultisamples(bool isSelected)
-{
-    for (int position = 0; position < multisamples.GetCount(); ++position)
-    {
-        multisamples[position]->SetIsSelected(isSelected);
-    }
-}
-
-void ImportWindowViewModel::SelectAllSamples(bool isSelected)
-{
-    for (int position = 0; position < samples.GetCount(); ++position)
-    {
-        samples[position]->SetIsSelected(isSelected);
-    }
 }
 
 void ImportWindowViewModel::MultisampleOnPropertyChanged(const ImportMultisampleViewModel& row,

@@ -68,8 +68,6 @@ private:
     bool CheckAllSamplesCommandOnCanExecute() const;
     void UncheckAllSamplesCommandOnExecute();
     bool UncheckAllSamplesCommandOnCanExecute() const;
-    void SelectAllMultisamples(bool isSelected);
-    void SelectAllSamples(bool isSelected);
 
     void MultisampleOnPropertyChanged(const ImportMultisampleViewModel& row,
                                       const Tarvenel::ComponentModel::PropertyChangedEventArgs& e);
