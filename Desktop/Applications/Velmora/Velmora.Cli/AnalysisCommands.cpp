@@ -1,0 +1,230 @@
+#include "AnalysisCommands.h"
+
+#include "CommandError.h"
+#include "ErrorReport.h"
+#include "Orbilex/Core/TextHelpers.h"
+#include "PropertyValue.h"
+#include "Tools/ImageSnapshot.h"
+#include "Tools/KeyMapLint.h"
+#include "Tools/SaveLeftovers.h"
+#include "Tools/WhereUsed.h"
+#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+
+namespace Velmora::Cli
+{
+namespace
+{
+
+using Core::Tools::KeyMapLint;
+using Json = Output::Json;
+
+const char* KindName(KeyMapLint::Kind kind)
+{
+    switch (kind)
+    {
+    case KeyMapLint::Kind::NoZones:
+        return "NoZones";
+    case KeyMapLint::Kind::RunOutsideIndices:
+        return "RunOutsideIndices";
+    case KeyMapLint::Kind::Gap:
+        return "Gap";
+    case KeyMapLint::Kind::Overlap:
+        return "Overlap";
+    case KeyMapLint::Kind::OutOfOrder:
+        return "OutOfOrder";
+    case KeyMapLint::Kind::KeyOutOfRange:
+        return "KeyOutOfRange";
+    case KeyMapLint::Kind::NoSample:
+        return "NoSample";
+    case KeyMapLint::Kind::MissingSample:
+        return "MissingSample";
+    default:
+        return "UnusedSample";
+    }
+}
+
+// The message of an error as the one-line report shows it, without the program's name.
+std::string MessageOf(const Tarvenel::ComponentModel::PresentationException& e)
+{
+    return ErrorReport::FormatLine(e.GetMessage(), std::nullopt).substr(std::string("velmora: ").size());
+}
+
+Json OrNull(int value)
+{
+    return value < 0 ? Json() : Json(value);
+}
+
+} // namespace
+
+AnalysisCommands::AnalysisCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
+{
+    CLI::App* check = registrar.Add(
+        "check",
+        "Find problems: top keys out of order, an inconsistent image, files left by an interrupted save, and "
+        "key-map gaps, overlaps, zones without a sample and samples no zone plays (keys as note names, "
+        "C4 = key 60); exit status 3 when any is found",
+        [this] { return Check(); });
+    registrar.AddFolder(check, folder);
+    registrar.AddJson(check);
+
+    CLI::App* whereUsed = registrar.Add("where-used", "The multisamples and zones that play sample N",
+                                        [this] { return WhereUsed(); });
+    registrar.AddFolder(whereUsed, folder);
+    whereUsed->add_option("N", sampleNumber, "The sample")->required();
+    registrar.AddJson(whereUsed);
+}
+
+ExitStatus AnalysisCommands::Check()
+{
+    std::vector<Finding> findings =
+        session.IsShell() ? std::vector<Finding>() : FindLeftovers(Session::ToPath(folder));
+    Document* document = nullptr;
+    try
+    {
+        document = &session.Open(folder);
+    }
+    catch (...)
+    {
+        // Leftovers are worth telling even when the pair cannot be opened.
+        PrintFindings(findings);
+        throw;
+    }
+    if (session.IsShell())
+    {
+        findings = FindLeftovers(document->GetFolder());
+    }
+    for (auto&& found : {CheckTopKeys(*document), CheckImage(*document)})
+    {
+        findings.insert(findings.end(), found.begin(), found.end());
+    }
+    PrintFindings(findings);
+    if (findings.empty() && !session.GetOutput().IsJson())
+    {
+        session.GetOutput().PrintLine("no problems found");
+    }
+    return findings.empty() ? ExitStatus::Success : ExitStatus::ProblemsFound;
+}
+
+std::vector<AnalysisCommands::Finding> AnalysisCommands::FindLeftovers(const stdext::tstring& path) const
+{
+    if (path.empty())
+    {
+        return {};
+    }
+    const Core::Tools::SaveLeftovers leftovers(path);
+    if (leftovers.GetState() == Core::Tools::SaveLeftovers::State::Clean)
+    {
+        return {};
+    }
+    std::string names;
+    for (const auto& name : leftovers.GetFileNames())
+    {
+        names += (names.empty() ? "" : ", ") + stdext::to_utf8(name);
+    }
+    const std::string advice = stdext::to_utf8(leftovers.Describe());
+    return {{"SaveLeftovers", -1, -1, -1, advice, names + ": " + advice}};
+}
+
+std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckTopKeys(Document& document)
+{
+    std::vector<Finding> findings;
+    auto& multisamples = document.GetViewModel().GetMultisamples();
+    for (int number = 0; number < multisamples.GetCount(); ++number)
+    {
+        try
+        {
+            document.SelectMultisample(number).GetCheckIndicesCommand().Execute({});
+        }
+        catch (const Tarvenel::ComponentModel::PresentationException& e)
+        {
+            const std::string message = MessageOf(e);
+            findings.push_back({"TopKeyOrder", number, -1, -1, message,
+                                "multisample " + std::to_string(number) + ": " + message});
+        }
+    }
+    return findings;
+}
+
+std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckImage(Document& document)
+{
+    const Core::Tools::ImageSnapshot snapshot(document.GetViewModel().GetMainDataModel());
+    const auto& image = snapshot.GetSampleImage();
+    std::vector<Finding> findings;
+    if (const stdext::tstring fault = image.CheckConsistency(); !fault.empty())
+    {
+        findings.push_back(
+            {"Inconsistent", -1, -1, -1, stdext::to_utf8(fault), "image: " + stdext::to_utf8(fault)});
+    }
+    for (const KeyMapLint::Finding& finding : KeyMapLint::Run(image))
+    {
+        findings.push_back({KindName(finding.kind), finding.multisampleIndex, finding.zoneIndex,
+                            finding.sampleIndex, stdext::to_utf8(finding.message),
+                            stdext::to_utf8(KeyMapLint::Format(finding))});
+    }
+    return findings;
+}
+
+void AnalysisCommands::PrintFindings(const std::vector<Finding>& findings) const
+{
+    const Output output = session.GetOutput();
+    if (!output.IsJson())
+    {
+        for (const Finding& finding : findings)
+        {
+            output.PrintLine(finding.line);
+        }
+        return;
+    }
+    Json list = Json::array();
+    for (const Finding& finding : findings)
+    {
+        list.push_back({{"Kind", finding.kind},
+                        {"Multisample", OrNull(finding.multisample)},
+                        {"Zone", OrNull(finding.zone)},
+                        {"Sample", OrNull(finding.sample)},
+                        {"Message", finding.message}});
+    }
+    output.PrintJson({{"Findings", list}});
+}
+
+ExitStatus AnalysisCommands::WhereUsed()
+{
+    Document& document = session.Open(folder);
+    auto& viewModel = document.GetViewModel();
+    const auto& sample = document.GetSample(sampleNumber);
+    const Core::Tools::ImageSnapshot snapshot(viewModel.GetMainDataModel());
+    const auto uses = Core::Tools::WhereUsed::Find(snapshot.GetSampleImage(), sampleNumber);
+    const Output output = session.GetOutput();
+    Json list = Json::array();
+    TextTable table({"Multisample", "Name", "Zone", "TopKey"});
+    for (const auto& use : uses)
+    {
+        auto& multisample = document.GetMultisample(use.multisampleIndex);
+        const int topKey = multisample.GetIndices()[use.zoneIndex]->GetTopKey();
+        const std::string name = Output::ToText(multisample.GetName());
+        list.push_back({{"Multisample", use.multisampleIndex},
+                        {"Name", name},
+                        {"Zone", use.zoneIndex},
+                        {"TopKey", topKey}});
+        table.AddRow({std::to_string(use.multisampleIndex), name, std::to_string(use.zoneIndex),
+                      PropertyValue::FormatKey(topKey)});
+    }
+    if (output.IsJson())
+    {
+        output.PrintJson(
+            {{"SampleId", sampleNumber}, {"Name", Output::ToText(sample.GetName())}, {"Uses", list}});
+    }
+    else if (uses.empty())
+    {
+        output.PrintLine("sample " + std::to_string(sampleNumber) + " is played by no zone");
+    }
+    else
+    {
+        output.PrintTable(table);
+    }
+    return ExitStatus::Success;
+}
+
+} // namespace Velmora::Cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CommandRegistrar.h"
+
+namespace Velmora::Cli
+{
+
+// check and where-used: findings about the pair and the zones that play a sample.
+class AnalysisCommands
+{
+public:
+    explicit AnalysisCommands(CommandRegistrar& registrar);
+
+private:
+    struct Finding
+    {
+        std::string kind;
+        int multisample;
+        int zone;
+        int sample;
+        std::string message;
+        // The message as its own line of the report.
+        std::string line;
+    };
+
+    ExitStatus Check();
+    ExitStatus WhereUsed();
+
+    std::vector<Finding> FindLeftovers(const stdext::tstring& path) const;
+    static std::vector<Finding> CheckTopKeys(Document& document);
+    static std::vector<Finding> CheckImage(Document& document);
+    void PrintFindings(const std::vector<Finding>& findings) const;
+
+    Session& session;
+    std::string folder;
+    int sampleNumber = -1;
+};
+
+} // namespace Velmora::Cli

@@ -1,0 +1,107 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+
+#include "DemoCommand.h"
+#include "ErrorReport.h"
+#include "ShellCommand.h"
+
+namespace Velmora::Cli
+{
+namespace
+{
+
+constexpr const char* Description =
+    "Edits the user sample memory of a music workstation: the pair META.IMG and SAMPLE.IMG in a folder.\n"
+    "Keys are MIDI note numbers with C4 = 60. Exit status: 0 done, 1 the library refused or failed, 2 usage "
+    "error, 3 check found problems.";
+
+} // namespace
+
+CommandLine::CommandLine(Session& session) : CommandLine(session, nullptr) {}
+
+CommandLine::CommandLine(Session& session, ShellState& shellState) : CommandLine(session, &shellState) {}
+
+CommandLine::CommandLine(Session& session, ShellState* shellState)
+    : session(session), app(Description, "velmora"), registrar(app, session), listingCommands(registrar),
+      editCommands(registrar), documentCommands(registrar), waveCommands(registrar),
+      importCommands(registrar), analysisCommands(registrar), audioCommands(registrar),
+      plotCommands(registrar)
+{
+    app.require_subcommand(1);
+    app.add_flag("-q,--quiet", session.GetOptions().quiet, "No progress line");
+    app.add_flag("--yes", session.GetOptions().yes,
+                 "Answer yes to every question (overwriting a pair, saving)");
+    if (shellState != nullptr)
+    {
+        shellLineCommands.emplace(registrar, *shellState);
+    }
+    else
+    {
+        app.set_version_flag("--version", "velmora " VELMORA_VERSION);
+        shellCommand = std::make_unique<ShellCommand>(registrar);
+        demoCommand = std::make_unique<DemoCommand>(registrar);
+    }
+    CLI::App* help = registrar.Add("help", "Help on the commands, or on one", [this] { return Help(); });
+    help->add_option("COMMAND", helpTopic, "The command");
+}
+
+CommandLine::~CommandLine() = default;
+
+ExitStatus CommandLine::Run(std::vector<std::string> arguments)
+{
+    // CLI11 takes the arguments last first.
+    std::reverse(arguments.begin(), arguments.end());
+    return Execute([&] { app.parse(arguments); });
+}
+
+ExitStatus CommandLine::RunLine(const std::string& line)
+{
+    return Execute([&] { app.parse(line, false); });
+}
+
+template <class Parse> ExitStatus CommandLine::Execute(Parse parse)
+{
+    const Terminal& terminal = session.GetTerminal();
+    try
+    {
+        try
+        {
+            parse();
+        }
+        catch (const CLI::Success& e)
+        {
+            // --help and --version.
+            app.exit(e, terminal.GetOutput(), terminal.GetErrors());
+            return ExitStatus::Success;
+        }
+        return registrar.RunChosen();
+    }
+    catch (...)
+    {
+        return ErrorReport::ReportCurrent(terminal.GetErrors());
+    }
+}
+
+ExitStatus CommandLine::Help() const
+{
+    if (helpTopic.empty())
+    {
+        session.GetTerminal().GetOutput() << app.help();
+        return ExitStatus::Success;
+    }
+    const CLI::App* command = nullptr;
+    for (const CLI::App* subcommand : app.get_subcommands({}))
+    {
+        command = subcommand->get_name() == helpTopic ? subcommand : command;
+    }
+    if (command == nullptr)
+    {
+        throw CommandError::Usage(L"no command \"" + Session::ToPath(helpTopic) +
+                                  L"\" (velmora --help lists them)");
+    }
+    session.GetTerminal().GetOutput() << command->help();
+    return ExitStatus::Success;
+}
+
+} // namespace Velmora::Cli

@@ -1,0 +1,123 @@
+#include "Document.h"
+
+#include <any>
+#include <filesystem>
+#include <system_error>
+
+#include "CommandError.h"
+#include "Orbilex/Core/TextHelpers.h"
+#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+
+namespace Velmora::Cli
+{
+namespace
+{
+
+template <class Collection>
+const typename Collection::const_iterator::value_type& RowAt(const Collection& rows, int number,
+                                                             const std::wstring& kind)
+{
+    const int count = rows.GetCount();
+    if (number < 0 || number >= count)
+    {
+        throw CommandError::Failure(kind + L" " + std::to_wstring(number) + L" does not exist (" +
+                                    (count == 0 ? L"there are none" : L"0 to " + std::to_wstring(count - 1)) +
+                                    L")");
+    }
+    return rows[number];
+}
+
+bool IsSameFolder(const stdext::tstring& first, const stdext::tstring& second)
+{
+    std::error_code error;
+    const bool isSame = std::filesystem::equivalent(std::filesystem::u8path(stdext::to_utf8(first)),
+                                                    std::filesystem::u8path(stdext::to_utf8(second)), error);
+    return isSame || (!second.empty() && first == second);
+}
+
+} // namespace
+
+Document::Document(const Terminal& terminal, const GlobalOptions& options)
+    : viewModel(std::make_unique<MainWindowViewModel>()),
+      interaction(std::make_unique<TerminalInteraction>(*viewModel, terminal, options))
+{
+}
+
+Document::~Document()
+{
+    interaction.reset();
+    viewModel->Dispose();
+}
+
+void Document::Open(const stdext::tstring& path)
+{
+    interaction->SetFolder(path);
+    viewModel->GetOpenCommand().Execute({});
+    folder = path;
+}
+
+void Document::Save(const stdext::tstring& path)
+{
+    interaction->SetFolder(path);
+    interaction->SetOverwriteExpected(IsSameFolder(path, folder));
+    interaction->ForgetAnswers();
+    viewModel->GetSaveCommand().Execute({});
+    if (interaction->WasOverwriteDeclined())
+    {
+        throw CommandError::Failure(L"nothing was saved: \"META.IMG\" and \"SAMPLE.IMG\" already exist in " +
+                                    path + L" (--yes overwrites them)");
+    }
+    folder = path;
+}
+
+bool Document::ConfirmClose()
+{
+    interaction->SetFolder(folder);
+    interaction->SetOverwriteExpected(true);
+    Tarvenel::ComponentModel::CancelEventArgs closing;
+    viewModel->GetExitConfirmCommand().Execute(std::any(&closing));
+    return !closing.GetCancel();
+}
+
+Document::MultisampleViewModel& Document::GetMultisample(int number)
+{
+    return *RowAt(viewModel->GetMultisamples(), number, L"multisample");
+}
+
+Document::SampleViewModel& Document::GetSample(int number)
+{
+    return *RowAt(viewModel->GetSamples(), number, L"sample");
+}
+
+Document::MultisampleViewModel& Document::SelectMultisample(int number)
+{
+    viewModel->SetSelectedMultisample(RowAt(viewModel->GetMultisamples(), number, L"multisample"));
+    return *viewModel->GetSelectedMultisample();
+}
+
+Document::IndexViewModel& Document::SelectIndex(int multisampleNumber, int indexNumber)
+{
+    MultisampleViewModel& multisample = SelectMultisample(multisampleNumber);
+    multisample.SetSelectedIndex(RowAt(multisample.GetIndices(), indexNumber,
+                                       L"multisample " + std::to_wstring(multisampleNumber) + L": zone"));
+    return *multisample.GetSelectedIndex();
+}
+
+Document::SampleViewModel& Document::SelectSample(int number)
+{
+    viewModel->SetSelectedSample(RowAt(viewModel->GetSamples(), number, L"sample"));
+    return *viewModel->GetSelectedSample();
+}
+
+void Document::Execute(Tarvenel::Windows::Input::ICommand& command, const std::wstring& refusal)
+{
+    if (!command.CanExecute({}))
+    {
+        throw CommandError::Failure(refusal);
+    }
+    command.Execute({});
+}
+
+} // namespace Velmora::Cli

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "GlobalOptions.h"
+#include "Orbilex/Core/tstring.h"
+#include "Terminal.h"
+#include "TerminalInteraction.h"
+#include "ViewModels/MainWindowViewModel.h"
+
+namespace Velmora::Core::ViewModels
+{
+class MultisampleViewModel;
+class IndexViewModel;
+class SampleViewModel;
+} // namespace Velmora::Core::ViewModels
+
+namespace Velmora::Cli
+{
+
+// One open image pair as the shell holds it: the main window view model and the answers to its requests.
+// Every edit goes through the view model: the pair is opened with OpenCommand and written with SaveCommand,
+// whose folder dialog is answered with the folder the command names.
+//
+// Lifecycle: the interaction goes before the view model, which is disposed last.
+class Document
+{
+public:
+    using MainWindowViewModel = Core::ViewModels::MainWindowViewModel;
+    using MultisampleViewModel = Core::ViewModels::MultisampleViewModel;
+    using IndexViewModel = Core::ViewModels::IndexViewModel;
+    using SampleViewModel = Core::ViewModels::SampleViewModel;
+
+    Document(const Terminal& terminal, const GlobalOptions& options);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    ~Document();
+
+    MainWindowViewModel& GetViewModel() { return *viewModel; }
+    TerminalInteraction& GetInteraction() { return *interaction; }
+
+    void Open(const stdext::tstring& folder);
+    // Writes the pair into the folder; refuses (nothing written) when the overwrite question was answered no.
+    void Save(const stdext::tstring& folder);
+    // The closing window's modification check, which may save into the folder the pair came from; false
+    // when the user chose to stay.
+    bool ConfirmClose();
+    // The folder the pair was opened from or last saved to.
+    const stdext::tstring& GetFolder() const { return folder; }
+
+    // Selects the row as a user would click it, so that the view model's commands act on it. A row that
+    // does not exist is refused.
+    MultisampleViewModel& SelectMultisample(int number);
+    IndexViewModel& SelectIndex(int multisampleNumber, int indexNumber);
+    SampleViewModel& SelectSample(int number);
+    MultisampleViewModel& GetMultisample(int number);
+    SampleViewModel& GetSample(int number);
+
+    // Runs a command, refusing one that cannot run now with the reason given.
+    static void Execute(Tarvenel::Windows::Input::ICommand& command, const std::wstring& refusal);
+
+private:
+    std::unique_ptr<MainWindowViewModel> viewModel;
+    std::unique_ptr<TerminalInteraction> interaction;
+    stdext::tstring folder;
+};
+
+} // namespace Velmora::Cli

@@ -1,0 +1,141 @@
+#include "DocumentCommands.h"
+
+#include "CommandError.h"
+#include "ViewModels/SampleViewModel.h"
+
+namespace Velmora::Cli
+{
+namespace
+{
+
+using AddressField = Core::ViewModels::SampleViewModel::AddressField;
+
+struct AddressName
+{
+    const char* name;
+    AddressField field;
+};
+
+constexpr AddressName AddressNames[] = {
+    {"Start", AddressField::Start},     {"End", AddressField::End},
+    {"Loop", AddressField::Loop},       {"Offset1", AddressField::Offset1},
+    {"Offset2", AddressField::Offset2}, {"Offset3", AddressField::Offset3},
+    {"Offset4", AddressField::Offset4}, {"Offset5", AddressField::Offset5},
+    {"Offset6", AddressField::Offset6}, {"Offset7", AddressField::Offset7},
+    {"Offset8", AddressField::Offset8},
+};
+
+std::vector<std::string> AddressWords()
+{
+    std::vector<std::string> words;
+    for (const AddressName& address : AddressNames)
+    {
+        words.emplace_back(address.name);
+    }
+    return words;
+}
+
+AddressField ToAddressField(const std::string& name)
+{
+    for (const AddressName& address : AddressNames)
+    {
+        if (name == address.name)
+        {
+            return address.field;
+        }
+    }
+    throw CommandError::Usage(L"no such address");
+}
+
+} // namespace
+
+DocumentCommands::DocumentCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
+{
+    CLI::App* create =
+        registrar.Add("new", "Create an empty pair (asks before overwriting one)", [this] { return New(); });
+    if (!registrar.IsShell())
+    {
+        create->add_option("DIR", outputFolder, "The folder to create it in")->required();
+    }
+
+    CLI::App* compact =
+        registrar.Add("compact", "Close the gaps in the sample data and save", [this] { return Compact(); });
+    registrar.AddFolder(compact, folder);
+    registrar.AddOutput(compact, outputFolder);
+    registrar.AddJson(compact);
+
+    CLI::App* zeroCross = registrar.Add(
+        "zero-cross", "Move an address of sample N to the previous or next zero crossing of its waveform",
+        [this] { return ZeroCross(); });
+    registrar.AddFolder(zeroCross, folder);
+    zeroCross->add_option("N", sampleNumber, "The sample")->required();
+    zeroCross->add_option("ADDRESS", address, "Start, End, Loop or Offset1 to Offset8")
+        ->required()
+        ->check(CLI::IsMember(AddressWords()));
+    zeroCross->add_option("DIRECTION", direction, "previous or next")
+        ->required()
+        ->check(CLI::IsMember({"previous", "next"}));
+    zeroCross->add_flag("--stored", isStored, "Search the stored data rather than the decoded waveform");
+    registrar.AddOutput(zeroCross, outputFolder);
+    registrar.AddJson(zeroCross);
+}
+
+ExitStatus DocumentCommands::New()
+{
+    session.OpenEmpty();
+    session.Commit(outputFolder);
+    return ExitStatus::Success;
+}
+
+ExitStatus DocumentCommands::Compact()
+{
+    Document& document = session.Open(folder);
+    auto& viewModel = document.GetViewModel();
+    const auto before = viewModel.GetActualSampleDataSize();
+    viewModel.OptimizeSamples();
+    session.Commit(outputFolder);
+    const auto after = viewModel.GetActualSampleDataSize();
+    const Output output = session.GetOutput();
+    if (output.IsJson())
+    {
+        output.PrintJson({{"ActualSampleDataSize", after}, {"FreedSampleDataSize", before - after}});
+    }
+    else
+    {
+        output.PrintLine("sample data: " + std::to_string(after) + " bytes used, " +
+                         std::to_string(before - after) + " bytes freed");
+    }
+    return ExitStatus::Success;
+}
+
+ExitStatus DocumentCommands::ZeroCross()
+{
+    const AddressField field = ToAddressField(address);
+    const bool isPrevious = direction == "previous";
+    Document& document = session.Open(folder);
+    auto& viewModel = document.GetViewModel();
+    viewModel.SetSampleDataMode(isStored ? 1 : 0);
+    auto& sample = document.SelectSample(sampleNumber);
+    Document::Execute(isPrevious ? sample.GetMoveAddressToPreviousZeroCrossPointCommand(field)
+                                 : sample.GetMoveAddressToNextZeroCrossPointCommand(field),
+                      stdext::from_utf8(address) + L"Address of sample " + std::to_wstring(sampleNumber) +
+                          L" cannot move " +
+                          (isPrevious ? L"back: it is at the start" : L"on: it is at the end"));
+    if (viewModel.IsModified())
+    {
+        session.Commit(outputFolder);
+    }
+    const std::string property = address + "Address";
+    const Output output = session.GetOutput();
+    if (output.IsJson())
+    {
+        output.PrintJson({{property, sample.GetAddress(field)}});
+    }
+    else
+    {
+        output.PrintLine(property + " " + std::to_string(sample.GetAddress(field)));
+    }
+    return ExitStatus::Success;
+}
+
+} // namespace Velmora::Cli

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Velmora::Cli
+{
+
+// The options that every command shares.
+struct GlobalOptions
+{
+    // Print data as one JSON document.
+    bool json = false;
+    // No progress line.
+    bool quiet = false;
+    // Answer every question yes without asking.
+    bool yes = false;
+};
+
+} // namespace Velmora::Cli

@@ -1,0 +1,147 @@
+#include "ImportCommands.h"
+
+#include <algorithm>
+
+#include "CommandError.h"
+#include "ViewModels/ImportMultisampleViewModel.h"
+#include "ViewModels/ImportSampleViewModel.h"
+#include "ViewModels/ImportWindowViewModel.h"
+
+namespace Velmora::Cli
+{
+namespace
+{
+
+using Json = Output::Json;
+
+template <class Rows> auto& RowOf(Rows& rows, int number, const std::wstring& kind)
+{
+    if (number < 0 || number >= rows.GetCount())
+    {
+        throw CommandError::Failure(L"the source has no " + kind + L" " + std::to_wstring(number));
+    }
+    return *rows[number];
+}
+
+void ExecuteIfPossible(Tarvenel::Windows::Input::ICommand& command)
+{
+    if (command.CanExecute({}))
+    {
+        command.Execute({});
+    }
+}
+
+bool Contains(const std::vector<int>& numbers, int number)
+{
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+} // namespace
+
+ImportCommands::ImportCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
+{
+    CLI::App* import = registrar.Add("import",
+                                     "Import multisamples and samples from the pair in SOURCE_DIR; the "
+                                     "samples that chosen multisamples play "
+                                     "are taken along",
+                                     [this] { return Import(); });
+    registrar.AddFolder(import, folder);
+    import->add_option("SOURCE_DIR", sourceFolder, "Folder of the pair to import from")->required();
+    import->add_option("--multisample", multisampleNumbers,
+                       "A multisample of the source to import (repeatable)");
+    import->add_option("--sample", sampleNumbers, "A sample of the source to import (repeatable)");
+    import->add_flag("--all", isAll, "Import every multisample and sample");
+    registrar.AddOutput(import, outputFolder);
+    registrar.AddJson(import);
+}
+
+ExitStatus ImportCommands::Import()
+{
+    if (!isAll && multisampleNumbers.empty() && sampleNumbers.empty())
+    {
+        throw CommandError::Usage(L"import needs --multisample N, --sample N or --all");
+    }
+    Document& document = session.Open(folder);
+    auto& interaction = document.GetInteraction();
+    chosen.clear();
+    interaction.SetFolder(Session::ToPath(sourceFolder));
+    interaction.SetImportAnswer([this](auto& window) { return Choose(window); });
+    try
+    {
+        document.GetViewModel().GetImportCommand().Execute({});
+    }
+    catch (...)
+    {
+        interaction.SetImportAnswer({});
+        throw;
+    }
+    interaction.SetImportAnswer({});
+    // The import points the view model's CurrentPath at the source; the pair is saved where it was opened.
+    session.Commit(outputFolder);
+    Print();
+    return ExitStatus::Success;
+}
+
+bool ImportCommands::Choose(Core::ViewModels::ImportWindowViewModel& window)
+{
+    auto& multisamples = window.GetMultisamples();
+    auto& samples = window.GetSamples();
+    if (isAll)
+    {
+        ExecuteIfPossible(window.GetCheckAllMultisamplesCommand());
+        ExecuteIfPossible(window.GetCheckAllSamplesCommand());
+    }
+    for (const int number : multisampleNumbers)
+    {
+        RowOf(multisamples, number, L"multisample").SetIsSelected(true);
+    }
+    for (const int number : sampleNumbers)
+    {
+        RowOf(samples, number, L"sample").SetIsSelected(true);
+    }
+    for (int number = 0; number < multisamples.GetCount(); ++number)
+    {
+        if (multisamples[number]->IsSelected())
+        {
+            chosen.push_back({"multisample", number, Output::ToText(multisamples[number]->GetName()), false});
+        }
+    }
+    for (int number = 0; number < samples.GetCount(); ++number)
+    {
+        if (samples[number]->IsSelected())
+        {
+            const bool isTakenAlong = !isAll && !Contains(sampleNumbers, number);
+            chosen.push_back({"sample", number, Output::ToText(samples[number]->GetName()), isTakenAlong});
+        }
+    }
+    return true;
+}
+
+void ImportCommands::Print() const
+{
+    const Output output = session.GetOutput();
+    if (output.IsJson())
+    {
+        Json multisamples = Json::array();
+        Json samples = Json::array();
+        for (const Chosen& row : chosen)
+        {
+            Json entry = {{"Number", row.number}, {"Name", row.name}};
+            if (row.kind == "sample")
+            {
+                entry["IsTakenAlong"] = row.isTakenAlong;
+            }
+            (row.kind == "sample" ? samples : multisamples).push_back(entry);
+        }
+        output.PrintJson({{"Multisamples", multisamples}, {"Samples", samples}});
+        return;
+    }
+    TextTable table({"Imported", "Number", "Name", "Note"});
+    for (const Chosen& row : chosen)
+    {
+        table.AddRow({row.kind, std::to_string(row.number), row.name, row.isTakenAlong ? "taken along" : ""});
+    }
+    output.PrintTable(table);
+}
+
+} // namespace Velmora::Cli

@@ -1,0 +1,97 @@
+#include "Session.h"
+
+#include <filesystem>
+
+#include "CommandError.h"
+#include "Orbilex/Core/TextHelpers.h"
+
+namespace Velmora::Cli
+{
+
+Session::Session(const Terminal& terminal, const GlobalOptions& options)
+    : terminal(terminal), options(options)
+{
+}
+
+Session::Session(const Terminal& terminal, const GlobalOptions& options, Document& shellDocument)
+    : terminal(terminal), options(options), shellDocument(&shellDocument)
+{
+}
+
+Session::~Session() = default;
+
+Document& Session::Open(const std::string& folder)
+{
+    if (IsShell())
+    {
+        return *shellDocument;
+    }
+    ownDocument = std::make_unique<Document>(terminal, options);
+    ownDocument->Open(ToPath(folder));
+    return *ownDocument;
+}
+
+Document& Session::OpenWithoutPair()
+{
+    if (IsShell())
+    {
+        return *shellDocument;
+    }
+    ownDocument = std::make_unique<Document>(terminal, options);
+    return *ownDocument;
+}
+
+Document& Session::OpenEmpty()
+{
+    if (IsShell())
+    {
+        shellDocument->GetViewModel().GetNewCommand().Execute({});
+    }
+    return OpenWithoutPair();
+}
+
+void Session::Commit(const std::string& outputFolder)
+{
+    if (!IsShell())
+    {
+        Save(outputFolder);
+    }
+}
+
+void Session::Save(const std::string& outputFolder)
+{
+    Document& document = RequireDocument();
+    const stdext::tstring folder = outputFolder.empty() ? document.GetFolder() : ToPath(outputFolder);
+    if (folder.empty())
+    {
+        throw CommandError::Usage(L"no folder to save in");
+    }
+    // A new pair may go into a folder that does not exist yet.
+    std::filesystem::create_directories(std::filesystem::u8path(stdext::to_utf8(folder)));
+    document.Save(folder);
+}
+
+Document& Session::RequireDocument()
+{
+    if (IsShell())
+    {
+        return *shellDocument;
+    }
+    if (!ownDocument)
+    {
+        throw CommandError::Failure(L"no image pair is open");
+    }
+    return *ownDocument;
+}
+
+stdext::tstring Session::ToPath(const std::string& argument)
+{
+    std::string path = argument;
+    while (path.size() > 1 && path.back() == '/')
+    {
+        path.pop_back();
+    }
+    return stdext::from_utf8(path);
+}
+
+} // namespace Velmora::Cli

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Document.h"
+#include "GlobalOptions.h"
+#include "Output.h"
+#include "Terminal.h"
+
+namespace Velmora::Cli
+{
+
+// Where a command finds its image pair. On the command line each command opens the folder it names, edits
+// and saves once at its end, so a command that fails part way saves nothing. Inside the shell every command
+// works on the shell's open document, and only the shell's save writes it.
+class Session
+{
+public:
+    // For one command on the command line.
+    Session(const Terminal& terminal, const GlobalOptions& options);
+    // For one line of the shell, on its document.
+    Session(const Terminal& terminal, const GlobalOptions& options, Document& shellDocument);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
+
+    bool IsShell() const { return shellDocument != nullptr; }
+    const Terminal& GetTerminal() const { return terminal; }
+    GlobalOptions& GetOptions() { return options; }
+    Output GetOutput() const { return Output(terminal.GetOutput(), options.json); }
+    bool IsProgressShown() const { return terminal.IsErrorInteractive() && !options.quiet; }
+
+    // The document of the folder; in the shell the open one, whatever the folder.
+    Document& Open(const std::string& folder);
+    // The view model without a pair, for what needs only its settings and devices; in the shell the open one.
+    Document& OpenWithoutPair();
+    // A document without multisamples or samples; in the shell the open one, emptied by NewCommand.
+    Document& OpenEmpty();
+    // Saves the document the command edited: into the output folder when one is given, else where it was
+    // opened. In the shell the edit stays in memory until the shell saves.
+    void Commit(const std::string& outputFolder = {});
+    // Saves the document into the folder, or where it was opened when none is given.
+    void Save(const std::string& folder);
+
+    // A folder or file named on the command line, as the library takes paths.
+    static stdext::tstring ToPath(const std::string& argument);
+
+private:
+    Document& RequireDocument();
+
+    const Terminal& terminal;
+    GlobalOptions options;
+    Document* shellDocument = nullptr;
+    std::unique_ptr<Document> ownDocument;
+};
+
+} // namespace Velmora::Cli

@@ -1,0 +1,70 @@
+#include "ShellCommand.h"
+
+#include "CommandLine.h"
+
+namespace Velmora::Cli
+{
+namespace
+{
+
+bool IsBlankOrComment(const std::string& line)
+{
+    const auto first = line.find_first_not_of(" \t\r");
+    return first == std::string::npos || line[first] == '#';
+}
+
+} // namespace
+
+ShellCommand::ShellCommand(CommandRegistrar& registrar) : session(registrar.GetSession())
+{
+    CLI::App* shell = registrar.Add(
+        "shell",
+        "Work on one pair with the commands above, without DIR, one per line (save writes it, quit leaves); "
+        "reads a script from standard input as well",
+        [this] { return Run(); });
+    registrar.AddFolder(shell, folder);
+}
+
+bool ShellCommand::ReadLine(std::string& line) const
+{
+    const Terminal& terminal = session.GetTerminal();
+    if (terminal.IsInputInteractive())
+    {
+        terminal.GetErrors() << "velmora> " << std::flush;
+    }
+    return static_cast<bool>(std::getline(terminal.GetInput(), line));
+}
+
+ExitStatus ShellCommand::Run()
+{
+    const Terminal& terminal = session.GetTerminal();
+    const bool isScript = !terminal.IsInputInteractive();
+    Document document(terminal, session.GetOptions());
+    document.Open(Session::ToPath(folder));
+    ShellState state;
+    ExitStatus result = ExitStatus::Success;
+    for (;;)
+    {
+        std::string line;
+        const bool hasLine = ReadLine(line);
+        if (hasLine && IsBlankOrComment(line))
+        {
+            continue;
+        }
+        Session lineSession(terminal, session.GetOptions(), document);
+        // The end of the input quits, with the modification check.
+        const ExitStatus status = CommandLine(lineSession, state).RunLine(hasLine ? line : "quit");
+        if (isScript && (status == ExitStatus::Failure || status == ExitStatus::UsageError))
+        {
+            return status;
+        }
+        result = status == ExitStatus::ProblemsFound ? status : result;
+        if (state.isQuitRequested || !hasLine)
+        {
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace Velmora::Cli

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Velmora::Cli
+{
+
+// What one line of the shell tells the shell's loop.
+struct ShellState
+{
+    bool isQuitRequested = false;
+};
+
+} // namespace Velmora::Cli

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GlobalOptions.h"
+#include "Orbilex/Core/tstring.h"
+#include "Tarvenel/ComponentModel/EventToken.h"
+#include "Tarvenel/Windows/Interactivity/MessageBoxResult.h"
+#include "Terminal.h"
+#include "ViewModels/MainWindowViewModel.h"
+
+namespace Velmora::Core::ViewModels
+{
+class EmphasisFilterWindowViewModel;
+class ImportWindowViewModel;
+} // namespace Velmora::Core::ViewModels
+
+namespace Velmora::Cli
+{
+
+// Answers the main window view model's requests as a desktop shell's dialogs would, from what the command
+// line gave: the folder dialogs with the command's folder (never the view model's CurrentPath, which an
+// import sets to the source folder), the file dialogs with the command's files, the emphasis-filter and
+// import windows through the command's own answers. Questions are asked on a terminal; otherwise the
+// overwrite question is answered yes only for a save into the folder that was opened, and every other
+// question no. --yes answers yes to all of them.
+//
+// Lifecycle: made after the view model and gone before it; it unsubscribes on destruction.
+class TerminalInteraction
+{
+public:
+    using MainWindowViewModel = Core::ViewModels::MainWindowViewModel;
+    using MessageBoxResult = Tarvenel::Windows::Interactivity::MessageBoxResult;
+    // Each returns whether the window was confirmed.
+    using EmphasisFilterAnswer = std::function<bool(Core::ViewModels::EmphasisFilterWindowViewModel&)>;
+    using ImportAnswer = std::function<bool(Core::ViewModels::ImportWindowViewModel&)>;
+
+    TerminalInteraction(MainWindowViewModel& viewModel, const Terminal& terminal,
+                        const GlobalOptions& options);
+    TerminalInteraction(const TerminalInteraction&) = delete;
+    TerminalInteraction& operator=(const TerminalInteraction&) = delete;
+    ~TerminalInteraction();
+
+    // The answers for what comes next.
+    void SetFolder(stdext::tstring value) { folder = std::move(value); }
+    // Whether overwriting the pair in the chosen folder is what the command is for.
+    void SetOverwriteExpected(bool value) { isOverwriteExpected = value; }
+    void SetFilesToOpen(std::vector<stdext::tstring> value) { filesToOpen = std::move(value); }
+    void SetFileToSave(stdext::tstring value) { fileToSave = std::move(value); }
+    void SetEmphasisFilterAnswer(EmphasisFilterAnswer value) { emphasisFilterAnswer = std::move(value); }
+    void SetImportAnswer(ImportAnswer value) { importAnswer = std::move(value); }
+
+    // What was answered: the overwrite question with no, and the notes shown with a single OK button.
+    bool WasOverwriteDeclined() const { return isOverwriteDeclined; }
+    const std::vector<stdext::tstring>& GetNotes() const { return notes; }
+    void ForgetAnswers();
+
+private:
+    using MessageBoxContext = MainWindowViewModel::ShowMessageBoxRequestConfirmation;
+
+    template <class Request, class Handler> void Answer(Request& request, Handler handler);
+    void OnMessageBox(MessageBoxContext& context);
+    MessageBoxResult AnswerYesNo(const MessageBoxContext& context);
+    MessageBoxResult AnswerYesNoCancel(const MessageBoxContext& context);
+    MessageBoxResult Ask(const MessageBoxContext& context, bool offersCancel) const;
+
+    const Terminal& terminal;
+    const GlobalOptions& options;
+    stdext::tstring folder;
+    bool isOverwriteExpected = false;
+    std::vector<stdext::tstring> filesToOpen;
+    stdext::tstring fileToSave;
+    EmphasisFilterAnswer emphasisFilterAnswer;
+    ImportAnswer importAnswer;
+    bool isOverwriteDeclined = false;
+    std::vector<stdext::tstring> notes;
+    std::vector<std::function<void()>> unsubscribers;
+};
+
+} // namespace Velmora::Cli

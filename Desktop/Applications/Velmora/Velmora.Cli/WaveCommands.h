@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommandRegistrar.h"
+#include "Tools/KeyMap.h"
+#include "Tools/WaveFileInfo.h"
+
+namespace Velmora::Cli
+{
+
+// add-wav and export: samples from and to WAVE files, through the sample list's commands and dialogs.
+class WaveCommands
+{
+public:
+    explicit WaveCommands(CommandRegistrar& registrar);
+
+private:
+    using WaveFileInfo = Core::Tools::WaveFileInfo;
+    using KeyMap = Core::Tools::KeyMap;
+
+    ExitStatus AddWav();
+    ExitStatus Export();
+
+    // The files named, a folder standing for its ".wav" files in name order.
+    std::vector<stdext::tstring> FindFiles() const;
+    std::pair<double, double> ParseCoefficients() const;
+    ExitStatus PrintPlan(Document& document, const std::vector<WaveFileInfo>& infos,
+                         const std::optional<KeyMap>& keyMap) const;
+    void InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const;
+    // One multisample per layer of the key map, each zone playing its file's sample.
+    void BuildMultisamples(Document& document, const std::vector<WaveFileInfo>& infos, const KeyMap& keyMap,
+                           int firstSample) const;
+    void PrintAdded(Document& document, int firstSample, int sampleCountBefore, int firstMultisample) const;
+
+    Session& session;
+    std::string folder;
+    std::string outputFolder;
+    std::vector<std::string> paths;
+    int position = -1;
+    std::string coefficients;
+    bool isNormalizationOff = false;
+    bool isDryRun = false;
+    std::string multisampleName;
+    int sampleNumber = -1;
+    std::string fileName;
+};
+
+} // namespace Velmora::Cli
