@@ -18,14 +18,14 @@ class RowImage
 {
 public:
     // A sample whose points are the values, stored without emphasis, placed after the samples added before.
-    // Loop and offsets start at the first point.
-    void AddSample(const std::vector<float>& values, const std::wstring& name)
+    // Loop and offsets start at the first point; the buffer size is twice the points unless given.
+    void AddSample(const std::vector<float>& values, const std::wstring& name, std::uint32_t bufferSize = 0)
     {
         std::vector<std::uint8_t> bytes(values.size());
         image.EncodeSampleData(0, 0, values.begin(), values.end(), bytes.begin());
         const auto last = static_cast<std::uint32_t>(values.size() - 1);
         const SampleImage::Sample record(0, 0, false, false, false, 0, 0, 0, 0, 0, last, 0, 0, 0, 0, 0, 0, 0,
-                                         0, 2 * (last + 1), name);
+                                         0, bufferSize != 0 ? bufferSize : 2 * (last + 1), name);
         image.InsertSample(record, bytes.begin(), bytes.end(), static_cast<int>(image.GetSamples().size()));
     }
 

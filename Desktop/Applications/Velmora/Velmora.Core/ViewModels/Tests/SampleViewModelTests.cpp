@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,35 @@ TEST_F(SampleViewModelTests, TheEndNeverMovesAboveTheActualEndAndPullsTheLoopDow
                   {L"Mid", L"EndAddress"}, {L"Mid", L"LoopAddress"}, {L"Mid", L"BufferSize"}}));
     mid->SetEndAddress(20);
     EXPECT_EQ(mid->GetEndAddress(), 14u);
+}
+
+TEST_F(RowTest, AStartThatMovesIsAnnouncedEvenWhenAStaleBufferSizeHappensToFit)
+{
+    // The file's buffer size of 6 already fits a start of 12, so the record reports no resize.
+    RowImage image;
+    image.AddSample({0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, L"Stale", 6);
+    Open(image);
+    const auto row = Sample(0);
+    shell.Watch(row, L"Stale");
+    row->SetStartAddress(2);
+    EXPECT_EQ(row->GetStartAddress(), 2u);
+    EXPECT_TRUE(viewModel.IsModified());
+    const auto announcements = shell.TakeAnnouncements();
+    ASSERT_FALSE(announcements.empty());
+    EXPECT_EQ(announcements.front(), (Announcement{L"Stale", L"StartAddress"}));
+    EXPECT_EQ(announcements.back(), (Announcement{L"Stale", L"BufferSize"}));
+}
+
+TEST_F(SampleViewModelTests, AForeignErrorDuringAnEditReachesTheShellAsTheGenericError)
+{
+    const auto token = mid->PropertyChanged().Subscribe([](auto&, const auto&)
+                                                        { throw std::runtime_error("view failure"); });
+    const ShellError error = CatchShellError([&] { mid->SetPitch(5); });
+    mid->PropertyChanged().Unsubscribe(token);
+    EXPECT_EQ(error.message, L"An unknown error has occurred.");
+    EXPECT_EQ(error.resultCode, 0);
+    // Work done before the failure stays done.
+    EXPECT_EQ(mid->GetPitch(), 5);
 }
 
 TEST_F(SampleViewModelTests, AnAddressOutsideTheDataAreaIsRefusedWithTheRecordsError)
