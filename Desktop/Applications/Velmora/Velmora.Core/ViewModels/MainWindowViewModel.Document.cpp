@@ -198,8 +198,10 @@ void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
         throw;
     }
     RemoveAllRows();
-    AppendMissingMultisampleRows();
+    // Sample rows first, as Import does: an index row shows its sample's name from the moment its
+    // multisample row appears, and no zone is left showing the empty name of a sample not yet listed.
     InsertMissingSampleRows(0);
+    AppendMissingMultisampleRows();
     AnnounceHeaderFields();
     SetCurrentPath(folder);
     SetIsModified(false);

@@ -291,9 +291,24 @@ TEST_F(MainWindowDocumentTests, OpenBuildsOneRowPerRecordAndTakesTheFolderAsCurr
     const std::wstring pair = MakeFolder("pair");
     WriteImage(pair, {100, 100, 100}, {{0, 1}, {2}});
     viewModel.SetSelectedSample(Sample(0));
+    // A shell that shows each multisample row as it arrives reads its zones' sample names then.
+    std::vector<std::wstring> namesShownOnArrival;
+    const auto token = viewModel.GetMultisamples().CollectionChanged().Subscribe(
+        [&](auto&, const auto& e)
+        {
+            for (const auto& row : e.GetNewItems())
+            {
+                for (const auto& index : row->GetIndices())
+                {
+                    namesShownOnArrival.push_back(index->GetSampleName());
+                }
+            }
+        });
     shell.ChooseFolder(pair);
     Execute(viewModel.GetOpenCommand());
+    viewModel.GetMultisamples().CollectionChanged().Unsubscribe(token);
 
+    EXPECT_EQ(namesShownOnArrival, (std::vector<std::wstring>{L"Sample 0", L"Sample 1", L"Sample 2"}));
     EXPECT_EQ(shell.folderBrowserDialogs.GetAsked().at(0).GetTitle(), OpenTitle);
     EXPECT_EQ(MultisampleRowNames(), (std::vector<std::wstring>{L"Multisample 0", L"Multisample 1"}));
     EXPECT_EQ(SampleNames(),
