@@ -1,0 +1,102 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "VelmoraProgram.h"
+
+namespace Velmora::Cli::Testing
+{
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// A test that runs velmora in a folder of its own, removed afterwards, with a pair "pair" made by the
+// test when it needs one.
+class CliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "velmora-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        program = std::make_unique<VelmoraProgram>(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    RunResult Run(const std::vector<std::string>& arguments, const std::string& input = {}) const
+    {
+        return program->Run(arguments, input);
+    }
+
+    // Runs a command that must succeed and returns its standard output.
+    std::string Succeed(const std::vector<std::string>& arguments) const
+    {
+        const RunResult result = Run(arguments);
+        EXPECT_EQ(result.exitStatus, 0) << Describe(arguments) << "\n" << result.errors;
+        return result.output;
+    }
+    Json SucceedJson(std::vector<std::string> arguments) const
+    {
+        arguments.emplace_back("--json");
+        return Json::parse(Succeed(arguments));
+    }
+
+    // A copy of a corpus file in the test's folder: files are opened exclusively, and tests run side by side.
+    std::string Corpus(const std::string& name) const
+    {
+        const fs::path copy = folder / "corpus" / name;
+        if (!fs::exists(copy))
+        {
+            fs::create_directories(copy.parent_path());
+            fs::copy_file(fs::path(VELMORA_WAV_CORPUS_DIR) / name, copy);
+        }
+        return copy.string();
+    }
+
+    // A corpus file under another name in the test's folder, for key names in file names.
+    std::string CopyCorpus(const std::string& name, const std::string& newName) const
+    {
+        fs::copy_file(fs::path(VELMORA_WAV_CORPUS_DIR) / name, folder / newName);
+        return (folder / newName).string();
+    }
+
+    // "pair" with the corpus files added.
+    void MakePair(const std::vector<std::string>& files, const std::vector<std::string>& options = {}) const
+    {
+        Succeed({"new", "pair"});
+        std::vector<std::string> arguments{"add-wav", "pair"};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        Succeed(arguments);
+    }
+
+    // Both files of the pair, for comparing before and after.
+    std::string PairBytes(const std::string& pair = "pair") const
+    {
+        return ReadFile(folder / pair / "META.IMG") + ReadFile(folder / pair / "SAMPLE.IMG");
+    }
+
+    static std::string Describe(const std::vector<std::string>& arguments)
+    {
+        std::string text = "velmora";
+        for (const auto& argument : arguments)
+        {
+            text += " " + argument;
+        }
+        return text;
+    }
+
+    fs::path folder;
+    std::unique_ptr<VelmoraProgram> program;
+};
+
+} // namespace Velmora::Cli::Testing

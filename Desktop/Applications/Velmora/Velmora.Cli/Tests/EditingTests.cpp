@@ -1,0 +1,169 @@
+#include "CliTest.h"
+
+namespace Velmora::Cli::Testing
+{
+namespace
+{
+
+using EditingTest = CliTest;
+
+const std::string Mono48000 = "sox-s16-mono-48000.wav";
+const std::string Stereo44100 = "sox-s16-stereo-44100.wav";
+
+TEST_F(EditingTest, NewAddListExportRemoveCompactCheck)
+{
+    MakePair({Corpus(Mono48000), Corpus(Stereo44100)});
+
+    const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ(samples[0]["Name"], "sox-s16-mono-48000");
+    EXPECT_EQ(samples[0]["Pitch"], 0);
+    EXPECT_EQ(samples[0]["EndAddress"], 2399);
+    EXPECT_EQ(samples[1]["Name"], "sox-s16-stereo-44100-L");
+    EXPECT_EQ(samples[2]["Name"], "sox-s16-stereo-44100-R");
+    EXPECT_EQ(samples[2]["StartAddress"], 2400 + 2205);
+    EXPECT_EQ(samples[1]["Pitch"], -188);
+
+    Succeed({"export", "pair", "0", "exported.wav"});
+    const std::string exported = ReadFile(folder / "exported.wav");
+    ASSERT_GE(exported.size(), 58u);
+    EXPECT_EQ(exported.substr(0, 4), "RIFF");
+    // 2400 frames of 32-bit float mono after the 58-byte header.
+    EXPECT_EQ(exported.size(), 58u + 4u * 2400u);
+
+    Succeed({"remove", "pair", "sample", "1"});
+    const Json info = SucceedJson({"info", "pair"});
+    EXPECT_EQ(info["SampleCount"], 2);
+    // Removing compacts: the right channel moved down onto the gap.
+    EXPECT_EQ(info["ActualSampleDataSize"], 2400 + 2205);
+    const Json compacted = SucceedJson({"compact", "pair"});
+    EXPECT_EQ(compacted["FreedSampleDataSize"], 0);
+
+    // No multisample plays the samples: check reports each, one line apiece, and exits 3.
+    const RunResult check = Run({"check", "pair"});
+    EXPECT_EQ(check.exitStatus, 3);
+    EXPECT_EQ(check.output, "sample 0: no zone plays it\nsample 1: no zone plays it\n");
+}
+
+TEST_F(EditingTest, AKeyMapFromNoteNamesInFileNames)
+{
+    const std::string low = CopyCorpus(Mono48000, "Piano_C4.wav");
+    const std::string high = CopyCorpus(Mono48000, "piano g4.wav");
+    MakePair({high, low}, {"--multisample", "Piano"});
+
+    const Json multisamples = SucceedJson({"list", "pair", "multisamples"})["Multisamples"];
+    ASSERT_EQ(multisamples.size(), 1u);
+    EXPECT_EQ(multisamples[0]["Name"], "Piano");
+    const Json zones = SucceedJson({"list", "pair", "indices", "0"})["Indices"];
+    ASSERT_EQ(zones.size(), 2u);
+    // Sorted by key; the lower zone reaches halfway to the next key.
+    EXPECT_EQ(zones[0]["OriginalKey"], 60);
+    EXPECT_EQ(zones[0]["TopKey"], 63);
+    EXPECT_EQ(zones[0]["SampleName"], "Piano_C4");
+    EXPECT_EQ(zones[1]["OriginalKey"], 67);
+    EXPECT_EQ(zones[1]["TopKey"], 127);
+    EXPECT_EQ(Run({"check", "pair"}).exitStatus, 0);
+
+    const Json uses = SucceedJson({"where-used", "pair", "1"})["Uses"];
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0]["Zone"], 0);
+}
+
+TEST_F(EditingTest, StereoFilesBuildTwoLayeredMultisamples)
+{
+    MakePair({CopyCorpus(Stereo44100, "Pad-C3.wav"), CopyCorpus(Mono48000, "Bell C5.wav")},
+             {"--multisample", "Layer"});
+    const Json multisamples = SucceedJson({"list", "pair", "multisamples"})["Multisamples"];
+    ASSERT_EQ(multisamples.size(), 2u);
+    EXPECT_EQ(multisamples[0]["Name"], "Layer-L");
+    EXPECT_EQ(multisamples[1]["Name"], "Layer-R");
+    const Json right = SucceedJson({"list", "pair", "indices", "1"})["Indices"];
+    ASSERT_EQ(right.size(), 2u);
+    EXPECT_EQ(right[0]["SampleName"], "Pad-C3-R");
+    // The mono file's only sample plays on both sides.
+    EXPECT_EQ(right[1]["SampleName"], "Bell C5");
+}
+
+TEST_F(EditingTest, SetCopyMoveAndAddRows)
+{
+    MakePair({Corpus(Mono48000), Corpus("sox-s16-mono-44100.wav")});
+    Succeed(
+        {"set", "pair", "sample", "0", "Name=Kick", "Pitch=100", "OneShot=true", "FilterCoefficient1=0.5"});
+    const Json kick = SucceedJson({"show", "pair", "sample", "0"});
+    EXPECT_EQ(kick["Name"], "Kick");
+    EXPECT_EQ(kick["Pitch"], 100);
+    EXPECT_EQ(kick["OneShot"], true);
+    EXPECT_EQ(kick["FilterCoefficient1"], 0.5);
+
+    Succeed({"copy", "pair", "sample", "0", "Name=Kick copy"});
+    Succeed({"move", "pair", "sample", "2", "0"});
+    const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ(samples[0]["Name"], "sox-s16-mono-44100");
+    EXPECT_EQ(samples[1]["Name"], "Kick");
+    EXPECT_EQ(samples[2]["Name"], "Kick copy");
+
+    EXPECT_EQ(SucceedJson({"add-multisample", "pair", "--name", "Drums"})["Name"], "Drums");
+    Succeed({"add-index", "pair", "0", "SampleId=1", "TopKey=C4", "OriginalKey=C4"});
+    Succeed({"add-index", "pair", "0", "SampleId=2", "TopKey=127"});
+    Succeed({"copy", "pair", "index", "0", "0", "TopKey=D4"});
+    const Json zones = SucceedJson({"list", "pair", "indices", "0"})["Indices"];
+    ASSERT_EQ(zones.size(), 3u);
+    EXPECT_EQ(zones[1]["SampleName"], "Kick");
+    EXPECT_EQ(zones[1]["TopKey"], 62);
+}
+
+TEST_F(EditingTest, ZeroCrossMovesAnAddressOntoACrossing)
+{
+    MakePair({Corpus(Mono48000)});
+    const Json before = SucceedJson({"show", "pair", "sample", "0"});
+    const Json moved = SucceedJson({"zero-cross", "pair", "0", "Loop", "previous"});
+    const int loop = moved["LoopAddress"];
+    EXPECT_LT(loop, before["LoopAddress"].get<int>());
+    // A 440 Hz sine at 48 kHz crosses zero every 54.5 points.
+    EXPECT_GT(loop, before["LoopAddress"].get<int>() - 60);
+    EXPECT_EQ(SucceedJson({"show", "pair", "sample", "0"})["LoopAddress"], loop);
+}
+
+TEST_F(EditingTest, ADryRunPlansAndChangesNothing)
+{
+    MakePair({Corpus(Mono48000)});
+    const std::string before = PairBytes();
+    const Json plan = SucceedJson({"add-wav", "pair", Corpus(Mono48000), Corpus(Stereo44100), "--dry-run"});
+    ASSERT_EQ(plan["Files"].size(), 2u);
+    EXPECT_EQ(plan["Files"][1]["SampleCount"], 2);
+    EXPECT_EQ(plan["Files"][1]["ByteCount"], 2 * 2205);
+    EXPECT_EQ(plan["TotalByteCount"], 2400 + 2 * 2205);
+    EXPECT_EQ(plan["FreeSampleDataSize"], 16'777'212 - 2400);
+    EXPECT_EQ(plan["Fits"], true);
+
+    const RunResult empty = Run({"add-wav", "pair", Corpus("sox-s16-mono-0frame.wav"), "--dry-run"});
+    EXPECT_EQ(empty.exitStatus, 1);
+    EXPECT_NE(empty.output.find("does not fit"), std::string::npos) << empty.output;
+    EXPECT_EQ(PairBytes(), before);
+}
+
+TEST_F(EditingTest, AFolderAddsItsWaveFilesInNameOrder)
+{
+    fs::create_directory(folder / "waves");
+    fs::copy_file(Corpus(Mono48000), folder / "waves" / "b.wav");
+    fs::copy_file(Corpus(Mono48000), folder / "waves" / "a.WAV");
+    WriteFile(folder / "waves" / "notes.txt", "not a WAVE file");
+    MakePair({(folder / "waves").string()});
+    const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[0]["Name"], "a");
+    EXPECT_EQ(samples[1]["Name"], "b");
+}
+
+TEST_F(EditingTest, OutputSavesElsewhereAndLeavesTheSource)
+{
+    MakePair({Corpus(Mono48000)});
+    const std::string before = PairBytes();
+    Succeed({"set", "pair", "sample", "0", "Name=Elsewhere", "--output", "copy"});
+    EXPECT_EQ(PairBytes(), before);
+    EXPECT_EQ(SucceedJson({"show", "copy", "sample", "0"})["Name"], "Elsewhere");
+}
+
+} // namespace
+} // namespace Velmora::Cli::Testing

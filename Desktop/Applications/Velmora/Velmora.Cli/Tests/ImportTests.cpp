@@ -1,0 +1,60 @@
+#include "CliTest.h"
+
+namespace Velmora::Cli::Testing
+{
+namespace
+{
+
+class ImportTest : public CliTest
+{
+protected:
+    // "source": one sample no zone plays, then a multisample over two more.
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        Succeed({"new", "source"});
+        Succeed({"add-wav", "source", Corpus("sox-s16-mono-22050.wav")});
+        Succeed({"add-wav", "source", CopyCorpus("sox-s16-mono-48000.wav", "Bass C2.wav"),
+                 CopyCorpus("sox-s16-mono-44100.wav", "Bass C3.wav"), "--multisample", "Bass"});
+        Succeed({"new", "pair"});
+    }
+};
+
+TEST_F(ImportTest, TakesAlongTheSamplesAMultisamplePlaysAndLeavesTheSourceAlone)
+{
+    const std::string source = PairBytes("source");
+    const Json imported = SucceedJson({"import", "pair", "source", "--multisample", "0"});
+    ASSERT_EQ(imported["Samples"].size(), 2u);
+    EXPECT_EQ(imported["Samples"][0]["Name"], "Bass C2");
+    EXPECT_EQ(imported["Samples"][0]["IsTakenAlong"], true);
+
+    // Saved into the pair named, never into the folder imported from.
+    EXPECT_EQ(PairBytes("source"), source);
+    const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[1]["Name"], "Bass C3");
+    const Json zones = SucceedJson({"list", "pair", "indices", "0"})["Indices"];
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0]["SampleName"], "Bass C2");
+    EXPECT_EQ(Run({"check", "pair"}).exitStatus, 0);
+}
+
+TEST_F(ImportTest, AllTakesEverything)
+{
+    Succeed({"import", "pair", "source", "--all"});
+    const Json info = SucceedJson({"info", "pair"});
+    EXPECT_EQ(info["SampleCount"], 3);
+    EXPECT_EQ(info["MultisampleCount"], 1);
+}
+
+TEST_F(ImportTest, ARowTheSourceLacksIsRefusedWithNothingChanged)
+{
+    const std::string before = PairBytes();
+    const RunResult result = Run({"import", "pair", "source", "--sample", "9"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.errors, "velmora: the source has no sample 9\n");
+    EXPECT_EQ(PairBytes(), before);
+}
+
+} // namespace
+} // namespace Velmora::Cli::Testing

@@ -1,0 +1,101 @@
+#include "CliTest.h"
+
+#include <cstring>
+
+namespace Velmora::Cli::Testing
+{
+namespace
+{
+
+// The samples of a WAVE file of 32-bit floats as export writes it: a 58-byte header, then the data.
+std::vector<float> ExportedValues(const std::string& bytes)
+{
+    constexpr std::size_t HeaderSize = 58;
+    std::vector<float> values((bytes.size() - HeaderSize) / sizeof(float));
+    std::memcpy(values.data(), bytes.data() + HeaderSize, values.size() * sizeof(float));
+    return values;
+}
+
+// Interleaved 32-bit float stereo frames, as ALSA's file plugin records them.
+std::vector<std::array<float, 2>> RecordedFrames(const std::string& bytes)
+{
+    std::vector<std::array<float, 2>> frames(bytes.size() / (2 * sizeof(float)));
+    std::memcpy(frames.data(), bytes.data(), frames.size() * 2 * sizeof(float));
+    return frames;
+}
+
+// Plays through ALSA for real: a test configuration replaces the system's with a default device that writes
+// every frame to a file and plays nothing.
+class PlayTest : public CliTest
+{
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        recording = folder / "played.raw";
+        WriteFile(folder / "asound.conf",
+                  "pcm.!default { type file; slave.pcm { type null }; file \"" + recording.string() +
+                      "\"; format \"raw\"; hint { show on; description \"Test output\" } }\n");
+        program->SetEnvironment("VELMORA_AUDIO", "");
+        program->SetEnvironment("ALSA_CONFIG_PATH", (folder / "asound.conf").string());
+        // 2400 points of a 440 Hz sine at 48 kHz, so one point plays per frame of the 48 kHz device.
+        MakePair({Corpus("sox-s16-mono-48000.wav")});
+    }
+
+    fs::path recording;
+};
+
+TEST_F(PlayTest, ListsTheTestDeviceAsSelected)
+{
+    const Json devices = SucceedJson({"devices"});
+    ASSERT_FALSE(devices["AudioOutputDeviceNames"].empty());
+    const int selected = devices["SelectedAudioOutputDeviceId"];
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(devices["AudioOutputDeviceNames"][selected], "Test output");
+}
+
+TEST_F(PlayTest, PlaysTheDecodedSampleAndThenItsLoop)
+{
+    Succeed({"export", "pair", "0", "decoded.wav"});
+    const std::vector<float> decoded = ExportedValues(ReadFile(folder / "decoded.wav"));
+    ASSERT_EQ(decoded.size(), 2400u);
+    const Json sample = SucceedJson({"show", "pair", "sample", "0"});
+    const std::size_t loop = sample["LoopAddress"];
+
+    Succeed({"play", "pair", "0", "--seconds", "0.3"});
+    const auto frames = RecordedFrames(ReadFile(recording));
+    // Silence until the sample starts; then every frame carries one decoded point on both channels.
+    std::size_t first = 0;
+    while (first < frames.size() && frames[first][0] == 0.0f)
+    {
+        ++first;
+    }
+    std::size_t firstSounding = 0;
+    while (firstSounding < decoded.size() && decoded[firstSounding] == 0.0f)
+    {
+        ++firstSounding;
+    }
+    const std::size_t start = first - firstSounding;
+    ASSERT_GE(first, firstSounding);
+    ASSERT_GE(frames.size(), start + decoded.size() + (decoded.size() - loop)) << frames.size();
+    for (std::size_t point = 0; point < decoded.size(); ++point)
+    {
+        ASSERT_EQ(frames[start + point][0], decoded[point]) << point;
+        ASSERT_EQ(frames[start + point][1], decoded[point]) << point;
+    }
+    // Past the end it goes on from the loop address.
+    for (std::size_t point = loop; point < decoded.size(); ++point)
+    {
+        ASSERT_EQ(frames[start + decoded.size() + point - loop][0], decoded[point]) << point;
+    }
+}
+
+TEST_F(PlayTest, ADeviceThatDoesNotExistIsRefused)
+{
+    const RunResult result = Run({"play", "pair", "0", "--device", "9", "--seconds", "0.1"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.errors, "velmora: The parameter is incorrect. (0x80070057)\n");
+}
+
+} // namespace
+} // namespace Velmora::Cli::Testing

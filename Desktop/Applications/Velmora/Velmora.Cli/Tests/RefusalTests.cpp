@@ -1,0 +1,126 @@
+#include "CliTest.h"
+
+namespace Velmora::Cli::Testing
+{
+namespace
+{
+
+class RefusalTest : public CliTest
+{
+protected:
+    // A pair whose sample 0 a zone plays, and a sample 1 that no zone plays.
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        MakePair({CopyCorpus("sox-s16-mono-48000.wav", "Lead C4.wav"),
+                  CopyCorpus("sox-s16-mono-44100.wav", "Lead C5.wav")},
+                 {"--multisample", "Lead"});
+        Succeed({"add-wav", "pair", Corpus("sox-s16-mono-22050.wav")});
+    }
+};
+
+struct Refusal
+{
+    std::vector<std::string> arguments;
+    // The whole of standard error.
+    std::string errors;
+};
+
+TEST_F(RefusalTest, ARefusedEditExitsOneWithTheLibrarysMessageAndChangesNothing)
+{
+    const Refusal refusals[] = {
+        {{"set", "pair", "sample", "0", "Pitch=40000"},
+         "velmora: The parameter is incorrect. (0x80070057)\n"},
+        {{"set", "pair", "index", "0", "1", "TopKey=128"},
+         "velmora: The parameter is incorrect. (0x80070057)\n"},
+        // The first assignment is taken, the second refused: nothing is saved.
+        {{"set", "pair", "sample", "2", "Name=Changed", "LoopTune=1000"},
+         "velmora: The parameter is incorrect. (0x80070057)\n"},
+        {{"remove", "pair", "sample", "0"},
+         "velmora: This sample is assigned to some multisamples. (0x80004005)\n"},
+        // The save's top-key check refuses zones out of order; its message spans two lines.
+        {{"set", "pair", "index", "0", "1", "TopKey=10"},
+         "velmora: Multisample: Lead Index top keys are out of order.  All keys must be specified in "
+         "ascending "
+         "order. (0x80004005)\n"},
+        {{"add-wav", "pair", Corpus("hand-no-data.wav")}, ""},
+        {{"add-wav", "pair", Corpus("sox-s16-mono-8000.wav"), Corpus("sox-s16-mono-11025.wav"),
+          "--multisample", "Keyless"},
+         ""},
+        {{"remove", "pair", "sample", "7"}, "velmora: sample 7 does not exist (0 to 2)\n"},
+        {{"show", "pair", "index", "0", "5"}, "velmora: multisample 0: zone 5 does not exist (0 to 1)\n"},
+        {{"info", "missing"}, "velmora: The system cannot find the file specified. (0x80070002)\n"},
+    };
+    for (const Refusal& refusal : refusals)
+    {
+        const std::string before = PairBytes();
+        const RunResult result = Run(refusal.arguments);
+        EXPECT_EQ(result.exitStatus, 1) << Describe(refusal.arguments);
+        if (refusal.errors.empty())
+        {
+            // One line, from the library.
+            EXPECT_EQ(result.errors.rfind("velmora: ", 0), 0u) << result.errors;
+            EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        }
+        else
+        {
+            EXPECT_EQ(result.errors, refusal.errors) << Describe(refusal.arguments);
+        }
+        EXPECT_EQ(PairBytes(), before) << Describe(refusal.arguments);
+    }
+}
+
+TEST_F(RefusalTest, UsageErrorsExitTwo)
+{
+    const Refusal usages[] = {
+        {{}, "velmora: A subcommand is required\n"},
+        {{"frobnicate"}, ""},
+        {{"list", "pair", "bogus"}, "velmora: WHAT: bogus not in {samples,multisamples,indices}\n"},
+        {{"list", "pair", "indices"}, "velmora: list indices needs the multisample M\n"},
+        {{"set", "pair", "sample", "x", "Pitch=1"}, "velmora: sample: \"x\" is not a number from 0 on\n"},
+        {{"set", "pair", "sample", "0", "Bogus=1"}, ""},
+        {{"set", "pair", "sample", "0", "Pitch"}, "velmora: \"Pitch\" is not PROP=VALUE\n"},
+        {{"set", "pair", "sample", "0", "Pitch=high"}, "velmora: Pitch: \"high\" is not a whole number\n"},
+        {{"set", "pair", "sample", "0", "Reverse=maybe"},
+         "velmora: Reverse: \"maybe\" is not true or false\n"},
+        {{"set", "pair", "sample", "0", "BufferSize=4"}, "velmora: BufferSize is read-only\n"},
+        {{"set", "pair", "sample", "0", "Unknown1=1"}, ""},
+        {{"zero-cross", "pair", "0", "Middle", "next"}, ""},
+        {{"play", "pair", "0", "--from", "Loop"}, ""},
+        {{"import", "pair", "pair"}, "velmora: import needs --multisample N, --sample N or --all\n"},
+        {{"help", "frobnicate"}, ""},
+    };
+    for (const Refusal& usage : usages)
+    {
+        const std::string before = PairBytes();
+        const RunResult result = Run(usage.arguments);
+        EXPECT_EQ(result.exitStatus, 2) << Describe(usage.arguments) << "\n" << result.errors;
+        EXPECT_EQ(result.errors.rfind("velmora: ", 0), 0u) << result.errors;
+        if (!usage.errors.empty())
+        {
+            EXPECT_EQ(result.errors, usage.errors);
+        }
+        EXPECT_EQ(PairBytes(), before);
+    }
+}
+
+TEST_F(RefusalTest, UnknownFieldsNeedTheirOption)
+{
+    Succeed({"set", "pair", "sample", "0", "Unknown1=5", "--unknown-fields"});
+    EXPECT_EQ(SucceedJson({"show", "pair", "sample", "0"})["Unknown1"], 5);
+}
+
+TEST_F(RefusalTest, HelpAndVersionGoToStandardOutput)
+{
+    const std::string help = Succeed({"--help"});
+    for (const char* command : {"add-wav", "where-used", "zero-cross", "shell", "demo", "C4 = 60"})
+    {
+        EXPECT_NE(help.find(command), std::string::npos) << command;
+    }
+    EXPECT_NE(Succeed({"help", "add-wav"}).find("--multisample"), std::string::npos);
+    EXPECT_NE(Succeed({"check", "--help"}).find("C4 = key 60"), std::string::npos);
+    EXPECT_EQ(Succeed({"--version"}).rfind("velmora ", 0), 0u);
+}
+
+} // namespace
+} // namespace Velmora::Cli::Testing
