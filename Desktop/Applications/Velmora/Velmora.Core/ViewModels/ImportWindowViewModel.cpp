@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "Orbilex/Core/ResultCodes.h"
-#include "Tarvenel/ComponentModel/PresentationComException.h"
 #include "ViewModels/ImportMultisampleViewModel.h"
 #include "ViewModels/ImportSampleViewModel.h"
+#include "ViewModels/SoundImage.h"
 #include "ViewModels/TrimmedName.h"
 
 namespace Velmora::Core::ViewModels
@@ -41,7 +40,7 @@ ImportWindowViewModel::ImportWindowViewModel(const stdext::tstring& path)
       uncheckAllSamplesCommand([this] { UncheckAllSamplesCommandOnExecute(); },
                                [this] { return UncheckAllSamplesCommandOnCanExecute(); })
 {
-    LoadSampleImage(path);
+    LoadSoundImage(*sampleImage, path, DamagedImageMessage);
     AddSampleRows();
     AddMultisampleRows();
 }
@@ -67,19 +66,6 @@ void ImportWindowViewModel::Dispose()
     DisposeMultisampleRows();
     DisposeSampleRows();
     sampleImage.reset();
-}
-
-// The rows index the image's lists by the runs and sample ids the file holds, so only a pair whose structure
-// is sound is offered.
-void ImportWindowViewModel::LoadSampleImage(const stdext::tstring& path)
-{
-    sampleImage->Load(path);
-    const stdext::tstring fault = sampleImage->CheckConsistency();
-    if (!fault.empty())
-    {
-        throw Tarvenel::ComponentModel::PresentationComException(stdext::tstring(DamagedImageMessage) + fault,
-                                                                 Orbilex::Core::E_FAIL);
-    }
 }
 
 void ImportWindowViewModel::AddSampleRows()

@@ -55,7 +55,6 @@ private:
     using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
     using EventToken = Tarvenel::ComponentModel::EventToken;
 
-    void LoadSampleImage(const stdext::tstring& path);
     void AddSampleRows();
     void AddMultisampleRows();
     void AddDependences(int multisampleId);
