@@ -38,8 +38,13 @@ struct Run
 
 stdext::tstring SampleImage::CheckConsistency() const
 {
-    for (const stdext::tstring& fault :
-         {FindCountFault(), FindRunFault(), FindSampleIdFault(), FindAddressFault()})
+    const stdext::tstring fault = CheckStructure();
+    return fault.empty() ? FindSampleIdFault() : fault;
+}
+
+stdext::tstring SampleImage::CheckStructure() const
+{
+    for (const stdext::tstring& fault : {FindCountFault(), FindRunFault(), FindAddressFault()})
     {
         if (!fault.empty())
         {
@@ -145,9 +150,9 @@ void SampleImage::RequireSamplesInsideData() const
     _ThrowIfFalse(FindAddressFault().empty(), ThisFile, __LINE__);
 }
 
-void SampleImage::RequireConsistent() const
+void SampleImage::RequireSoundStructure() const
 {
-    _ThrowIfFalse(CheckConsistency().empty(), ThisFile, __LINE__);
+    _ThrowIfFalse(CheckStructure().empty(), ThisFile, __LINE__);
 }
 
 } // namespace Velmora::Core::DataModels

@@ -25,7 +25,7 @@ void SampleImage::Import(const SampleImage& sampleImage, const std::vector<bool>
                   ImportSampleCheckListLine);
     // Importing from itself would read the lists and the data it is appending to.
     _ThrowIfTrue(&sampleImage == this, ThisFile, __LINE__);
-    sampleImage.RequireConsistent();
+    sampleImage.RequireSoundStructure();
     RequireCountsMatchLists();
     RequireImportFits(sampleImage, multisampleCheckList, sampleCheckList);
 
@@ -63,7 +63,8 @@ void SampleImage::ImportMultisample(const SampleImage& source, const Multisample
     {
         Index& index = *indices[imported.GetStartIndex() + j];
         const int oldId = index.GetSampleId();
-        index.SetSampleId(oldId < 0 ? -1 : sampleMap[oldId]);
+        const bool known = oldId >= 0 && static_cast<std::size_t>(oldId) < sampleMap.size();
+        index.SetSampleId(known ? sampleMap[oldId] : -1);
     }
 }
 

@@ -126,6 +126,9 @@ public:
     // Empty when the image keeps the rules that the editing operations and decoding rely on;
     // otherwise the first rule broken, in words.
     stdext::tstring CheckConsistency() const;
+    // The same without the rule on sample ids: a zone whose sample is gone is no damage to the
+    // structure (the index setter allows any id), so such a pair may still be opened and imported.
+    stdext::tstring CheckStructure() const;
 
     // The sample data codec.
     static double EncodeMuLaw(double mu, double value);
@@ -191,7 +194,7 @@ private:
     void RequireCountsMatchLists() const;
     void RequireRunInsideIndices(int multisampleId) const;
     void RequireSamplesInsideData() const;
-    void RequireConsistent() const;
+    void RequireSoundStructure() const;
 
     const Multisample& GetEditableRun(int multisampleId, int idLine) const;
     void RequireIndexInsertable(int multisampleId, int position) const;

@@ -8,7 +8,7 @@ namespace Velmora::Core::ViewModels
 void LoadSoundImage(DataModels::SampleImage& image, const stdext::tstring& folder, std::wstring_view refusal)
 {
     image.Load(folder);
-    const stdext::tstring fault = image.CheckConsistency();
+    const stdext::tstring fault = image.CheckStructure();
     if (!fault.empty())
     {
         throw Tarvenel::ComponentModel::PresentationComException(stdext::tstring(refusal) + fault,

@@ -329,6 +329,21 @@ TEST(SampleImageEditing, ImportAppendsTheCheckedRecordsAndTheirData)
     EXPECT_EQ(image.CheckConsistency(), L"");
 }
 
+TEST(SampleImageEditing, ImportPointsAZoneWhoseSampleIsGoneAtNoSample)
+{
+    SampleImage source;
+    BuildImportSource(source);
+    source.GetIndices()[1]->SetSampleId(9);
+    ASSERT_EQ(source.CheckStructure(), L"");
+    ASSERT_NE(source.CheckConsistency(), L"");
+
+    SampleImage image;
+    image.Import(source, {true, false}, {true, true});
+    EXPECT_EQ(image.GetIndices()[0]->GetSampleId(), 0);
+    EXPECT_EQ(image.GetIndices()[1]->GetSampleId(), -1);
+    EXPECT_EQ(image.CheckConsistency(), L"");
+}
+
 TEST(SampleImageEditing, ImportWithNothingCheckedOrWrongListsChangesNothing)
 {
     SampleImage image;
