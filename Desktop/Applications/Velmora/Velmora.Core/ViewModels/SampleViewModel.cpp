@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "DataModels/MainDataModel.h"
 #include "ViewModels/FilterCoefficientScale.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/RecordSetter.h"
@@ -144,6 +145,15 @@ void SampleViewModel::SetName(const stdext::tstring& value)
         });
 }
 
+template <class Set>
+void SampleViewModel::SetPlaybackField(std::wstring_view propertyName, Set&& set)
+{
+    if (ApplyRecordSetter(mainWindowViewModel, *this, propertyName, std::forward<Set>(set)))
+    {
+        mainWindowViewModel.GetMainDataModel().RefreshSamplePlayback();
+    }
+}
+
 int SampleViewModel::GetPitch() const
 {
     return sample->GetPitch();
@@ -151,7 +161,7 @@ int SampleViewModel::GetPitch() const
 
 void SampleViewModel::SetPitch(int value)
 {
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Pitch", [&] { return sample->SetPitch(value); });
+    SetPlaybackField(L"Pitch", [&] { return sample->SetPitch(value); });
 }
 
 int SampleViewModel::GetLoopTune() const
@@ -161,7 +171,7 @@ int SampleViewModel::GetLoopTune() const
 
 void SampleViewModel::SetLoopTune(int value)
 {
-    ApplyRecordSetter(mainWindowViewModel, *this, L"LoopTune", [&] { return sample->SetLoopTune(value); });
+    SetPlaybackField(L"LoopTune", [&] { return sample->SetLoopTune(value); });
 }
 
 int SampleViewModel::GetUnknown1() const
@@ -181,7 +191,7 @@ bool SampleViewModel::GetReverse() const
 
 void SampleViewModel::SetReverse(bool value)
 {
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Reverse", [&] { return sample->SetReverse(value); });
+    SetPlaybackField(L"Reverse", [&] { return sample->SetReverse(value); });
 }
 
 int SampleViewModel::GetUnknown2() const
@@ -201,7 +211,7 @@ bool SampleViewModel::GetOneShot() const
 
 void SampleViewModel::SetOneShot(bool value)
 {
-    ApplyRecordSetter(mainWindowViewModel, *this, L"OneShot", [&] { return sample->SetOneShot(value); });
+    SetPlaybackField(L"OneShot", [&] { return sample->SetOneShot(value); });
 }
 
 bool SampleViewModel::GetBoost12dB() const

@@ -170,6 +170,9 @@ private:
     // Playback starts from the start address or one of the eight offsets.
     static constexpr std::size_t PlaybackStartCount = 9;
 
+    // For the fields the render thread plays from: playback takes a changed value at once.
+    template <class Set>
+    void SetPlaybackField(std::wstring_view propertyName, Set&& set);
     void SetBoundaryAddress(AddressField field, std::uint32_t value);
     void SetDependentAddress(AddressField field, std::uint32_t value);
 
