@@ -30,19 +30,6 @@ namespace Velmora::Core::ViewModels::Testing
 using DataModels::SampleImage;
 using Tarvenel::Windows::Interactivity::MessageBoxResult;
 
-// A WAVE file of the corpus that other tools wrote.
-inline std::wstring CorpusFile(const std::string& name)
-{
-    return stdext::from_utf8(std::string(VELMORA_WAV_CORPUS_DIR) + "/" + name);
-}
-
-// Mono 16-bit at 32,000 Hz, mono 32-bit float at 48,000 Hz, and stereo 24-bit at 44,100 Hz.
-inline const std::wstring MonoFile = CorpusFile("pywave-s16-mono-32000.wav");
-inline const std::wstring OtherMonoFile = CorpusFile("sf-f32-mono-peak-48000.wav");
-inline const std::wstring StereoFile = CorpusFile("pywave-s24-stereo-44100.wav");
-// No bytes at all: reading its sampling rate fails.
-inline const std::wstring EmptyFile = CorpusFile("hand-empty.wav");
-
 // Writes a pair into the folder: one sample per length, named "Sample k", then one multisample per entry,
 // named "Multisample m", whose indices play the listed samples, in order, with rising top keys.
 inline void WriteImage(const std::wstring& folder, const std::vector<std::uint32_t>& sampleLengths,
@@ -221,8 +208,22 @@ protected:
         return name;
     }
 
+    // A copy of a WAVE file of the corpus, which other tools wrote. Files are opened for exclusive use, so a
+    // test that ran beside another process reading the corpus would fail to open them there.
+    std::wstring CopyCorpusFile(const std::string& name) const
+    {
+        std::filesystem::copy_file(std::filesystem::path(VELMORA_WAV_CORPUS_DIR) / name, folder.Path(name));
+        return folder.WidePath(name);
+    }
+
     VirtualAudioSelection virtualAudio;
     DataModels::Testing::TestFolder folder;
+    // Mono 16-bit at 32,000 Hz, mono 32-bit float at 48,000 Hz, and stereo 24-bit at 44,100 Hz.
+    const std::wstring MonoFile = CopyCorpusFile("pywave-s16-mono-32000.wav");
+    const std::wstring OtherMonoFile = CopyCorpusFile("sf-f32-mono-peak-48000.wav");
+    const std::wstring StereoFile = CopyCorpusFile("pywave-s24-stereo-44100.wav");
+    // No bytes at all: reading its sampling rate fails.
+    const std::wstring EmptyFile = CopyCorpusFile("hand-empty.wav");
     MainWindowViewModel viewModel;
     TestShell shell{viewModel};
 };

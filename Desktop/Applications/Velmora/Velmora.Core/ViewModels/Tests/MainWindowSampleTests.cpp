@@ -299,7 +299,8 @@ TEST_F(MainWindowSampleListTests, ExportProposesTheTrimmedNameAndWritesTheChosen
 {
     viewModel.SetSelectedSample(Sample(1));
     viewModel.SetIsModified(false);
-    const std::wstring fileName = folder.WidePath("export.wav");
+    std::filesystem::create_directory(folder.Path("exports"));
+    const std::wstring fileName = folder.WidePath("exports/export.wav");
     shell.ChooseFileToSave(fileName);
     Execute(viewModel.GetExportSampleCommand());
 
@@ -307,13 +308,13 @@ TEST_F(MainWindowSampleListTests, ExportProposesTheTrimmedNameAndWritesTheChosen
     EXPECT_EQ(asked.GetFileName(), L"S1");
     EXPECT_EQ(asked.GetDefaultExt(), L"wav");
     EXPECT_EQ(asked.GetFilter(), L"WAVE files (*.wav)|*.wav|All files (*.*)|*.*");
-    EXPECT_TRUE(std::filesystem::exists(folder.Path("export.wav")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("exports/export.wav")));
     EXPECT_EQ(viewModel.GetMainDataModel().GetSamplingRate(fileName), 48000);
     EXPECT_FALSE(viewModel.IsModified());
 
     TestShell::Decline(shell.saveFileDialogs);
     Execute(viewModel.GetExportSampleCommand());
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"export.wav"});
+    EXPECT_EQ(folder.Entries("exports"), std::vector<std::string>{"export.wav"});
 }
 
 TEST_F(MainWindowSampleListTests, TheImpulseResponseWindowShowsTheSelectedSamplesFilterReadOnly)
