@@ -46,6 +46,10 @@ ExitStatus DemoCommand::Run()
     };
     for (const auto& step : steps)
     {
+        if (&step != &steps.front())
+        {
+            session.GetTerminal().GetOutput() << '\n';
+        }
         if (const ExitStatus status = RunStep(step); status != ExitStatus::Success)
         {
             return status;
@@ -59,7 +63,7 @@ ExitStatus DemoCommand::Run()
 ExitStatus DemoCommand::RunStep(const std::vector<std::string>& arguments) const
 {
     std::ostream& output = session.GetTerminal().GetOutput();
-    output << "\n$ velmora";
+    output << "$ velmora";
     for (const auto& argument : arguments)
     {
         output << ' ' << argument;

@@ -35,6 +35,14 @@ std::string Fixed(double value, int decimals)
     return text;
 }
 
+// At most six significant digits, without trailing zeros.
+std::string Short(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 } // namespace
 
 PlotCommands::PlotCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
@@ -137,10 +145,9 @@ void PlotCommands::PrintResponse(const Response& response) const
     const std::size_t count = response.spectra.size();
     if (!svgFile.empty())
     {
-        const stdext::tstring title = L"Emphasis filter " +
-                                      stdext::from_utf8(Fixed(response.coefficient1, 5)) + L", " +
-                                      stdext::from_utf8(Fixed(response.coefficient2, 5)) + L" at " +
-                                      stdext::from_utf8(Fixed(response.samplingRate, 0)) + L" Hz";
+        const stdext::tstring title = stdext::from_utf8("Emphasis filter " + Short(response.coefficient1) +
+                                                        ", " + Short(response.coefficient2) + " at " +
+                                                        Fixed(response.samplingRate, 0) + " Hz");
         WriteFile(svgFile, Core::Tools::FilterResponsePlot::Render(response.spectra, LowestFrequency,
                                                                    response.samplingRate / 2.0,
                                                                    GetPlotOptions(title)));

@@ -118,8 +118,10 @@ TerminalInteraction::MessageBoxResult TerminalInteraction::Ask(const MessageBoxC
                                                                bool offersCancel) const
 {
     // The message is one line, as an error's description is.
+    const std::wstring& title = context.GetTitle();
+    const bool endsInQuestion = !title.empty() && title.back() == L'?';
     const std::string message =
-        ErrorReport::FormatLine(context.GetTitle() + L": " + context.GetMessage(), {});
+        ErrorReport::FormatLine(title + (endsInQuestion ? L" " : L": ") + context.GetMessage(), {});
     const std::string question = message + (offersCancel ? " [y/n/c]" : " [y/n]");
     for (;;)
     {
