@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "CommandError.h"
@@ -57,13 +56,6 @@ AddressField StartField(int startIndex)
     return startIndex == 0
                ? AddressField::Start
                : static_cast<AddressField>(static_cast<int>(AddressField::Offset1) + startIndex - 1);
-}
-
-std::string Tenths(double seconds)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", seconds);
-    return text;
 }
 
 } // namespace
@@ -164,8 +156,8 @@ void AudioCommands::Audition(Document& document, Document::SampleViewModel& samp
         const auto end = start + std::chrono::duration<double>(playSeconds);
         for (auto now = start; now < end; now = std::chrono::steady_clock::now())
         {
-            progress.Show(title + Tenths(std::chrono::duration<double>(now - start).count()) + " of " +
-                          Tenths(playSeconds) + " s");
+            progress.Show(title + Output::ToFixed(std::chrono::duration<double>(now - start).count(), 1) +
+                          " of " + Output::ToFixed(playSeconds, 1) + " s");
             std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
                 ProgressInterval,
                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(end - now)));

@@ -65,17 +65,9 @@ ExitStatus ImportCommands::Import()
     auto& interaction = document.GetInteraction();
     chosen.clear();
     interaction.SetFolder(Session::ToPath(sourceFolder));
-    interaction.SetImportAnswer([this](auto& window) { return Choose(window); });
-    try
-    {
-        document.GetViewModel().GetImportCommand().Execute({});
-    }
-    catch (...)
-    {
-        interaction.SetImportAnswer({});
-        throw;
-    }
-    interaction.SetImportAnswer({});
+    interaction.WhileAnswering(
+        TerminalInteraction::ImportAnswer([this](auto& window) { return Choose(window); }),
+        [&] { document.GetViewModel().GetImportCommand().Execute({}); });
     // The import points the view model's CurrentPath at the source; the pair is saved where it was opened.
     session.Commit(outputFolder);
     Print();

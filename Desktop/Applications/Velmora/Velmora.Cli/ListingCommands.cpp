@@ -1,6 +1,6 @@
 #include "ListingCommands.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "CommandError.h"
 #include "RowProperties.h"
@@ -23,9 +23,7 @@ constexpr double PointsPerSecond = 48000.0;
 
 std::string Seconds(double bytes)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", bytes / PointsPerSecond);
-    return text;
+    return Output::ToFixed(bytes / PointsPerSecond, 3);
 }
 
 std::string Number(long long value)

@@ -1,5 +1,7 @@
 #include "Output.h"
 
+#include <cstdio>
+
 #include "Orbilex/Core/TextHelpers.h"
 
 namespace Velmora::Cli
@@ -26,6 +28,13 @@ void Output::PrintLine(const std::string& line) const
 std::string Output::ToText(const stdext::tstring& text)
 {
     return stdext::to_utf8(text);
+}
+
+std::string Output::ToFixed(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
 }
 
 std::string Output::ToText(const Json& value)

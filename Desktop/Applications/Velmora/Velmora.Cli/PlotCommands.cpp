@@ -28,13 +28,6 @@ double FrequencyOf(std::size_t point, std::size_t pointCount, double samplingRat
     return LowestFrequency * std::pow(samplingRate / 2.0 / LowestFrequency, fraction);
 }
 
-std::string Fixed(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 // At most six significant digits, without trailing zeros.
 std::string Short(double value)
 {
@@ -98,24 +91,17 @@ PlotCommands::Response PlotCommands::ShowSampleFilter()
     Document& document = session.Open(folder);
     document.SelectSample(number);
     Response response{};
-    auto& interaction = document.GetInteraction();
-    interaction.SetEmphasisFilterAnswer(
+    document.GetInteraction().WhileAnswering(
         [&response](EmphasisFilterWindowViewModel& window)
         {
             response = Read(window);
             return true;
+        },
+        [&]
+        {
+            Document::Execute(document.GetViewModel().GetShowEmphasisFilterImpulseResponseCommand(),
+                              L"no sample is selected");
         });
-    try
-    {
-        Document::Execute(document.GetViewModel().GetShowEmphasisFilterImpulseResponseCommand(),
-                          L"no sample is selected");
-    }
-    catch (...)
-    {
-        interaction.SetEmphasisFilterAnswer({});
-        throw;
-    }
-    interaction.SetEmphasisFilterAnswer({});
     return response;
 }
 
@@ -147,7 +133,7 @@ void PlotCommands::PrintResponse(const Response& response) const
     {
         const stdext::tstring title = stdext::from_utf8("Emphasis filter " + Short(response.coefficient1) +
                                                         ", " + Short(response.coefficient2) + " at " +
-                                                        Fixed(response.samplingRate, 0) + " Hz");
+                                                        Output::ToFixed(response.samplingRate, 0) + " Hz");
         WriteFile(svgFile, Core::Tools::FilterResponsePlot::Render(response.spectra, LowestFrequency,
                                                                    response.samplingRate / 2.0,
                                                                    GetPlotOptions(title)));
@@ -171,8 +157,8 @@ void PlotCommands::PrintResponse(const Response& response) const
     TextTable table({"Frequency", "Decibels"});
     for (std::size_t point = 0; point < count; ++point)
     {
-        table.AddRow(
-            {Fixed(FrequencyOf(point, count, response.samplingRate), 1), Fixed(response.spectra[point], 2)});
+        table.AddRow({Output::ToFixed(FrequencyOf(point, count, response.samplingRate), 1),
+                      Output::ToFixed(response.spectra[point], 2)});
     }
     output.PrintTable(table);
 }

@@ -49,8 +49,16 @@ public:
     void SetOverwriteExpected(bool value) { isOverwriteExpected = value; }
     void SetFilesToOpen(std::vector<stdext::tstring> value) { filesToOpen = std::move(value); }
     void SetFileToSave(stdext::tstring value) { fileToSave = std::move(value); }
-    void SetEmphasisFilterAnswer(EmphasisFilterAnswer value) { emphasisFilterAnswer = std::move(value); }
-    void SetImportAnswer(ImportAnswer value) { importAnswer = std::move(value); }
+    // Runs the work with the window answered so, and takes the answer away afterwards, also when the work
+    // fails: an answer refers to the command that gave it.
+    template <class Work> void WhileAnswering(EmphasisFilterAnswer answer, Work&& work)
+    {
+        WithAnswer(emphasisFilterAnswer, std::move(answer), std::forward<Work>(work));
+    }
+    template <class Work> void WhileAnswering(ImportAnswer answer, Work&& work)
+    {
+        WithAnswer(importAnswer, std::move(answer), std::forward<Work>(work));
+    }
 
     // What was answered: the overwrite question with no, and the notes shown with a single OK button.
     bool WasOverwriteDeclined() const { return isOverwriteDeclined; }
@@ -60,6 +68,20 @@ public:
 private:
     using MessageBoxContext = MainWindowViewModel::ShowMessageBoxRequestConfirmation;
 
+    template <class Answer, class Work> static void WithAnswer(Answer& slot, Answer answer, Work&& work)
+    {
+        slot = std::move(answer);
+        try
+        {
+            std::forward<Work>(work)();
+        }
+        catch (...)
+        {
+            slot = {};
+            throw;
+        }
+        slot = {};
+    }
     template <class Request, class Handler> void Answer(Request& request, Handler handler);
     void OnMessageBox(MessageBoxContext& context);
     MessageBoxResult AnswerYesNo(const MessageBoxContext& context);

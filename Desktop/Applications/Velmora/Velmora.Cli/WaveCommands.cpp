@@ -56,6 +56,25 @@ std::string FileNameOf(const stdext::tstring& path)
     return stdext::to_utf8(stdext::extract_file_name(path));
 }
 
+// Turns automatic normalisation off for one command: in the shell the next add-wav normalises again.
+class NormalizationPause
+{
+public:
+    NormalizationPause(Core::ViewModels::MainWindowViewModel& viewModel, bool isPaused)
+        : viewModel(viewModel), wasEnabled(viewModel.IsAutoNormalizationEnabled())
+    {
+        viewModel.SetIsAutoNormalizationEnabled(wasEnabled && !isPaused);
+    }
+    NormalizationPause(const NormalizationPause&) = delete;
+    NormalizationPause& operator=(const NormalizationPause&) = delete;
+    // The setting only forwards a flag to the data model, which reports nothing.
+    ~NormalizationPause() { viewModel.SetIsAutoNormalizationEnabled(wasEnabled); }
+
+private:
+    Core::ViewModels::MainWindowViewModel& viewModel;
+    bool wasEnabled;
+};
+
 std::wstring JoinRefusals(const Core::Tools::KeyMap& keyMap)
 {
     std::wstring text = L"no multisample was built: ";
@@ -232,10 +251,7 @@ ExitStatus WaveCommands::PrintPlan(Document& document, const std::vector<WaveFil
 void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const
 {
     auto& viewModel = document.GetViewModel();
-    if (isNormalizationOff)
-    {
-        viewModel.SetIsAutoNormalizationEnabled(false);
-    }
+    const NormalizationPause normalization(viewModel, isNormalizationOff);
     const std::optional<std::pair<double, double>> chosen =
         coefficients.empty() ? std::nullopt : std::optional(ParseCoefficients());
     Progress progress(session.GetTerminal().GetErrors(), session.IsProgressShown());
@@ -243,7 +259,7 @@ void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tst
     // The emphasis-filter window is shown once per file; its answer also draws the progress.
     auto& interaction = document.GetInteraction();
     interaction.SetFilesToOpen(files);
-    interaction.SetEmphasisFilterAnswer(
+    interaction.WhileAnswering(
         [&](Core::ViewModels::EmphasisFilterWindowViewModel& window)
         {
             progress.Show("adding " + std::to_string(fileIndex + 1) + " of " + std::to_string(files.size()) +
@@ -255,25 +271,19 @@ void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tst
                 window.SetCoefficient2(chosen->second);
             }
             return true;
+        },
+        [&]
+        {
+            if (position >= 0)
+            {
+                document.SelectSample(position);
+                Document::Execute(viewModel.GetInsertSampleCommand(), L"no sample can be inserted here");
+            }
+            else
+            {
+                Document::Execute(viewModel.GetAppendSampleCommand(), L"no sample can be added");
+            }
         });
-    try
-    {
-        if (position >= 0)
-        {
-            document.SelectSample(position);
-            Document::Execute(viewModel.GetInsertSampleCommand(), L"no sample can be inserted here");
-        }
-        else
-        {
-            Document::Execute(viewModel.GetAppendSampleCommand(), L"no sample can be added");
-        }
-    }
-    catch (...)
-    {
-        interaction.SetEmphasisFilterAnswer({});
-        throw;
-    }
-    interaction.SetEmphasisFilterAnswer({});
 }
 
 void WaveCommands::BuildMultisamples(Document& document, const std::vector<WaveFileInfo>& infos,

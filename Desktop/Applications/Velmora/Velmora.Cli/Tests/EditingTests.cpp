@@ -1,5 +1,9 @@
 #include "CliTest.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace Velmora::Cli::Testing
 {
 namespace
@@ -111,6 +115,60 @@ TEST_F(EditingTest, SetCopyMoveAndAddRows)
     ASSERT_EQ(zones.size(), 3u);
     EXPECT_EQ(zones[1]["SampleName"], "Kick");
     EXPECT_EQ(zones[1]["TopKey"], 62);
+}
+
+// The peak of an exported sample, whose values follow a 58-byte header as 32-bit floats.
+float ExportedPeak(const std::string& bytes)
+{
+    float peak = 0.0f;
+    for (std::size_t offset = 58; offset + sizeof(float) <= bytes.size(); offset += sizeof(float))
+    {
+        float value = 0.0f;
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+        peak = std::max(peak, std::abs(value));
+    }
+    return peak;
+}
+
+TEST_F(EditingTest, NormalisationAndCoefficientsApplyToTheFilesAdded)
+{
+    // A sine of amplitude 0.5: normalised to full scale unless told otherwise.
+    Succeed({"new", "pair"});
+    const RunResult added = Run({"add-wav", "pair", Corpus(Mono48000), "--coefficients", "0.5,-0.25"});
+    ASSERT_EQ(added.exitStatus, 0);
+    // No progress line when standard error is no terminal.
+    EXPECT_EQ(added.errors, "");
+    Succeed({"add-wav", "pair", Corpus(Mono48000), "--no-normalize"});
+    Succeed({"export", "pair", "0", "normalised.wav"});
+    Succeed({"export", "pair", "1", "kept.wav"});
+    EXPECT_NEAR(ExportedPeak(ReadFile(folder / "normalised.wav")), 1.0f, 0.05f);
+    EXPECT_NEAR(ExportedPeak(ReadFile(folder / "kept.wav")), 0.5f, 0.05f);
+
+    const Json filtered = SucceedJson({"show", "pair", "sample", "0"});
+    EXPECT_EQ(filtered["FilterCoefficient1"], 0.5);
+    EXPECT_EQ(filtered["FilterCoefficient2"], -0.25);
+    EXPECT_EQ(SucceedJson({"show", "pair", "sample", "1"})["FilterCoefficient1"], 0.0);
+    const Json response = SucceedJson({"filter", "pair", "0"});
+    EXPECT_EQ(response["Spectra"].size(), 256u);
+    EXPECT_EQ(response["Coefficient2"], -0.25);
+}
+
+TEST_F(EditingTest, CheckTellsHowToRecoverFromAnInterruptedSave)
+{
+    MakePair({CopyCorpus(Mono48000, "One C4.wav")}, {"--multisample", "One"});
+    EXPECT_EQ(Run({"check", "pair"}).exitStatus, 0);
+    fs::copy_file(folder / "pair" / "META.IMG", folder / "pair" / "META.IMG.velmora-backup");
+    fs::copy_file(folder / "pair" / "SAMPLE.IMG", folder / "pair" / "SAMPLE.IMG.velmora-backup");
+    const RunResult check = Run({"check", "pair"});
+    EXPECT_EQ(check.exitStatus, 3);
+    EXPECT_NE(check.output.find("rm -f META.IMG.velmora-backup SAMPLE.IMG.velmora-backup"), std::string::npos)
+        << check.output;
+    // A save is refused while the backups may be the only good copy of the old pair.
+    const std::string before = PairBytes();
+    const RunResult save = Run({"set", "pair", "sample", "0", "Name=Blocked"});
+    EXPECT_EQ(save.exitStatus, 1);
+    EXPECT_EQ(save.errors, "velmora: The file exists. (0x80070050)\n");
+    EXPECT_EQ(PairBytes(), before);
 }
 
 TEST_F(EditingTest, ZeroCrossMovesAnAddressOntoACrossing)
