@@ -147,6 +147,8 @@ struct ModificationAnswer
     // For Yes: whether a folder is chosen in the save procedure's dialog.
     bool chooseFolder;
     bool goesOn;
+
+    friend void PrintTo(const ModificationAnswer& answer, std::ostream* stream) { *stream << answer.what; }
 };
 
 const ModificationAnswer ModificationAnswers[] = {
@@ -328,6 +330,8 @@ struct BrokenPair
     const char* what;
     std::function<void(const std::filesystem::path&)> write;
     bool hasResultCode;
+
+    friend void PrintTo(const BrokenPair& pair, std::ostream* stream) { *stream << pair.what; }
 };
 
 void WriteFiles(const std::filesystem::path& folder, const ImageBytes& meta)
