@@ -45,6 +45,7 @@ if(VELMORA_BUILD_TESTS)
             -DWORK_DIR=${PROJECT_BINARY_DIR}/package-test
             -DGENERATOR=${CMAKE_GENERATOR}
             -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
+            "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}"
             -P ${CMAKE_CURRENT_LIST_DIR}/PackageTest/RunPackageTest.cmake)
     set_tests_properties(Velmora.Package PROPERTIES LABELS package TIMEOUT 300)
 endif()
