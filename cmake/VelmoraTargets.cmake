@@ -36,13 +36,15 @@ function(velmora_add_library name)
     target_link_libraries(${name} ${scope} ${ARG_LINKS})
 endfunction()
 
-# velmora_add_tests(NAME DIR dir [LINKS target...] [LABELS label...])
+# velmora_add_tests(NAME DIR dir [LINKS target...] [LABELS label...] [USES_WAV_CORPUS])
 # One GoogleTest executable of every .cpp file in DIR, registered with CTest.
+# USES_WAV_CORPUS: its tests open the corpus files, which a file stream holds exclusively, so they never
+# run at the same time as another such test.
 function(velmora_add_tests name)
     if(NOT VELMORA_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "DIR" "LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "USES_WAV_CORPUS" "DIR" "LINKS;LABELS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -53,8 +55,12 @@ function(velmora_add_tests name)
     target_compile_definitions(${name} PRIVATE
         VELMORA_WAV_CORPUS_DIR="${VELMORA_WAV_CORPUS_DIR}"
         VELMORA_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    set(properties LABELS "${ARG_LABELS}")
+    if(ARG_USES_WAV_CORPUS)
+        list(APPEND properties RESOURCE_LOCK wav-corpus)
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES LABELS "${ARG_LABELS}")
+        PROPERTIES ${properties})
 endfunction()
