@@ -193,6 +193,28 @@ TEST(ObservableCollection, RemovedRowReachesTheHandlerAliveAndIsReleasedAfterwar
     EXPECT_EQ(rows.IndexOf(nullptr), -1);
 }
 
+TEST(ObservableCollection, ClearedRowsOutliveTheResetAndSeeAnEmptyList)
+{
+    ObservableCollection<std::shared_ptr<int>> rows;
+    rows.Add(std::make_shared<int>(1));
+    rows.Add(std::make_shared<int>(2));
+    const std::weak_ptr<int> watched = rows[1];
+    bool aliveDuringReset = false;
+    std::int32_t countSeen = -1;
+    rows.CollectionChanged().Subscribe(
+        [&](auto& sender, const auto&)
+        {
+            aliveDuringReset = !watched.expired();
+            countSeen = sender.GetCount();
+        });
+
+    rows.Clear();
+
+    EXPECT_TRUE(aliveDuringReset);
+    EXPECT_EQ(countSeen, 0);
+    EXPECT_TRUE(watched.expired());
+}
+
 class ObservableCollectionReentrancy : public ::testing::Test
 {
 protected:

@@ -106,10 +106,13 @@ public:
     }
 
     // Announced as a reset, which carries no items.
+    // The items live until the reset has been announced: a handler, or an item's own destructor, then
+    // finds the collection already empty and consistent.
     void Clear()
     {
         CheckReentrancy();
-        items.clear();
+        std::vector<T> removed;
+        removed.swap(items);
         Announce(EventArgs::Reset());
     }
 
