@@ -56,6 +56,7 @@ EditCommands::EditCommands(CommandRegistrar& registrar) : session(registrar.GetS
             ->required()
             ->check(CLI::IsMember(RowTarget::GetWords(withHeader)));
         command->add_option("ARGUMENTS", arguments, help);
+        command->footer(RowProperties::DescribeSettable());
         registrar.AddOutput(command, outputFolder);
     };
     const auto addUnknownFields = [&](CLI::App* command)
@@ -94,6 +95,7 @@ EditCommands::EditCommands(CommandRegistrar& registrar) : session(registrar.GetS
     registrar.AddFolder(addIndex, folder);
     addIndex->add_option("M", position, "The multisample")->required();
     addIndex->add_option("ASSIGNMENTS", arguments, "PROP=VALUE... for the new zone");
+    addIndex->footer(RowProperties::DescribeSettable());
     addUnknownFields(addIndex);
     registrar.AddOutput(addIndex, outputFolder);
     registrar.AddJson(addIndex);

@@ -99,6 +99,14 @@ const std::vector<RowProperty<RowProperties::Sample>>& RowProperties::OfSample()
     return properties;
 }
 
+std::string RowProperties::DescribeSettable()
+{
+    return "Properties of the header: " + Names(OfHeader(), true) +
+           ".\nOf a multisample: " + Names(OfMultisample(), true) +
+           ".\nOf an index: " + Names(OfIndex(), true) + ".\nOf a sample: " + Names(OfSample(), true) +
+           ".\nKeys (TopKey, OriginalKey) take note names too; C4 is 60.";
+}
+
 void RowProperties::RefuseName(std::string_view name, const std::string& names)
 {
     throw CommandError::Usage(

@@ -44,6 +44,9 @@ public:
         return object;
     }
 
+    // The properties that set takes, by row, for the commands' help.
+    static std::string DescribeSettable();
+
     // A name that is no property of the row is a usage error that lists the properties there are.
     template <class Row>
     static const RowProperty<Row>& Find(const std::vector<RowProperty<Row>>& properties,
@@ -60,12 +63,16 @@ public:
     }
 
 private:
-    template <class Row> static std::string Names(const std::vector<RowProperty<Row>>& properties)
+    template <class Row>
+    static std::string Names(const std::vector<RowProperty<Row>>& properties, bool isSettableOnly = false)
     {
         std::string names;
         for (const auto& property : properties)
         {
-            names += (names.empty() ? "" : ", ") + property.name;
+            if (!isSettableOnly || property.set)
+            {
+                names += (names.empty() ? "" : ", ") + property.name;
+            }
         }
         return names;
     }
