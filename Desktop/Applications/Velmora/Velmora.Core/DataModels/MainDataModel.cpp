@@ -50,6 +50,11 @@ void MainDataModel::Load(const stdext::tstring& path)
     ChangeSamples([&] { sampleImage.Load(path); }, true);
 }
 
+void MainDataModel::Adopt(SampleImage& loaded)
+{
+    ChangeSamples([&] { sampleImage.Swap(loaded); }, true);
+}
+
 void MainDataModel::Save(const stdext::tstring& path) const
 {
     sampleImage.Save(path);

@@ -44,6 +44,8 @@ public:
     // record that plays (it stops when that record is gone).
     void Clear();
     void Load(const stdext::tstring& path);
+    // Takes over a loaded image as the document's (the model's previous image goes to `loaded`).
+    void Adopt(SampleImage& loaded);
     void Save(const stdext::tstring& path) const;
     void Import(const SampleImage& source, const std::vector<bool>& multisampleCheckList,
                 const std::vector<bool>& sampleCheckList);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "DataModels/FileReplacement.h"
 #include "Orbilex/Core/FileStream.h"
@@ -107,6 +108,16 @@ void SampleImage::Clear()
 {
     ResetRecords();
     ResetSampleDataFrom(0);
+}
+
+void SampleImage::Swap(SampleImage& other) noexcept
+{
+    std::swap(header, other.header);
+    multisamples.swap(other.multisamples);
+    indices.swap(other.indices);
+    samples.swap(other.samples);
+    sampleData.swap(other.sampleData);
+    std::swap(actualSampleDataSize, other.actualSampleDataSize);
 }
 
 void SampleImage::ResetRecords()

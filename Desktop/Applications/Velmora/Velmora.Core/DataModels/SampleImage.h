@@ -103,6 +103,9 @@ public:
     ~SampleImage();
 
     void Clear();
+    // Exchanges the whole content with another image, so that a pair loaded and checked on the side
+    // can be taken over without reading it again.
+    void Swap(SampleImage& other) noexcept;
     // Replaces the image with the pair in the folder.
     void Load(const stdext::tstring& path);
     // Writes the pair into the folder; the previous pair survives any failure unchanged.

@@ -185,18 +185,12 @@ void MainWindowViewModel::ResetDocument()
 
 void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
 {
-    RequireSoundImage(folder);
-    try
-    {
-        mainDataModel->Load(folder);
-    }
-    catch (...)
-    {
-        // Only a pair changed on disk since the check gets here; the half-loaded image must not keep the
-        // old rows, so the document starts empty.
-        ResetDocument();
-        throw;
-    }
+    // Loading clears an image first, so the pair is read and checked on the side and taken over only
+    // when it is sound: a pair that cannot be read, or whose records contradict each other, leaves all
+    // as it was.
+    SampleImage candidate;
+    LoadSoundImage(candidate, folder, DamagedImageMessage);
+    mainDataModel->Adopt(candidate);
     RemoveAllRows();
     // Sample rows first, as Import does: an index row shows its sample's name from the moment its
     // multisample row appears, and no zone is left showing the empty name of a sample not yet listed.
@@ -205,14 +199,6 @@ void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
     AnnounceHeaderFields();
     SetCurrentPath(folder);
     SetIsModified(false);
-}
-
-void MainWindowViewModel::RequireSoundImage(const stdext::tstring& folder)
-{
-    // Loading clears the image first, so the pair is read and checked on the side before the document
-    // takes it: a pair that cannot be read, or whose records contradict each other, leaves all as it was.
-    const auto candidate = std::make_unique<SampleImage>();
-    LoadSoundImage(*candidate, folder, DamagedImageMessage);
 }
 
 void MainWindowViewModel::RemoveAllRows()

@@ -278,7 +278,6 @@ private:
     void ClearSelections();
     void ResetDocument();
     void LoadDocument(const stdext::tstring& folder);
-    void RequireSoundImage(const stdext::tstring& folder);
     void RemoveAllRows();
     void AppendMissingMultisampleRows();
     void AnnounceHeaderFields();

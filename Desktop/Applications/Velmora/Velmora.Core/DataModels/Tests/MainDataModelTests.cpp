@@ -148,14 +148,23 @@ TEST_F(MainDataModelTest, AnotherSampleOrOtherCoefficientsWithTheSameRangeDecode
     ExpectDecoded(0, Reference(0, 7, 16384, -8192));
 }
 
-TEST_F(MainDataModelTest, ClearLoadAndCompactionDropTheDecodedData)
+TEST_F(MainDataModelTest, ClearLoadAdoptionAndCompactionDropTheDecodedData)
 {
     const Testing::TestFolder folder;
     ImportTwoSamples();
     model->Save(folder.WidePath());
     const std::vector<float> second = Reference(8, 12);
 
-    const std::function<void()> operations[] = {[&] { model->Load(folder.WidePath()); },
+    SampleImage loaded;
+    const auto adopt = [&]
+    {
+        loaded.Load(folder.WidePath());
+        const auto firstRecord = loaded.GetSamples()[0];
+        model->Adopt(loaded);
+        EXPECT_EQ(model->GetSamples()[0], firstRecord);
+        EXPECT_EQ(loaded.GetSamples().size(), 2u);
+    };
+    const std::function<void()> operations[] = {[&] { model->Load(folder.WidePath()); }, adopt,
                                                 [&] { model->OptimizeSamples(); }, [&] { model->Clear(); }};
     for (const auto& operation : operations)
     {
