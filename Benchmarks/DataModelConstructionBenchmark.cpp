@@ -1,0 +1,51 @@
+// Constructing the data model, which every shell command pays: the empty image, the COM initialiser and
+// the audio output, whose enumeration of this machine's render endpoints dominates. The image alone is
+// the baseline; the time is reported.
+#include <benchmark/benchmark.h>
+
+#include "DataModels/MainDataModel.h"
+#include "DataModels/SampleImage.h"
+#include "Support/RatioReporter.h"
+
+namespace
+{
+
+using Velmora::Benchmarks::RatioReporter;
+using Velmora::Core::DataModels::MainDataModel;
+using Velmora::Core::DataModels::SampleImage;
+
+void ConstructSampleImage(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        const SampleImage image;
+        benchmark::DoNotOptimize(image.GetActualSampleDataSize());
+    }
+}
+
+void ConstructMainDataModel(benchmark::State& state)
+{
+    int deviceCount = 0;
+    for (auto _ : state)
+    {
+        const MainDataModel model;
+        deviceCount = model.GetAudioOutputDeviceCount();
+    }
+    state.counters["Devices"] = deviceCount;
+}
+
+BENCHMARK(ConstructSampleImage)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ConstructMainDataModel)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using Bound = RatioReporter::Bound;
+    using Clock = RatioReporter::Clock;
+    return RatioReporter::Run(
+        argc, argv,
+        {RatioReporter::Value("ConstructMainDataModel", "", Bound::None, 0.0, Clock::Real),
+         RatioReporter::Slowdown("ConstructSampleImage", "ConstructMainDataModel", Bound::None, 0.0,
+                                 Clock::Real)});
+}

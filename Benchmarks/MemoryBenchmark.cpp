@@ -1,0 +1,232 @@
+// Peak memory on the full pair. "velmora info" as a whole process, against the 16 MiB of sample data:
+// target at most 16 MiB + 8 MiB, 1.5 times the data. Opening the pair and selecting its longest sample,
+// as a shell does it through the main window view model, and through the data model alone: the memory
+// added at the peak, against the data and the decoded cache of that sample (4 bytes a point), target
+// at most 1.2 times. Each measurement runs in a process of its own, so that its peak is its own.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "DataModels/MainDataModel.h"
+#include "Support/ImageFixture.h"
+#include "Support/RatioReporter.h"
+#include "ViewModels/MainWindowViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+
+extern char** environ;
+
+namespace
+{
+
+using Velmora::Benchmarks::ImageFixture;
+using Velmora::Benchmarks::RatioReporter;
+using Velmora::Core::DataModels::MainDataModel;
+using Velmora::Core::DataModels::SampleImage;
+using Velmora::Core::ViewModels::MainWindowViewModel;
+
+constexpr double BytesPerMiB = 1024.0 * 1024.0;
+constexpr double BytesPerKiB = 1024.0;
+constexpr double DecodedBytesPerPoint = 4.0;
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
+double ReadStatusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind(field + ":", 0) == 0)
+        {
+            return std::stod(line.substr(field.size() + 1)) * BytesPerKiB;
+        }
+    }
+    return -1.0;
+}
+
+// Makes the peak resident size start again from the current one.
+bool ResetPeak()
+{
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.flush();
+    return static_cast<bool>(clearRefs);
+}
+
+// The work gets a function to call once it is set up; from there, the memory added at the peak counts.
+// Runs in a child process and returns that memory in bytes, or a negative value when it failed.
+double MeasureAddedPeak(const std::function<bool(const std::function<void()>&)>& work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+    {
+        return -1.0;
+    }
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::close(channel[0]);
+        double start = -1.0;
+        double added = -1.0;
+        try
+        {
+            const auto begin = [&start] { start = ResetPeak() ? ReadStatusBytes("VmRSS") : -1.0; };
+            if (work(begin) && start >= 0.0)
+            {
+                added = ReadStatusBytes("VmHWM") - start;
+            }
+        }
+        catch (...)
+        {
+            added = -1.0;
+        }
+        const bool sent = ::write(channel[1], &added, sizeof(added)) == static_cast<ssize_t>(sizeof(added));
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    double added = -1.0;
+    if (child < 0 || ::read(channel[0], &added, sizeof(added)) != static_cast<ssize_t>(sizeof(added)))
+    {
+        added = -1.0;
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return added;
+}
+
+// The peak resident size of the program run with the arguments, its output thrown away, in bytes.
+double MeasureProgramPeak(std::vector<std::string> arguments)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+    {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+    {
+        return -1.0;
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
+        return -1.0;
+    }
+    return static_cast<double>(usage.ru_maxrss) * BytesPerKiB;
+}
+
+// Sets the counters of the worst of the iterations' peaks against the budget's base.
+template <class Measure>
+void ReportPeak(benchmark::State& state, double base, const char* ratioName, Measure measure)
+{
+    double worst = 0.0;
+    for (auto _ : state)
+    {
+        const double peak = measure();
+        if (peak < 0.0)
+        {
+            state.SkipWithError("the measured process failed");
+            return;
+        }
+        worst = std::max(worst, peak);
+    }
+    state.counters["PeakMiB"] = worst / BytesPerMiB;
+    state.counters[ratioName] = worst / base;
+}
+
+double GetLongSampleDataAndCacheBytes()
+{
+    return static_cast<double>(SampleImage::SampleDataSize) +
+           DecodedBytesPerPoint * ImageFixture::LongSampleLength;
+}
+
+void VelmoraInfo(benchmark::State& state)
+{
+    const std::string folder = ImageFixture::GetFullPairFolder().GetPath().string();
+    ReportPeak(state, static_cast<double>(SampleImage::SampleDataSize), "TimesSampleData",
+               [&folder] {
+                   return MeasureProgramPeak({VELMORA_PROGRAM, "info", folder});
+               });
+}
+
+void OpenAndSelectThroughViewModel(benchmark::State& state)
+{
+    const stdext::tstring folder = ImageFixture::GetFullPairFolder().Join("");
+    const int longSampleId = ImageFixture::GetLongSampleId(ImageFixture::Shape{});
+    ReportPeak(state, GetLongSampleDataAndCacheBytes(), "TimesDataAndCache",
+               [&]
+               {
+                   return MeasureAddedPeak(
+                       [&](const std::function<void()>& begin)
+                       {
+                           MainWindowViewModel viewModel;
+                           viewModel.GetShowFolderBrowserDialogRequest().Raised().Subscribe(
+                               [&folder](auto& context)
+                               {
+                                   context.SetSelectedPath(folder);
+                                   context.SetConfirmed(true);
+                               });
+                           begin();
+                           viewModel.GetOpenCommand().Execute({});
+                           if (viewModel.GetSamples().GetCount() <= longSampleId)
+                           {
+                               return false;
+                           }
+                           viewModel.SetSelectedSample(viewModel.GetSamples()[longSampleId]);
+                           return true;
+                       });
+               });
+}
+
+void LoadAndDecodeThroughDataModel(benchmark::State& state)
+{
+    const stdext::tstring folder = ImageFixture::GetFullPairFolder().Join("");
+    const int longSampleId = ImageFixture::GetLongSampleId(ImageFixture::Shape{});
+    ReportPeak(state, GetLongSampleDataAndCacheBytes(), "TimesDataAndCache",
+               [&]
+               {
+                   return MeasureAddedPeak(
+                       [&](const std::function<void()>& begin)
+                       {
+                           MainDataModel model;
+                           begin();
+                           model.Load(folder);
+                           const SampleImage::Sample& sample = *model.GetSamples()[longSampleId];
+                           model.DecodeSampleData(longSampleId, sample.GetStartAddress(),
+                                                  sample.GetEndAddress());
+                           return true;
+                       });
+               });
+}
+
+BENCHMARK(VelmoraInfo)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAndSelectThroughViewModel)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndDecodeThroughDataModel)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using Bound = RatioReporter::Bound;
+    return RatioReporter::Run(
+        argc, argv,
+        {RatioReporter::Value("VelmoraInfo", "TimesSampleData", Bound::AtMost, 1.5),
+         RatioReporter::Value("OpenAndSelectThroughViewModel", "TimesDataAndCache", Bound::AtMost, 1.2),
+         RatioReporter::Value("LoadAndDecodeThroughDataModel", "TimesDataAndCache", Bound::AtMost, 1.2)});
+}

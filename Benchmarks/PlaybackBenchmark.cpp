@@ -1,0 +1,107 @@
+// The playback handler filling 48 kHz stereo float buffers of one period (480 frames, 10 ms) from a long
+// decoded sample, against the real time those buffers last. The handler is called directly, as the
+// render thread calls it, for a device on a virtual endpoint.
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Backends/Virtual/VirtualEndpoint.h"
+#include "DataModels/MainDataModel.h"
+#include "Orbilex/Core/ComInitializer.h"
+#include "Orbilex/Multimedia/AudioOutput.Device.h"
+#include "Orbilex/Multimedia/WaveFormatExtensible.h"
+#include "Support/RatioReporter.h"
+
+namespace
+{
+
+using Velmora::Benchmarks::RatioReporter;
+using Velmora::Core::DataModels::MainDataModel;
+using Velmora::Core::DataModels::SampleImage;
+
+constexpr std::uint32_t DeviceSamplingRate = 48000;
+constexpr std::uint64_t PeriodFrames = 480;
+constexpr std::uint32_t SampleLength = 1'048'576;
+// About 44,100 Hz, so that every frame interpolates between two decoded values.
+constexpr std::int16_t Pitch = -188;
+constexpr std::int8_t LoopTune = 7;
+
+std::shared_ptr<MainDataModel::Device> MakeDevice(const std::shared_ptr<Orbilex::Core::ComInitializer>& com)
+{
+    Orbilex::Multimedia::Backends::VirtualEndpointSettings settings;
+    settings.id = L"benchmark";
+    settings.name = L"Benchmark output";
+    settings.mixFormat = Orbilex::Multimedia::WaveFormatExtensible::IeeeFloat(2, DeviceSamplingRate, 32);
+    settings.clock = Orbilex::Multimedia::Backends::VirtualClock::Manual;
+    auto device = std::make_shared<MainDataModel::Device>(
+        com,
+        Orbilex::Core::MakeComObject<Orbilex::Multimedia::Backends::VirtualEndpoint>(std::move(settings)));
+    device->SetShared(true);
+    return device;
+}
+
+// A model playing a long looping sample of noise from its start, decoded as selecting it decodes it.
+void PlayLongSample(MainDataModel& model, bool reverse)
+{
+    SampleImage source;
+    std::vector<std::uint8_t> bytes(SampleLength);
+    std::mt19937 random(7u);
+    for (std::uint8_t& byte : bytes)
+    {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    const std::uint32_t end = SampleLength - 1;
+    const SampleImage::Sample record(Pitch, LoopTune, reverse, false, false, 12288, -2048, 0, 0, end / 10,
+                                     end, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"Long");
+    source.InsertSample(record, bytes.begin(), bytes.end(), 0);
+    model.Import(source, {}, {true});
+    model.DecodeSampleData(0, 0, end);
+    model.PlaySample(0, 0);
+}
+
+void FillBuffers(benchmark::State& state, bool reverse)
+{
+    const auto com = std::make_shared<Orbilex::Core::ComInitializer>(false);
+    const std::shared_ptr<MainDataModel::Device> device = MakeDevice(com);
+    MainDataModel model;
+    PlayLongSample(model, reverse);
+    std::vector<float> buffer(2 * PeriodFrames);
+    const MainDataModel::DataRequiredEventArgs request{PeriodFrames, buffer.data()};
+    for (auto _ : state)
+    {
+        model.AudioOutputDeviceOnDataRequired(device.get(), request);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    const double bufferSeconds = static_cast<double>(PeriodFrames) / DeviceSamplingRate;
+    // Seconds of sound per second of computing: the real-time factor.
+    state.counters["RealTimeFactor"] = benchmark::Counter(
+        bufferSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void FillForwardBuffers(benchmark::State& state)
+{
+    FillBuffers(state, false);
+}
+
+void FillReverseBuffers(benchmark::State& state)
+{
+    FillBuffers(state, true);
+}
+
+BENCHMARK(FillForwardBuffers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillReverseBuffers)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using Bound = RatioReporter::Bound;
+    return RatioReporter::Run(
+        argc, argv,
+        {RatioReporter::Value("FillForwardBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0),
+         RatioReporter::Value("FillReverseBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0)});
+}
