@@ -287,6 +287,19 @@ TEST_F(MainWindowDocumentTests, ASaveThatFailsOnTheWayOutKeepsTheWindowOpen)
     EXPECT_TRUE(viewModel.IsModified());
 }
 
+TEST_F(MainWindowDocumentTests, AZoneThatNamesNoSampleIsNoDamage)
+{
+    viewModel.SetIsModified(false);
+    const std::wstring pair = MakeFolder("pair");
+    WriteImage(pair, {100, 100}, {{0, 7}});
+    shell.ChooseFolder(pair);
+    Execute(viewModel.GetOpenCommand());
+
+    ASSERT_EQ(viewModel.GetMultisamples().GetCount(), 1);
+    EXPECT_EQ(Multisample(0)->GetIndices()[1]->GetSampleId(), 7);
+    EXPECT_EQ(Multisample(0)->GetIndices()[1]->GetSampleName(), L"");
+}
+
 TEST_F(MainWindowDocumentTests, OpenBuildsOneRowPerRecordAndTakesTheFolderAsCurrentPath)
 {
     viewModel.SetIsModified(false);
