@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "Tarvenel/ComponentModel/BindableBase.h"
+#include "Tarvenel/ComponentModel/EventToken.h"
+
+namespace Velmora::Desktop
+{
+
+// Brings a view model's PropertyChanged into Qt: every announcement is emitted as propertyChanged, and
+// the handlers registered for a name run when that name is announced.
+//
+// Thread: the user-interface thread only. Lifecycle: the source outlives the binding, or the binding
+// keeps it alive through keepAlive (rows, which the lists release while a view may still show them).
+class PropertyBinding final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using BindableBase = Tarvenel::ComponentModel::BindableBase;
+
+    PropertyBinding(BindableBase& source, std::shared_ptr<void> keepAlive = {}, QObject* parent = nullptr);
+    ~PropertyBinding() override;
+
+    BindableBase& GetSource() const { return source; }
+
+    // Runs handler whenever the source announces one of the names, until the context object is destroyed.
+    // A handler does not destroy this binding.
+    void On(std::initializer_list<std::wstring_view> propertyNames, const QObject* context,
+            const std::function<void()>& handler);
+
+Q_SIGNALS:
+    void propertyChanged(const QString& propertyName);
+
+private:
+    struct Handler
+    {
+        QPointer<const QObject> context;
+        std::function<void()> run;
+    };
+
+    void OnPropertyChanged(const std::wstring& propertyName);
+
+    BindableBase& source;
+    std::shared_ptr<void> keepAlive;
+    Tarvenel::ComponentModel::EventToken token;
+    std::map<std::wstring, std::vector<Handler>, std::less<>> handlers;
+};
+
+} // namespace Velmora::Desktop

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <QDialog>
+
+#include "Binding/ErrorReporter.h"
+
+class QCheckBox;
+
+namespace Velmora::Core::ViewModels
+{
+class EmphasisFilterWindowViewModel;
+}
+
+namespace Velmora::Desktop
+{
+
+class FieldForm;
+class FrequencyResponsePlot;
+
+// The emphasis-filter window: the two coefficients of the filter, the sampling rate, and the filter's
+// response, which redraws as the coefficients change. When several WAVE files are inserted it offers to
+// use the coefficients for the remaining files; when it only shows a sample's filter, nothing can be
+// changed and it has a single Close button.
+class EmphasisFilterDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using ViewModel = Core::ViewModels::EmphasisFilterWindowViewModel;
+
+    // caption names the file the coefficients are for, or is empty.
+    EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel, const QString& caption,
+                         const ErrorReporter& errorReporter, QWidget* parent = nullptr);
+
+    // Whether the user chose to use these coefficients for every remaining file.
+    bool IsApplyToAllChecked() const;
+
+    FieldForm& GetForm() const { return *form; }
+    FrequencyResponsePlot& GetPlot() const { return *plot; }
+
+private:
+    std::shared_ptr<ViewModel> viewModel;
+    FieldForm* form;
+    FrequencyResponsePlot* plot;
+    QCheckBox* applyToAll = nullptr;
+};
+
+} // namespace Velmora::Desktop

@@ -1,0 +1,59 @@
+#include "Views/MemoryMeter.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+
+#include "Binding/PropertyBinding.h"
+#include "Tools/ImportPlan.h"
+#include "ViewModels/MainWindowViewModel.h"
+
+namespace Velmora::Desktop
+{
+namespace
+{
+
+constexpr auto SampleMemorySize = Core::Tools::ImportPlan::SampleMemorySize;
+
+QString Describe(std::uint64_t bytes)
+{
+    return QObject::tr("%1 bytes (%2 s)")
+        .arg(QLocale().toString(static_cast<qulonglong>(bytes)))
+        .arg(static_cast<double>(bytes) / MemoryMeter::ReferenceSamplingRate, 0, 'f', 2);
+}
+
+} // namespace
+
+MemoryMeter::MemoryMeter(Core::ViewModels::MainWindowViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), viewModel(viewModel), bar(new QProgressBar(this)), label(new QLabel(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    bar->setRange(0, static_cast<int>(SampleMemorySize));
+    bar->setTextVisible(false);
+    bar->setFixedWidth(160);
+    layout->addWidget(bar);
+    layout->addWidget(label);
+    auto* binding = new PropertyBinding(viewModel, {}, this);
+    binding->On({L"ActualSampleDataSize"}, this, [this] { Refresh(); });
+    Refresh();
+}
+
+QString MemoryMeter::GetText() const
+{
+    const std::uint64_t used = std::min<std::uint64_t>(viewModel.GetActualSampleDataSize(), SampleMemorySize);
+    return tr("Used %1 · free %2 at 48 kHz").arg(Describe(used), Describe(SampleMemorySize - used));
+}
+
+void MemoryMeter::Refresh()
+{
+    bar->setValue(
+        static_cast<int>(std::min<std::uint64_t>(viewModel.GetActualSampleDataSize(), SampleMemorySize)));
+    label->setText(GetText());
+    setToolTip(label->text());
+}
+
+} // namespace Velmora::Desktop

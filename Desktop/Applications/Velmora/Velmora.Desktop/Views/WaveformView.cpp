@@ -1,0 +1,469 @@
+#include "Views/WaveformView.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "Binding/CommandBinding.h"
+#include "Binding/PropertyBinding.h"
+#include "ViewModels/MainWindowViewModel.h"
+
+namespace Velmora::Desktop
+{
+namespace
+{
+
+using AddressField = WaveformView::AddressField;
+using SampleViewModel = WaveformView::SampleViewModel;
+using PlaybackCommand = SampleViewModel::ICommand& (SampleViewModel::*)();
+
+// The bands above and below the wave that hold the markers' tabs.
+constexpr double TopBand = 18.0;
+constexpr double BottomBand = 16.0;
+constexpr double TabWidth = 14.0;
+// How far from a marker's line a press still takes the marker.
+constexpr double GrabDistance = 4.0;
+// At most this many pixels per point when zoomed in.
+constexpr double LeastPointsPerPixel = 1.0 / 64.0;
+constexpr double WheelZoomStep = 1.25;
+constexpr double WheelScrollFraction = 0.1;
+
+struct Marker
+{
+    AddressField field;
+    const char* label;
+    QColor color;
+    bool isBelow;
+    PlaybackCommand playback;
+};
+
+const std::array<Marker, SampleViewModel::AddressFieldCount> Markers{{
+    {AddressField::Start, "S", QColor(0x4c, 0xaf, 0x50), false,
+     &SampleViewModel::GetStartSamplePlaybackFromStartAddressCommand},
+    {AddressField::End, "E", QColor(0xe5, 0x39, 0x35), false, nullptr},
+    {AddressField::Loop, "L", QColor(0xfd, 0xd8, 0x35), true, nullptr},
+    {AddressField::Offset1, "1", QColor(0xff, 0x98, 0x00), false,
+     &SampleViewModel::GetStartSamplePlaybackFromOffset1AddressCommand},
+    {AddressField::Offset2, "2", QColor(0xff, 0x98, 0x00), false,
+     &SampleViewModel::GetStartSamplePlaybackFromOffset2AddressCommand},
+    {AddressField::Offset3, "3", QColor(0xff, 0x98, 0x00), false,
+     &SampleViewModel::GetStartSamplePlaybackFromOffset3AddressCommand},
+    {AddressField::Offset4, "4", QColor(0xff, 0x98, 0x00), false,
+     &SampleViewModel::GetStartSamplePlaybackFromOffset4AddressCommand},
+    {AddressField::Offset5, "5", QColor(0xff, 0x98, 0x00), false,
+     &SampleViewModel::GetStartSamplePlaybackFromOffset5AddressCommand},
+    {AddressField::Offset6, "6", QColor(0xff, 0x98, 0x00), false,
+     &SampleViewModel::GetStartSamplePlaybackFromOffset6AddressCommand},
+    {AddressField::Offset7, "7", QColor(0xff, 0x98, 0x00), false,
+     &SampleViewModel::GetStartSamplePlaybackFromOffset7AddressCommand},
+    {AddressField::Offset8, "8", QColor(0xff, 0x98, 0x00), false,
+     &SampleViewModel::GetStartSamplePlaybackFromOffset8AddressCommand},
+}};
+
+const QColor Background(0x10, 0x18, 0x20);
+const QColor UnplayedShade(0, 0, 0, 110);
+const QColor WaveColor(0x7f, 0xd1, 0xff);
+const QColor ZeroLineColor(0x50, 0x5a, 0x64);
+
+// A tab stays whole inside the view, also for a marker at the first or last point.
+QRectF TabRect(double x, bool isBelow, const QSize& size)
+{
+    const double left = std::clamp(x - TabWidth / 2, 0.0, std::max(0.0, size.width() - TabWidth));
+    return isBelow ? QRectF(left, size.height() - BottomBand, TabWidth, BottomBand)
+                   : QRectF(left, 0, TabWidth, TopBand - 2);
+}
+
+const Marker& MarkerOf(AddressField field)
+{
+    return Markers[static_cast<std::size_t>(field)];
+}
+
+} // namespace
+
+WaveformView::WaveformView(MainWindowViewModel& viewModel, const ErrorReporter& errorReporter,
+                           QWidget* parent)
+    : QWidget(parent), viewModel(viewModel), errorReporter(errorReporter)
+{
+    setMinimumHeight(120);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMouseTracking(true);
+    auto* binding = new PropertyBinding(viewModel, {}, this);
+    binding->On({L"SelectedSample"}, this, [this] { OnSelectedSampleChanged(); });
+    binding->On({L"SampleDataMode"}, this, [this] { update(); });
+    OnSelectedSampleChanged();
+}
+
+WaveformView::~WaveformView() = default;
+
+std::int64_t WaveformView::GetPointCount() const
+{
+    if (!sample || sample->GetActualEndAddress() < sample->GetActualStartAddress())
+    {
+        return 0;
+    }
+    return std::int64_t{sample->GetActualEndAddress()} - sample->GetActualStartAddress() + 1;
+}
+
+void WaveformView::OnSelectedSampleChanged()
+{
+    if (viewModel.GetSelectedSample() == sample)
+    {
+        return;
+    }
+    delete sampleBinding;
+    sampleBinding = nullptr;
+    sample = viewModel.GetSelectedSample();
+    if (sample)
+    {
+        sampleBinding = new PropertyBinding(*sample, sample, this);
+        connect(sampleBinding, &PropertyBinding::propertyChanged, this, [this] { update(); });
+    }
+    ZoomToFit();
+}
+
+WaveformView::DataKey WaveformView::GetDataKey() const
+{
+    if (!sample)
+    {
+        return {};
+    }
+    return {sample.get(),
+            viewModel.GetSampleDataMode(),
+            sample->GetFilterCoefficient1(),
+            sample->GetFilterCoefficient2(),
+            sample->GetActualStartAddress(),
+            sample->GetActualEndAddress()};
+}
+
+void WaveformView::BuildPyramidIfStale()
+{
+    const DataKey key = GetDataKey();
+    if (key == pyramidKey && pyramid.GetCount() == GetPointCount())
+    {
+        return;
+    }
+    pyramidKey = key;
+    const auto first = static_cast<std::int64_t>(key.actualStartAddress);
+    MainWindowViewModel* const source = &viewModel;
+    pyramid.Build(GetPointCount(), [source, first](std::int64_t position)
+                  { return static_cast<float>(source->GetSampleData(static_cast<int>(first + position))); });
+}
+
+void WaveformView::ScrollTo(double position)
+{
+    firstPosition = position;
+    ClampView();
+    update();
+    Q_EMIT viewChanged();
+}
+
+void WaveformView::ZoomBy(double factor, double x)
+{
+    const double anchor = firstPosition + x * pointsPerPixel;
+    pointsPerPixel /= factor;
+    firstPosition = anchor - x * pointsPerPixel;
+    ClampView();
+    update();
+    Q_EMIT viewChanged();
+}
+
+void WaveformView::ZoomToFit()
+{
+    firstPosition = 0.0;
+    pointsPerPixel =
+        std::max<double>(static_cast<double>(GetPointCount()) / std::max(1, width()), LeastPointsPerPixel);
+    ClampView();
+    update();
+    Q_EMIT viewChanged();
+}
+
+void WaveformView::ClampView()
+{
+    const auto count = static_cast<double>(GetPointCount());
+    const double fit = std::max(count / std::max(1, width()), LeastPointsPerPixel);
+    pointsPerPixel = std::clamp(pointsPerPixel, LeastPointsPerPixel, fit);
+    firstPosition = std::clamp(firstPosition, 0.0, std::max(0.0, count - GetVisiblePointCount()));
+}
+
+double WaveformView::ToX(std::uint32_t address) const
+{
+    const double position = static_cast<double>(address) - (sample ? sample->GetActualStartAddress() : 0);
+    // The centre of the point's column, so that a marker sits on the point it names.
+    return (position - firstPosition + 0.5) / pointsPerPixel;
+}
+
+std::uint32_t WaveformView::ToAddress(double x) const
+{
+    if (!sample)
+    {
+        return 0;
+    }
+    const double position = std::floor(firstPosition + x * pointsPerPixel);
+    const double last = static_cast<double>(std::max<std::int64_t>(GetPointCount() - 1, 0));
+    return sample->GetActualStartAddress() + static_cast<std::uint32_t>(std::clamp(position, 0.0, last));
+}
+
+QRectF WaveformView::GetWaveArea() const
+{
+    return QRectF(0.0, TopBand, width(), std::max(1.0, height() - TopBand - BottomBand));
+}
+
+double WaveformView::ToY(double value) const
+{
+    const QRectF area = GetWaveArea();
+    return area.center().y() - std::clamp(value, -1.0, 1.0) * area.height() * 0.48;
+}
+
+std::optional<AddressField> WaveformView::MarkerAt(QPoint point) const
+{
+    if (!sample)
+    {
+        return std::nullopt;
+    }
+    for (const Marker& marker : Markers)
+    {
+        if (TabRect(ToX(sample->GetAddress(marker.field)), marker.isBelow, size()).contains(point))
+        {
+            return marker.field;
+        }
+    }
+    for (const Marker& marker : Markers)
+    {
+        if (std::abs(point.x() - ToX(sample->GetAddress(marker.field))) <= GrabDistance)
+        {
+            return marker.field;
+        }
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QMenu> WaveformView::MakeMarkerMenu(AddressField field)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    const auto addCommand = [&](const QString& text, SampleViewModel::ICommand& command)
+    {
+        QAction* action = menu->addAction(text);
+        new CommandBinding(*action, errorReporter, &command, sample);
+    };
+    addCommand(tr("Move to previous zero crossing"),
+               sample->GetMoveAddressToPreviousZeroCrossPointCommand(field));
+    addCommand(tr("Move to next zero crossing"), sample->GetMoveAddressToNextZeroCrossPointCommand(field));
+    if (const PlaybackCommand playback = MarkerOf(field).playback)
+    {
+        menu->addSeparator();
+        addCommand(tr("Play from here"), ((*sample).*playback)());
+    }
+    return menu;
+}
+
+void WaveformView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Paint(painter);
+}
+
+void WaveformView::Paint(QPainter& painter)
+{
+    painter.fillRect(rect(), Background);
+    if (!sample || GetPointCount() == 0)
+    {
+        painter.setPen(ZeroLineColor.lighter(180));
+        painter.drawText(rect(), Qt::AlignCenter, tr("No sample selected"));
+        return;
+    }
+    BuildPyramidIfStale();
+    ClampView();
+    const QRectF area = GetWaveArea();
+    painter.setPen(ZeroLineColor);
+    painter.drawLine(QPointF(0, area.center().y()), QPointF(width(), area.center().y()));
+    DrawWave(painter);
+    // What lies outside start and end belongs to the sample's data but does not play.
+    painter.fillRect(
+        QRectF(0, area.top(), std::max(0.0, ToX(sample->GetStartAddress()) - 0.5), area.height()),
+        UnplayedShade);
+    const double endX = ToX(sample->GetEndAddress()) + 0.5;
+    painter.fillRect(QRectF(endX, area.top(), std::max(0.0, width() - endX), area.height()), UnplayedShade);
+    DrawMarkers(painter);
+}
+
+void WaveformView::DrawWave(QPainter& painter)
+{
+    const std::int64_t count = GetPointCount();
+    painter.setPen(WaveColor);
+    if (pointsPerPixel >= 1.0)
+    {
+        std::vector<QLineF> columns;
+        columns.reserve(static_cast<std::size_t>(width()));
+        for (int x = 0; x < width(); ++x)
+        {
+            const auto first = static_cast<std::int64_t>(firstPosition + x * pointsPerPixel);
+            const auto end =
+                std::max(first + 1, static_cast<std::int64_t>(firstPosition + (x + 1) * pointsPerPixel));
+            if (first >= count)
+            {
+                break;
+            }
+            const MinMaxPyramid::Range range = pyramid.Query(first, std::min(end, count));
+            const double top = ToY(range.maximum);
+            // A flat column still shows as one pixel.
+            columns.emplace_back(x + 0.5, top, x + 0.5, std::max(ToY(range.minimum), top + 1.0));
+        }
+        painter.drawLines(columns.data(), static_cast<int>(columns.size()));
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPolygonF line;
+    const auto first = static_cast<std::int64_t>(firstPosition);
+    const auto last =
+        std::min(count - 1, static_cast<std::int64_t>(firstPosition + GetVisiblePointCount()) + 1);
+    for (std::int64_t position = first; position <= last; ++position)
+    {
+        const double value = pyramid.Query(position, position + 1).maximum;
+        line.append({(static_cast<double>(position) - firstPosition + 0.5) / pointsPerPixel, ToY(value)});
+    }
+    painter.drawPolyline(line);
+    if (pointsPerPixel < 0.25)
+    {
+        painter.setBrush(WaveColor);
+        for (const QPointF& point : line)
+        {
+            painter.drawEllipse(point, 2.0, 2.0);
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void WaveformView::DrawMarkers(QPainter& painter) const
+{
+    for (const Marker& marker : Markers)
+    {
+        const double x = ToX(sample->GetAddress(marker.field));
+        if (x < -TabWidth || x > width() + TabWidth)
+        {
+            continue;
+        }
+        painter.setPen(QPen(marker.color, marker.field == draggedMarker ? 2.0 : 1.0));
+        painter.drawLine(QPointF(x, TopBand), QPointF(x, height() - BottomBand));
+        const QRectF tab = TabRect(x, marker.isBelow, size());
+        painter.fillRect(tab, marker.color);
+        painter.setPen(Qt::black);
+        painter.drawText(tab, Qt::AlignCenter, QString::fromLatin1(marker.label));
+    }
+}
+
+void WaveformView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool wasFitted =
+        firstPosition == 0.0 && pointsPerPixel * event->oldSize().width() >= GetPointCount();
+    if (wasFitted || event->oldSize().width() <= 0)
+    {
+        ZoomToFit();
+        return;
+    }
+    ClampView();
+    Q_EMIT viewChanged();
+}
+
+void WaveformView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !sample)
+    {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    draggedMarker = MarkerAt(event->position().toPoint());
+    if (!draggedMarker)
+    {
+        panStart = event->position();
+        panStartPosition = firstPosition;
+    }
+    update();
+}
+
+void WaveformView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (draggedMarker)
+    {
+        DragMarkerTo(event->position().x());
+        return;
+    }
+    if (panStart)
+    {
+        ScrollTo(panStartPosition - (event->position().x() - panStart->x()) * pointsPerPixel);
+        return;
+    }
+    setCursor(MarkerAt(event->position().toPoint()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+}
+
+void WaveformView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (draggedMarker)
+    {
+        DragMarkerTo(event->position().x());
+    }
+    draggedMarker.reset();
+    panStart.reset();
+    update();
+}
+
+void WaveformView::DragMarkerTo(double x)
+{
+    const AddressField field = *draggedMarker;
+    const std::uint32_t address = ToAddress(x);
+    if (address == sample->GetAddress(field))
+    {
+        return;
+    }
+    const std::exception_ptr error = ErrorReporter::Capture([&] { sample->SetAddress(field, address); });
+    if (error)
+    {
+        // One message for a refused drag, not one per mouse move.
+        draggedMarker.reset();
+        errorReporter.Report(error);
+    }
+    update();
+}
+
+void WaveformView::wheelEvent(QWheelEvent* event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (event->modifiers() & Qt::ControlModifier)
+    {
+        ZoomBy(std::pow(WheelZoomStep, notches), event->position().x());
+    }
+    else
+    {
+        ScrollTo(firstPosition - notches * WheelScrollFraction * GetVisiblePointCount());
+    }
+    event->accept();
+}
+
+void WaveformView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::optional<AddressField> field = MarkerAt(event->pos());
+    std::unique_ptr<QMenu> menu;
+    if (field)
+    {
+        menu = MakeMarkerMenu(*field);
+    }
+    else
+    {
+        menu = std::make_unique<QMenu>(this);
+        const double x = event->pos().x();
+        menu->addAction(tr("Zoom in"), this, [this, x] { ZoomBy(2.0, x); });
+        menu->addAction(tr("Zoom out"), this, [this, x] { ZoomBy(0.5, x); });
+        menu->addAction(tr("Show all"), this, [this] { ZoomToFit(); });
+    }
+    menu->exec(event->globalPos());
+}
+
+} // namespace Velmora::Desktop

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <QPoint>
+#include <QWidget>
+
+#include "Binding/ErrorReporter.h"
+#include "ViewModels/SampleViewModel.h"
+#include "Views/MinMaxPyramid.h"
+
+class QMenu;
+
+namespace Velmora::Core::ViewModels
+{
+class MainWindowViewModel;
+}
+
+namespace Velmora::Desktop
+{
+
+class PropertyBinding;
+
+// The waveform of the selected sample over its whole data, decoded or as stored as SampleDataMode says,
+// with the start, end, loop and eight offset addresses as markers. A marker drags through the sample
+// row's address setters, so the row's bounds and the addresses it moves along apply as in the editor
+// panel; its context menu moves it to a zero crossing or plays from it. The wheel scrolls, and zooms
+// with Ctrl held.
+//
+// Each pixel column shows the least and greatest value of its points, read from a pyramid of block
+// extremes built once per sample, data mode and filter, so a redraw costs the same for any length.
+//
+// Thread: the user-interface thread only. Lifecycle: lives no longer than the view model.
+class WaveformView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using MainWindowViewModel = Core::ViewModels::MainWindowViewModel;
+    using SampleViewModel = Core::ViewModels::SampleViewModel;
+    using AddressField = SampleViewModel::AddressField;
+
+    WaveformView(MainWindowViewModel& viewModel, const ErrorReporter& errorReporter,
+                 QWidget* parent = nullptr);
+    ~WaveformView() override;
+
+    QSize sizeHint() const override { return {800, 220}; }
+
+    const std::shared_ptr<SampleViewModel>& GetSample() const { return sample; }
+
+    // The view: how many points the sample's data has, which of them the left edge shows, and how many
+    // points one pixel column holds.
+    std::int64_t GetPointCount() const;
+    double GetFirstPosition() const { return firstPosition; }
+    double GetPointsPerPixel() const { return pointsPerPixel; }
+    double GetVisiblePointCount() const { return pointsPerPixel * width(); }
+    void ScrollTo(double position);
+    // Zooms by factor (above 1 zooms in), keeping the point under x where it is.
+    void ZoomBy(double factor, double x);
+    void ZoomToFit();
+
+    double ToX(std::uint32_t address) const;
+    std::uint32_t ToAddress(double x) const;
+    std::optional<AddressField> MarkerAt(QPoint point) const;
+    // The commands of a marker: the zero crossings on either side, and playback from it where the row
+    // can play from that address.
+    std::unique_ptr<QMenu> MakeMarkerMenu(AddressField field);
+
+    // Draws the whole view; the benchmark calls it on an image.
+    void Paint(QPainter& painter);
+
+Q_SIGNALS:
+    // The visible part changed (scrolled, zoomed, resized or another sample).
+    void viewChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // What the pyramid was built from; another value means the data shown has changed.
+    struct DataKey
+    {
+        const SampleViewModel* sample = nullptr;
+        int sampleDataMode = 0;
+        double filterCoefficient1 = 0.0;
+        double filterCoefficient2 = 0.0;
+        std::uint32_t actualStartAddress = 0;
+        std::uint32_t actualEndAddress = 0;
+
+        friend bool operator==(const DataKey&, const DataKey&) = default;
+    };
+
+    void OnSelectedSampleChanged();
+    DataKey GetDataKey() const;
+    void BuildPyramidIfStale();
+    void ClampView();
+    QRectF GetWaveArea() const;
+    double ToY(double value) const;
+    void DrawWave(QPainter& painter);
+    void DrawMarkers(QPainter& painter) const;
+    void DragMarkerTo(double x);
+
+    MainWindowViewModel& viewModel;
+    const ErrorReporter& errorReporter;
+    std::shared_ptr<SampleViewModel> sample;
+    PropertyBinding* sampleBinding = nullptr;
+    MinMaxPyramid pyramid;
+    DataKey pyramidKey;
+    double firstPosition = 0.0;
+    double pointsPerPixel = 1.0;
+    std::optional<AddressField> draggedMarker;
+    std::optional<QPointF> panStart;
+    double panStartPosition = 0.0;
+};
+
+} // namespace Velmora::Desktop

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QTabWidget>
+
+#include "Binding/ErrorReporter.h"
+
+namespace Velmora::Core::ViewModels
+{
+class MainWindowViewModel;
+}
+
+namespace Velmora::Desktop
+{
+
+class FieldForm;
+class PropertyBinding;
+
+// Every field of the header and of the selected multisample, key zone and sample, one tab each. The tab
+// of the row the user selected last comes to the front. The unknown fields are editable only while the
+// main window's setting allows it.
+class EditorPanel final : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    enum Tab
+    {
+        HeaderTab,
+        MultisampleTab,
+        KeyZoneTab,
+        SampleTab,
+    };
+
+    EditorPanel(Core::ViewModels::MainWindowViewModel& viewModel, PropertyBinding& viewModelBinding,
+                const ErrorReporter& errorReporter, QWidget* parent = nullptr);
+
+    FieldForm& GetForm(Tab tab) const;
+
+private:
+    FieldForm* AddForm(const QString& title);
+    void DeclareHeaderFields(FieldForm& form);
+    void DeclareMultisampleFields(FieldForm& form);
+    void DeclareKeyZoneFields(FieldForm& form);
+    void DeclareSampleFields(FieldForm& form);
+    void ShowSelection(Tab tab);
+    void UpdateUnknownFields();
+
+    Core::ViewModels::MainWindowViewModel& viewModel;
+    const ErrorReporter& errorReporter;
+    FieldForm* forms[4] = {};
+};
+
+} // namespace Velmora::Desktop

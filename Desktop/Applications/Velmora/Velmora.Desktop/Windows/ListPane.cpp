@@ -1,0 +1,87 @@
+#include "Windows/ListPane.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Velmora::Desktop
+{
+
+ListPane::ListPane(const QString& title, QTableView* view, QWidget* parent)
+    : QWidget(parent), view(view), toolBar(new QToolBar(this))
+{
+    view->setParent(this);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    view->setAlternatingRowColors(true);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar->setIconSize({16, 16});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto* heading = new QLabel(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()), this);
+    layout->addWidget(heading);
+    layout->addWidget(toolBar);
+    layout->addWidget(view, 1);
+}
+
+QAction* ListPane::AddCommand(const QString& text, const QString& toolTip, const QKeySequence& shortcut)
+{
+    auto* action = new QAction(text, this);
+    action->setToolTip(toolTip);
+    action->setStatusTip(toolTip);
+    if (!shortcut.isEmpty())
+    {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    view->addAction(action);
+    toolBar->addAction(action);
+    commandActions.append(action);
+    return action;
+}
+
+void ListPane::AddSeparator()
+{
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    view->addAction(separator);
+    toolBar->addSeparator();
+    commandActions.append(separator);
+}
+
+void ListPane::AddFooter(QWidget* footer)
+{
+    footer->setParent(this);
+    layout()->addWidget(footer);
+}
+
+void ListPane::FitColumns()
+{
+    QHeaderView& header = *view->horizontalHeader();
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(0, QHeaderView::Stretch);
+    // Fixed widths: fitting to the contents would measure every row at every change of a long list.
+    constexpr int Padding = 24;
+    constexpr int LeastWidth = 56;
+    for (int column = 1; column < header.count(); ++column)
+    {
+        const QString heading = view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        header.resizeSection(column,
+                             std::max(LeastWidth, header.fontMetrics().horizontalAdvance(heading) + Padding));
+    }
+}
+
+} // namespace Velmora::Desktop

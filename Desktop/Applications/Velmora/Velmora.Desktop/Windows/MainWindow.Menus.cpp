@@ -1,0 +1,186 @@
+#include <QAction>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QToolBar>
+
+#include "Binding/CollectionModel.h"
+#include "Binding/CommandBinding.h"
+#include "Binding/PropertyBinding.h"
+#include "Binding/ToggleBinding.h"
+#include "ViewModels/MainWindowViewModel.h"
+#include "Windows/KeyZonePane.h"
+#include "Windows/ListPane.h"
+#include "Windows/MainWindow.h"
+#include "Windows/MultisamplePane.h"
+#include "Windows/SamplePane.h"
+
+namespace Velmora::Desktop
+{
+namespace
+{
+
+// SampleDataMode: 0 shows the decoded data, any other value the stored data.
+constexpr int StoredDataMode = 1;
+constexpr int OffsetCount = 8;
+
+void AddActions(QMenu& menu, const QList<QAction*>& actions)
+{
+    for (QAction* action : actions)
+    {
+        menu.addAction(action);
+    }
+}
+
+} // namespace
+
+QAction* MainWindow::AddCommandAction(QMenu& menu, const QString& text, const QKeySequence& shortcut)
+{
+    QAction* action = menu.addAction(text);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+void MainWindow::BuildFileMenu()
+{
+    fileMenu = menuBar()->addMenu(tr("&File"));
+    QToolBar* toolBar = addToolBar(tr("Document"));
+    toolBar->setObjectName(QStringLiteral("DocumentToolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    struct DocumentCommand
+    {
+        QString text;
+        QKeySequence shortcut;
+        Core::ViewModels::MainWindowViewModel::ICommand& command;
+        QString progress;
+    };
+    const DocumentCommand commands[] = {
+        {tr("&New"), QKeySequence::New, viewModel.GetNewCommand(), tr("Clearing...")},
+        {tr("&Open..."), QKeySequence::Open, viewModel.GetOpenCommand(), tr("Opening...")},
+        {tr("&Save..."), QKeySequence::Save, viewModel.GetSaveCommand(), tr("Saving...")},
+        {tr("&Import..."), QKeySequence(Qt::CTRL | Qt::Key_I), viewModel.GetImportCommand(),
+         tr("Importing...")},
+    };
+    for (const DocumentCommand& command : commands)
+    {
+        QAction* action = AddCommandAction(*fileMenu, command.text, command.shortcut);
+        RunLongCommand(*new CommandBinding(*action, errorReporter, &command.command), command.progress);
+        toolBar->addAction(action);
+    }
+    fileMenu->addSeparator();
+    exitAction = AddCommandAction(*fileMenu, tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    toolBar->addSeparator();
+    BuildPlaybackControls(*toolBar);
+}
+
+void MainWindow::BuildEditMenu()
+{
+    QMenu* editMenu = menuBar()->addMenu(tr("&Edit"));
+    AddActions(*editMenu->addMenu(tr("&Multisample")), multisamplePane->GetList().GetCommandActions());
+    AddActions(*editMenu->addMenu(tr("&Key zone")), keyZonePane->GetList().GetCommandActions());
+    AddActions(*editMenu->addMenu(tr("&Sample")), samplePane->GetList().GetCommandActions());
+    // Adding and removing samples can insert many files or compact the sample memory.
+    const QList<QAction*>& sampleActions = samplePane->GetList().GetCommandActions();
+    for (QAction* action : sampleActions)
+    {
+        if (auto* binding = action->findChild<CommandBinding*>())
+        {
+            RunLongCommand(*binding, tr("Working..."));
+        }
+    }
+}
+
+void MainWindow::BuildPlaybackControls(QToolBar& toolBar)
+{
+    playbackAction = new QAction(tr("Playback"), this);
+    playbackAction->setToolTip(tr("Open the output device, so that samples can be played"));
+    new ToggleBinding(
+        *playbackAction, *viewModelBinding, L"IsSamplePlaybackEnabled",
+        [this] { return viewModel.IsSamplePlaybackEnabled(); },
+        [this](bool value) { viewModel.SetIsSamplePlaybackEnabled(value); }, errorReporter);
+    toolBar.addAction(playbackAction);
+    deviceChoice = new QComboBox(&toolBar);
+    deviceChoice->setToolTip(tr("Output device"));
+    deviceChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    deviceChoice->setModel(new CollectionModel<std::wstring>(viewModel.GetAudioOutputDeviceNames(),
+                                                             {NameColumn(tr("Device"))}, {}, deviceChoice));
+    connect(deviceChoice, &QComboBox::activated, this,
+            [this](int device)
+            {
+                errorReporter.Report(
+                    ErrorReporter::Capture([&] { viewModel.SetSelectedAudioOutputDeviceId(device); }));
+                RefreshDeviceChoice();
+            });
+    viewModelBinding->On({L"SelectedAudioOutputDeviceId", L"IsSamplePlaybackEnabled"}, this,
+                         [this] { RefreshDeviceChoice(); });
+    toolBar.addWidget(deviceChoice);
+    RefreshDeviceChoice();
+}
+
+void MainWindow::RefreshDeviceChoice()
+{
+    const QSignalBlocker blocker(deviceChoice);
+    deviceChoice->setCurrentIndex(viewModel.GetSelectedAudioOutputDeviceId());
+    // The device cannot change while it plays.
+    deviceChoice->setEnabled(!viewModel.IsSamplePlaybackEnabled() && deviceChoice->count() > 0);
+}
+
+void MainWindow::BuildPlaybackMenu()
+{
+    QMenu* menu = menuBar()->addMenu(tr("&Playback"));
+    menu->addAction(playbackAction);
+    menu->addSeparator();
+    QAction* play = AddCommandAction(*menu, tr("&Play"), QKeySequence(Qt::Key_Space));
+    sampleCommands.push_back(new CommandBinding(*play, errorReporter));
+    QMenu* fromOffset = menu->addMenu(tr("Play from &offset"));
+    for (int offset = 1; offset <= OffsetCount; ++offset)
+    {
+        QAction* action =
+            AddCommandAction(*fromOffset, tr("Offset %1").arg(offset),
+                             QKeySequence(Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_0 + offset)));
+        sampleCommands.push_back(new CommandBinding(*action, errorReporter));
+    }
+    QAction* stop = AddCommandAction(*menu, tr("&Stop"), QKeySequence(Qt::Key_Escape));
+    sampleCommands.push_back(new CommandBinding(*stop, errorReporter));
+    for (QToolBar* toolBar : findChildren<QToolBar*>(QStringLiteral("DocumentToolBar")))
+    {
+        toolBar->addAction(play);
+        toolBar->addAction(stop);
+    }
+}
+
+void MainWindow::BuildOptionsMenu()
+{
+    QMenu* menu = menuBar()->addMenu(tr("&Options"));
+    new ToggleBinding(
+        *menu->addAction(tr("&Normalise added WAVE files")), *viewModelBinding, L"IsAutoNormalizationEnabled",
+        [this] { return viewModel.IsAutoNormalizationEnabled(); },
+        [this](bool value) { viewModel.SetIsAutoNormalizationEnabled(value); }, errorReporter);
+    new ToggleBinding(
+        *menu->addAction(tr("&Unknown fields editable")), *viewModelBinding, L"AreUnknownFieldsEnabled",
+        [this] { return viewModel.AreUnknownFieldsEnabled(); },
+        [this](bool value) { viewModel.SetAreUnknownFieldsEnabled(value); }, errorReporter);
+    new ToggleBinding(
+        *menu->addAction(tr("Show &stored data")), *viewModelBinding, L"SampleDataMode",
+        [this] { return viewModel.GetSampleDataMode() != 0; },
+        [this](bool value) { viewModel.SetSampleDataMode(value ? StoredDataMode : 0); }, errorReporter);
+}
+
+void MainWindow::BuildHelpMenu()
+{
+    QMenu* menu = menuBar()->addMenu(tr("&Help"));
+    menu->addAction(tr("&About Velmora"), this,
+                    [this]
+                    {
+                        QMessageBox::about(
+                            this, tr("About Velmora"),
+                            tr("<b>Velmora</b><p>Edits the user sample memory of a music "
+                               "workstation: META.IMG and SAMPLE.IMG.</p>"
+                               "<p>Drop WAVE files on the sample list to add them; hold Shift to "
+                               "build a multisample from their keys.</p>"));
+                    });
+}
+
+} // namespace Velmora::Desktop

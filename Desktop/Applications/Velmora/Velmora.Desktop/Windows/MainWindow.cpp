@@ -1,0 +1,224 @@
+#include "Windows/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Binding/CommandBinding.h"
+#include "Binding/PropertyBinding.h"
+#include "Dialogs/DialogPresenter.h"
+#include "Tarvenel/ComponentModel/CancelEventArgs.h"
+#include "ViewModels/MainWindowViewModel.h"
+#include "ViewModels/MetaImageHeaderViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+#include "Views/MemoryMeter.h"
+#include "Views/SampleListView.h"
+#include "Windows/EditorPanel.h"
+#include "Windows/KeyZonePane.h"
+#include "Windows/MultisamplePane.h"
+#include "Windows/ProgressMonitor.h"
+#include "Windows/SamplePane.h"
+#include "Windows/WaveFileDrop.h"
+#include "Windows/WaveformPane.h"
+
+namespace Velmora::Desktop
+{
+
+MainWindow::MainWindow(MainWindowViewModel& viewModel, QWidget* parent)
+    : QMainWindow(parent), viewModel(viewModel), errorReporter(this),
+      viewModelBinding(new PropertyBinding(viewModel, {}, this)),
+      presenter(new DialogPresenter(viewModel, *this, errorReporter))
+{
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora-desktop")));
+    BuildLayout();
+    BuildFileMenu();
+    BuildEditMenu();
+    BuildPlaybackMenu();
+    BuildOptionsMenu();
+    BuildHelpMenu();
+    waveFileDrop = std::make_unique<WaveFileDrop>(viewModel, *presenter,
+                                                  [this](const std::function<void()>& work)
+                                                  { RunLong(tr("Adding WAVE files..."), work); });
+    presenter->SetFileProgress(
+        [this](int file, int fileCount)
+        {
+            if (progressMonitor)
+            {
+                progressMonitor->SetProgress(file, fileCount);
+            }
+        });
+    // A drop is handled once the drag is over, so that its dialogs do not run inside the drag.
+    connect(&samplePane->GetView(), &SampleListView::filesDropped, this, &MainWindow::DropFiles,
+            Qt::QueuedConnection);
+    viewModelBinding->On({L"CurrentPath", L"IsModified"}, this, [this] { UpdateTitle(); });
+    viewModelBinding->On({L"SelectedSample"}, this, [this] { FollowSelectedSample(); });
+    FollowSelectedSample();
+    UpdateTitle();
+    resize(1280, 860);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildLayout()
+{
+    multisamplePane = new MultisamplePane(viewModel, *viewModelBinding, errorReporter);
+    keyZonePane = new KeyZonePane(viewModel, *viewModelBinding, errorReporter);
+    samplePane = new SamplePane(viewModel, *viewModelBinding, errorReporter);
+    editorPanel = new EditorPanel(viewModel, *viewModelBinding, errorReporter);
+    waveformPane = new WaveformPane(viewModel, *viewModelBinding, errorReporter);
+    memoryMeter = new MemoryMeter(viewModel);
+
+    auto* lists = new QSplitter(Qt::Horizontal);
+    lists->addWidget(multisamplePane);
+    lists->addWidget(keyZonePane);
+    lists->addWidget(samplePane);
+    lists->setSizes({250, 400, 560});
+    auto* left = new QSplitter(Qt::Vertical);
+    left->addWidget(lists);
+    left->addWidget(waveformPane);
+    left->setSizes({520, 300});
+    auto* main = new QSplitter(Qt::Horizontal, this);
+    main->addWidget(left);
+    main->addWidget(editorPanel);
+    main->setSizes({1000, 340});
+    main->setStretchFactor(0, 1);
+    editorPanel->setMinimumWidth(300);
+    setCentralWidget(main);
+    statusBar()->addPermanentWidget(memoryMeter);
+}
+
+void MainWindow::UpdateTitle()
+{
+    const QString path = QString::fromStdWString(viewModel.GetCurrentPath());
+    const QString folder = path.isEmpty() ? tr("untitled") : QDir::toNativeSeparators(QDir::cleanPath(path));
+    setWindowTitle(tr("%1[*] - Velmora").arg(folder));
+    setWindowModified(viewModel.IsModified());
+}
+
+void MainWindow::FollowSelectedSample()
+{
+    const auto& sample = viewModel.GetSelectedSample();
+    delete selectedSampleBinding;
+    selectedSampleBinding = nullptr;
+    if (sample)
+    {
+        // The view model decodes a sample when it is selected, so a new filter takes effect on selecting
+        // it again: the waveform and playback then follow the coefficients as they are edited.
+        selectedSampleBinding = new PropertyBinding(*sample, sample, this);
+        selectedSampleBinding->On({L"FilterCoefficient1", L"FilterCoefficient2"}, this,
+                                  [this] { viewModel.SetSelectedSample(viewModel.GetSelectedSample()); });
+    }
+    using Command = Core::ViewModels::SampleViewModel::ICommand& (Core::ViewModels::SampleViewModel::*)();
+    static constexpr Command commands[] = {
+        &Core::ViewModels::SampleViewModel::GetStartSamplePlaybackFromStartAddressCommand,
+        &Core::ViewModels::SampleViewModel::GetStartSamplePlaybackFromOffset1AddressCommand,
+        &Core::ViewModels::SampleViewModel::GetStartSamplePlaybackFromOffset2AddressCommand,
+        &Core::ViewModels::SampleViewModel::GetStartSamplePlaybackFromOffset3AddressCommand,
+        &Core::ViewModels::SampleViewModel::GetStartSamplePlaybackFromOffset4AddressCommand,
+        &Core::ViewModels::SampleViewModel::GetStartSamplePlaybackFromOffset5AddressCommand,
+        &Core::ViewModels::SampleViewModel::GetStartSamplePlaybackFromOffset6AddressCommand,
+        &Core::ViewModels::SampleViewModel::GetStartSamplePlaybackFromOffset7AddressCommand,
+        &Core::ViewModels::SampleViewModel::GetStartSamplePlaybackFromOffset8AddressCommand,
+        &Core::ViewModels::SampleViewModel::GetStopSamplePlaybackCommand};
+    for (std::size_t command = 0; command < sampleCommands.size(); ++command)
+    {
+        sampleCommands[command]->SetCommand(sample ? &((*sample).*commands[command])() : nullptr, sample);
+    }
+}
+
+void MainWindow::OpenFolder(const QString& folder)
+{
+    presenter->AnswerNextFolderRequest(folder.toStdWString());
+    RunLong(tr("Opening %1...").arg(folder), [this] { viewModel.GetOpenCommand().Execute({}); });
+}
+
+void MainWindow::SelectLargestSample()
+{
+    const auto& samples = viewModel.GetSamples();
+    std::shared_ptr<Core::ViewModels::SampleViewModel> largest;
+    for (const auto& sample : samples)
+    {
+        if (!largest || sample->GetActualEndAddress() - sample->GetActualStartAddress() >
+                            largest->GetActualEndAddress() - largest->GetActualStartAddress())
+        {
+            largest = sample;
+        }
+    }
+    if (largest)
+    {
+        viewModel.SetSelectedSample(largest);
+    }
+}
+
+void MainWindow::DropFiles(const QStringList& paths, int row, bool isMultisampleWanted)
+{
+    const std::vector<std::wstring> fileNames = WaveFileDrop::CollectFiles(paths);
+    if (fileNames.empty())
+    {
+        return;
+    }
+    errorReporter.Run(
+        [&]
+        {
+            if (isMultisampleWanted)
+            {
+                waveFileDrop->InsertAsMultisample(fileNames, row);
+            }
+            else
+            {
+                waveFileDrop->Insert(fileNames, row);
+            }
+        });
+}
+
+void MainWindow::RunLong(const QString& label, const std::function<void()>& work)
+{
+    errorReporter.Report(CaptureLong(label, work));
+}
+
+std::exception_ptr MainWindow::CaptureLong(const QString& label, const std::function<void()>& work)
+{
+    std::exception_ptr error;
+    {
+        ProgressMonitor monitor(*this, label);
+        monitor.Follow(viewModel.GetMultisamples());
+        monitor.Follow(viewModel.GetSamples());
+        // Rows leave one at a time and the new image's rows come one at a time.
+        const int rowsBefore = viewModel.GetMultisamples().GetCount() + viewModel.GetSamples().GetCount();
+        monitor.SetEstimate(
+            [this, rowsBefore]
+            {
+                auto& header = viewModel.GetMetaImageHeader();
+                return rowsBefore + static_cast<int>(header.GetMultisampleCount() + header.GetSampleCount());
+            });
+        ProgressMonitor* const outer = std::exchange(progressMonitor, &monitor);
+        error = ErrorReporter::Capture(work);
+        progressMonitor = outer;
+    }
+    return error;
+}
+
+void MainWindow::RunLongCommand(CommandBinding& binding, const QString& label)
+{
+    binding.SetRunner([this, label](const std::function<void()>& execute) { RunLong(label, execute); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    Tarvenel::ComponentModel::CancelEventArgs closing;
+    const std::exception_ptr error =
+        CaptureLong(tr("Saving..."), [&] { viewModel.GetExitConfirmCommand().Execute(&closing); });
+    if (error || closing.GetCancel())
+    {
+        // A save that failed keeps the window, and the work, open.
+        event->ignore();
+        errorReporter.Report(error);
+        return;
+    }
+    event->accept();
+}
+
+} // namespace Velmora::Desktop

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "Binding/ErrorReporter.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QToolBar;
+
+namespace Velmora::Core::ViewModels
+{
+class MainWindowViewModel;
+}
+
+namespace Velmora::Desktop
+{
+
+class CommandBinding;
+class DialogPresenter;
+class EditorPanel;
+class KeyZonePane;
+class MemoryMeter;
+class MultisamplePane;
+class ProgressMonitor;
+class PropertyBinding;
+class SamplePane;
+class WaveFileDrop;
+class WaveformPane;
+
+// The main window over the main window view model: the multisample list with the key zones of the
+// selected multisample, the sample list, the editor panel for the selected rows, the waveform of the
+// selected sample, the playback settings and the memory meter. Its title shows the open folder and a mark
+// while the image is modified; closing it asks to save as New and Open do.
+//
+// Every command of the view models is reached through a menu, a tool bar or a list's context menu; what
+// fails is shown in a message box and the window stays usable. Long work (opening, saving, compacting,
+// importing, inserting many files) shows a progress dialog while the view models run on this thread.
+//
+// Thread: the user-interface thread only. Lifecycle: the view model outlives the window; the shell
+// disposes it once the window is gone.
+class MainWindow final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    using MainWindowViewModel = Core::ViewModels::MainWindowViewModel;
+
+    explicit MainWindow(MainWindowViewModel& viewModel, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    MainWindowViewModel& GetViewModel() const { return viewModel; }
+    ErrorReporter& GetErrorReporter() { return errorReporter; }
+    DialogPresenter& GetPresenter() const { return *presenter; }
+    MultisamplePane& GetMultisamplePane() const { return *multisamplePane; }
+    KeyZonePane& GetKeyZonePane() const { return *keyZonePane; }
+    SamplePane& GetSamplePane() const { return *samplePane; }
+    EditorPanel& GetEditorPanel() const { return *editorPanel; }
+    WaveformPane& GetWaveformPane() const { return *waveformPane; }
+    MemoryMeter& GetMemoryMeter() const { return *memoryMeter; }
+    QMenu& GetFileMenu() const { return *fileMenu; }
+    QAction& GetExitAction() const { return *exitAction; }
+
+    // Opens the pair in the folder as Open does, without asking for the folder.
+    void OpenFolder(const QString& folder);
+    // Selects the sample with the most points (the first of them), if there is one.
+    void SelectLargestSample();
+    // What a drop on the sample list does: row -1 appends; a multisample is built with Shift held.
+    void DropFiles(const QStringList& paths, int row, bool isMultisampleWanted);
+
+    // Runs work with a progress dialog that follows the lists' changes and the files inserted; an error
+    // leaving it is shown once the dialog has gone.
+    void RunLong(const QString& label, const std::function<void()>& work);
+    // As RunLong, handing the error back instead of showing it.
+    std::exception_ptr CaptureLong(const QString& label, const std::function<void()>& work);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildLayout();
+    void BuildFileMenu();
+    void BuildEditMenu();
+    void BuildPlaybackMenu();
+    void BuildOptionsMenu();
+    void BuildHelpMenu();
+    void BuildPlaybackControls(QToolBar& toolBar);
+    QAction* AddCommandAction(QMenu& menu, const QString& text, const QKeySequence& shortcut);
+    void RunLongCommand(CommandBinding& binding, const QString& label);
+    void FollowSelectedSample();
+    void UpdateTitle();
+    void RefreshDeviceChoice();
+
+    MainWindowViewModel& viewModel;
+    ErrorReporter errorReporter;
+    PropertyBinding* viewModelBinding;
+    DialogPresenter* presenter;
+    MultisamplePane* multisamplePane = nullptr;
+    KeyZonePane* keyZonePane = nullptr;
+    SamplePane* samplePane = nullptr;
+    EditorPanel* editorPanel = nullptr;
+    WaveformPane* waveformPane = nullptr;
+    MemoryMeter* memoryMeter = nullptr;
+    QMenu* fileMenu = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* playbackAction = nullptr;
+    QComboBox* deviceChoice = nullptr;
+    // The commands of the selected sample, exchanged when the selection moves.
+    std::vector<CommandBinding*> sampleCommands;
+    PropertyBinding* selectedSampleBinding = nullptr;
+    std::unique_ptr<WaveFileDrop> waveFileDrop;
+    ProgressMonitor* progressMonitor = nullptr;
+};
+
+} // namespace Velmora::Desktop
