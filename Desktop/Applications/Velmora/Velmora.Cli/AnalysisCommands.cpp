@@ -1,10 +1,10 @@
 #include "AnalysisCommands.h"
 
 #include "CommandError.h"
+#include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
-#include "Tools/ImageSnapshot.h"
 #include "Tools/KeyMapLint.h"
 #include "Tools/SaveLeftovers.h"
 #include "Tools/WhereUsed.h"
@@ -149,8 +149,7 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckTopKeys(Document& 
 
 std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckImage(Document& document)
 {
-    const Core::Tools::ImageSnapshot snapshot(document.GetViewModel().GetMainDataModel());
-    const auto& image = snapshot.GetSampleImage();
+    const auto& image = document.GetViewModel().GetMainDataModel().GetSampleImage();
     std::vector<Finding> findings;
     if (const stdext::tstring fault = image.CheckConsistency(); !fault.empty())
     {
@@ -194,8 +193,8 @@ ExitStatus AnalysisCommands::WhereUsed()
     Document& document = session.Open(folder);
     auto& viewModel = document.GetViewModel();
     const auto& sample = document.GetSample(sampleNumber);
-    const Core::Tools::ImageSnapshot snapshot(viewModel.GetMainDataModel());
-    const auto uses = Core::Tools::WhereUsed::Find(snapshot.GetSampleImage(), sampleNumber);
+    const auto uses =
+        Core::Tools::WhereUsed::Find(viewModel.GetMainDataModel().GetSampleImage(), sampleNumber);
     const Output output = session.GetOutput();
     Json list = Json::array();
     TextTable table({"Multisample", "Name", "Zone", "TopKey"});

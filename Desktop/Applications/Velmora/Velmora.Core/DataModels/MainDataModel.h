@@ -34,6 +34,8 @@ public:
 
     // The image's header and lists, as the image holds them.
     SampleImage::MetaImageHeader& GetMetaImageHeader();
+    // For the queries that read a whole image (consistency, key-map lint, where-used).
+    const SampleImage& GetSampleImage() const { return sampleImage; }
     const SampleImage::MultisampleList& GetMultisamples() const;
     const SampleImage::IndexList& GetIndices() const;
     const SampleImage::SampleList& GetSamples() const;
