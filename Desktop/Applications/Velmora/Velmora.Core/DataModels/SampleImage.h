@@ -451,11 +451,12 @@ static_assert(std::is_trivially_copyable_v<SampleImage::Sample>);
 
 inline float SampleImage::ReplaceNonFinite(float value)
 {
-    if (std::isnan(value))
+    // One test for the usual case keeps the encoding loop short.
+    if (std::isfinite(value)) [[likely]]
     {
-        return 0.0f;
+        return value;
     }
-    return std::isinf(value) ? std::copysign(1.0f, value) : value;
+    return std::isnan(value) ? 0.0f : std::copysign(1.0f, value);
 }
 
 template <class SourceIterator, class DestinationIterator>
