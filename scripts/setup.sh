@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev alsa-utils
     libcli11-dev nlohmann-json3-dev
-    qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core xvfb xauth
+    qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core xvfb xauth xdotool
     sox hyperfine time
 )
 

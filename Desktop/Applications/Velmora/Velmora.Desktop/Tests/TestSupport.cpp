@@ -172,6 +172,12 @@ WindowFixture::WindowFixture() : window(std::make_unique<MainWindow>(viewModel))
 {
     window->resize(1280, 860);
     window->show();
+    // Shortcuts go to the focused widget of the active window.
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+    {
+        qWarning("the main window did not become active");
+    }
 }
 
 WindowFixture::~WindowFixture()
