@@ -165,54 +165,61 @@ void VelmoraInfo(benchmark::State& state)
                });
 }
 
-void OpenAndSelectThroughViewModel(benchmark::State& state)
+// The folder of the full pair, the long sample's id and the function to call once set up; true when done.
+using OpeningWork = std::function<bool(const stdext::tstring&, int, const std::function<void()>&)>;
+
+// Opening the full pair and selecting its long sample, in a process of its own, against the data and
+// that sample's decoded cache.
+void ReportOpeningPeak(benchmark::State& state, const OpeningWork& open)
 {
     const stdext::tstring folder = ImageFixture::GetFullPairFolder().Join("");
     const int longSampleId = ImageFixture::GetLongSampleId(ImageFixture::Shape{});
     ReportPeak(state, GetLongSampleDataAndCacheBytes(), "TimesDataAndCache",
                [&]
                {
-                   return MeasureAddedPeak(
-                       [&](const std::function<void()>& begin)
-                       {
-                           MainWindowViewModel viewModel;
-                           viewModel.GetShowFolderBrowserDialogRequest().Raised().Subscribe(
-                               [&folder](auto& context)
-                               {
-                                   context.SetSelectedPath(folder);
-                                   context.SetConfirmed(true);
-                               });
-                           begin();
-                           viewModel.GetOpenCommand().Execute({});
-                           if (viewModel.GetSamples().GetCount() <= longSampleId)
-                           {
-                               return false;
-                           }
-                           viewModel.SetSelectedSample(viewModel.GetSamples()[longSampleId]);
-                           return true;
-                       });
+                   return MeasureAddedPeak([&](const std::function<void()>& begin)
+                                           { return open(folder, longSampleId, begin); });
                });
+}
+
+// As a shell does it: the open command, its folder request answered, then the sample row selected.
+bool OpenThroughViewModel(const stdext::tstring& folder, int sampleId, const std::function<void()>& begin)
+{
+    MainWindowViewModel viewModel;
+    viewModel.GetShowFolderBrowserDialogRequest().Raised().Subscribe(
+        [&folder](auto& context)
+        {
+            context.SetSelectedPath(folder);
+            context.SetConfirmed(true);
+        });
+    begin();
+    viewModel.GetOpenCommand().Execute({});
+    if (viewModel.GetSamples().GetCount() <= sampleId)
+    {
+        return false;
+    }
+    viewModel.SetSelectedSample(viewModel.GetSamples()[sampleId]);
+    return true;
+}
+
+bool LoadAndDecode(const stdext::tstring& folder, int sampleId, const std::function<void()>& begin)
+{
+    MainDataModel model;
+    begin();
+    model.Load(folder);
+    const SampleImage::Sample& sample = *model.GetSamples()[static_cast<std::size_t>(sampleId)];
+    model.DecodeSampleData(sampleId, sample.GetStartAddress(), sample.GetEndAddress());
+    return true;
+}
+
+void OpenAndSelectThroughViewModel(benchmark::State& state)
+{
+    ReportOpeningPeak(state, OpenThroughViewModel);
 }
 
 void LoadAndDecodeThroughDataModel(benchmark::State& state)
 {
-    const stdext::tstring folder = ImageFixture::GetFullPairFolder().Join("");
-    const int longSampleId = ImageFixture::GetLongSampleId(ImageFixture::Shape{});
-    ReportPeak(state, GetLongSampleDataAndCacheBytes(), "TimesDataAndCache",
-               [&]
-               {
-                   return MeasureAddedPeak(
-                       [&](const std::function<void()>& begin)
-                       {
-                           MainDataModel model;
-                           begin();
-                           model.Load(folder);
-                           const SampleImage::Sample& sample = *model.GetSamples()[longSampleId];
-                           model.DecodeSampleData(longSampleId, sample.GetStartAddress(),
-                                                  sample.GetEndAddress());
-                           return true;
-                       });
-               });
+    ReportOpeningPeak(state, LoadAndDecode);
 }
 
 BENCHMARK(VelmoraInfo)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

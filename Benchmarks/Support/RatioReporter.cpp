@@ -1,5 +1,7 @@
 #include "RatioReporter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -63,7 +65,8 @@ int RatioReporter::Run(int argc, char** argv, const std::vector<Figure>& figures
     {
         return 1;
     }
-    RatioReporter reporter;
+    // Colours only on a terminal, so that a log holds plain lines.
+    RatioReporter reporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const Figure& figure : figures)

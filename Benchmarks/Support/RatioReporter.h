@@ -72,6 +72,8 @@ public:
     void ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run>& runs) override;
 
 private:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     // The best of a benchmark's runs: the lowest times, and the lowest and highest value of each counter.
     struct Best
     {
