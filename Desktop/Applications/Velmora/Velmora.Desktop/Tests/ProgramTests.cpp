@@ -1,0 +1,129 @@
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Tests/TestRegistry.h"
+#include "Tests/TestSupport.h"
+
+namespace Velmora::Desktop::Testing
+{
+namespace
+{
+
+constexpr int StartTimeoutMilliseconds = 30000;
+constexpr int RunTimeoutMilliseconds = 60000;
+
+// Starts the program under a virtual X display, waits for its window (whose title names the folder),
+// opens the File menu with Alt+F and chooses Exit with its mnemonic, then waits for the program to end.
+constexpr const char* QuitThroughTheMenu = R"(
+"$PROGRAM" "$FOLDER" &
+program=$!
+timeout 20 xdotool search --sync --onlyvisible --name "$TITLE" windowfocus --sync || { kill $program; exit 90; }
+sleep 0.5
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key x
+wait $program
+)";
+
+QProcessEnvironment ProgramEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELMORA_AUDIO"), QStringLiteral("virtual"));
+    return environment;
+}
+
+int Run(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    if (!process.waitForStarted(StartTimeoutMilliseconds) || !process.waitForFinished(RunTimeoutMilliseconds))
+    {
+        process.kill();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+class ProgramTests final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The real program on a display: it opens the pair named on its command line and quits through its menu.
+    void TheProgramOpensAPairAndQuitsThroughTheMenu()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        {
+            QSKIP("xvfb-run and xdotool are needed (scripts/setup.sh installs them)");
+        }
+        QTemporaryDir root;
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("program-test-pair"));
+        WritePair(folder, {2000, 3000}, {{0, 1}});
+        QProcess process;
+        QProcessEnvironment environment = ProgramEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("PROGRAM"), QStringLiteral(VELMORA_DESKTOP_PROGRAM));
+        environment.insert(QStringLiteral("FOLDER"), folder);
+        environment.insert(QStringLiteral("TITLE"), QStringLiteral("program-test-pair"));
+        process.setProcessEnvironment(environment);
+        const int exitCode =
+            Run(process, QStringLiteral("xvfb-run"),
+                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1400x1000x24"),
+                 QStringLiteral("sh"), QStringLiteral("-c"), QString::fromLatin1(QuitThroughTheMenu)});
+        QCOMPARE(exitCode, 0);
+    }
+
+    // --screenshot draws each window with the pair open, without a display, and writes a PNG file.
+    void ScreenshotsAreDrawnWithoutADisplay_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("main") << "main" << QSize(1400, 900);
+        QTest::newRow("filter") << "filter" << QSize(760, 560);
+        QTest::newRow("import") << "import" << QSize(760, 560);
+    }
+
+    void ScreenshotsAreDrawnWithoutADisplay()
+    {
+        QFETCH(QString, window);
+        QFETCH(QSize, size);
+        QTemporaryDir folder;
+        WritePair(folder.path(), {2000, 3000}, {{0, 1}});
+        const QString picture = QDir(folder.path()).filePath(QStringLiteral("picture.png"));
+        QProcess process;
+        QProcessEnvironment environment = ProgramEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        process.setProcessEnvironment(environment);
+        QCOMPARE(
+            Run(process, QStringLiteral(VELMORA_DESKTOP_PROGRAM),
+                {QStringLiteral("--screenshot"), picture, QStringLiteral("--window"), window, folder.path()}),
+            0);
+        QCOMPARE(QImage(picture).size(), size);
+    }
+
+    // A folder without a pair draws nothing and says why.
+    void AScreenshotOfNoPairFails()
+    {
+        QTemporaryDir folder;
+        const QString picture = QDir(folder.path()).filePath(QStringLiteral("picture.png"));
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment());
+        QVERIFY(Run(process, QStringLiteral(VELMORA_DESKTOP_PROGRAM),
+                    {QStringLiteral("--screenshot"), picture, folder.path()}) != 0);
+        QVERIFY(!QFile::exists(picture));
+    }
+};
+
+VELMORA_DESKTOP_TEST(ProgramTests);
+
+} // namespace Velmora::Desktop::Testing
+
+#include "ProgramTests.moc"

@@ -1,0 +1,168 @@
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <QAction>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Binding/FieldForm.h"
+#include "Tests/TestRegistry.h"
+#include "Tests/TestSupport.h"
+#include "ViewModels/SampleViewModel.h"
+#include "Views/MinMaxPyramid.h"
+#include "Views/WaveformView.h"
+#include "Windows/EditorPanel.h"
+#include "Windows/MainWindow.h"
+#include "Windows/WaveformPane.h"
+
+namespace Velmora::Desktop::Testing
+{
+namespace
+{
+
+using AddressField = WaveformView::AddressField;
+
+struct WaveformFixture
+{
+    // One sample of 1000 points: start, loop and offsets at 0, end at 999, a sine of 64 points per period.
+    WaveformFixture()
+    {
+        WritePair(folder.path(), {1000}, {});
+        window.GetWindow().OpenFolder(folder.path());
+        window.GetViewModel().SetSelectedSample(window.GetViewModel().GetSamples()[0]);
+        QCoreApplication::processEvents();
+    }
+
+    WaveformView& View() { return window.GetWindow().GetWaveformPane().GetView(); }
+    Core::ViewModels::SampleViewModel& Sample() { return *window.GetViewModel().GetSamples()[0]; }
+
+    QTemporaryDir folder;
+    WindowFixture window;
+};
+
+} // namespace
+
+class WaveformTests final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every range, ragged ends included, gives the extremes a plain scan gives.
+    void ThePyramidAgreesWithAScan_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("shorter than a block") << 7;
+        QTest::newRow("whole blocks") << 4096;
+        QTest::newRow("ragged") << 10007;
+    }
+
+    void ThePyramidAgreesWithAScan()
+    {
+        QFETCH(int, count);
+        std::mt19937 generator(static_cast<unsigned>(count));
+        std::uniform_real_distribution<float> values(-1.0f, 1.0f);
+        std::vector<float> data(static_cast<std::size_t>(count));
+        std::generate(data.begin(), data.end(), [&] { return values(generator); });
+        MinMaxPyramid pyramid;
+        pyramid.Build(count,
+                      [&data](std::int64_t position) { return data[static_cast<std::size_t>(position)]; });
+        std::uniform_int_distribution<int> positions(0, count - 1);
+        for (int query = 0; query < 500; ++query)
+        {
+            int first = positions(generator);
+            int last = positions(generator);
+            if (first > last)
+            {
+                std::swap(first, last);
+            }
+            const auto [lowest, highest] = std::minmax_element(data.begin() + first, data.begin() + last + 1);
+            const MinMaxPyramid::Range range = pyramid.Query(first, last + 1);
+            QCOMPARE(range.minimum, *lowest);
+            QCOMPARE(range.maximum, *highest);
+        }
+    }
+
+    // Dragging the start marker goes through the row's setter: the loop and the offsets, which lay below the
+    // new start, move along, and the editor panel shows it.
+    void DraggingTheStartMovesTheAddressesBelowIt()
+    {
+        WaveformFixture fixture;
+        WaveformView& view = fixture.View();
+        QCOMPARE(view.GetPointCount(), 1000);
+        const QPoint start(static_cast<int>(view.ToX(0)), 5);
+        QCOMPARE(view.MarkerAt(start), std::optional<AddressField>(AddressField::Start));
+        const QPoint target(static_cast<int>(view.ToX(300)), 5);
+        QTest::mousePress(&view, Qt::LeftButton, {}, start);
+        QTest::mouseMove(&view, target);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, target);
+        const std::uint32_t moved = fixture.Sample().GetStartAddress();
+        QVERIFY(std::abs(static_cast<int>(moved) - 300) <= 2);
+        QCOMPARE(fixture.Sample().GetLoopAddress(), moved);
+        QCOMPARE(fixture.Sample().GetOffset8Address(), moved);
+        QCOMPARE(fixture.Sample().GetEndAddress(), std::uint32_t{999});
+        auto* loop = qobject_cast<QDoubleSpinBox*>(fixture.window.GetWindow()
+                                                       .GetEditorPanel()
+                                                       .GetForm(EditorPanel::SampleTab)
+                                                       .GetEditor(L"LoopAddress"));
+        QCOMPARE(static_cast<std::uint32_t>(loop->value()), moved);
+    }
+
+    // The end marker cannot be dragged beyond the sample's data: the row keeps it inside.
+    void TheEndStaysInsideTheData()
+    {
+        WaveformFixture fixture;
+        WaveformView& view = fixture.View();
+        fixture.Sample().SetEndAddress(500);
+        const QPoint end(static_cast<int>(view.ToX(500)), 5);
+        QCOMPARE(view.MarkerAt(end), std::optional<AddressField>(AddressField::End));
+        QTest::mousePress(&view, Qt::LeftButton, {}, end);
+        QTest::mouseMove(&view, QPoint(view.width() + 50, 5));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(view.width() + 50, 5));
+        QCOMPARE(fixture.Sample().GetEndAddress(), std::uint32_t{999});
+    }
+
+    // A marker's menu moves it to the zero crossings on either side, as far as the row allows.
+    void TheMarkerMenuMovesToZeroCrossings()
+    {
+        WaveformFixture fixture;
+        auto& viewModel = fixture.window.GetViewModel();
+        fixture.Sample().SetLoopAddress(40);
+        const std::unique_ptr<QMenu> menu = fixture.View().MakeMarkerMenu(AddressField::Loop);
+        QCOMPARE(menu->actions().size(), 2);
+        menu->actions().at(1)->trigger();
+        const auto next = static_cast<int>(fixture.Sample().GetLoopAddress());
+        QVERIFY(next > 40);
+        QVERIFY(viewModel.GetSampleData(next - 1) * viewModel.GetSampleData(next) <= 0.0);
+        menu->actions().at(0)->trigger();
+        QVERIFY(static_cast<int>(fixture.Sample().GetLoopAddress()) < next);
+        // The start is at the beginning of the data: it cannot move further back.
+        const std::unique_ptr<QMenu> startMenu = fixture.View().MakeMarkerMenu(AddressField::Start);
+        QVERIFY(!startMenu->actions().at(0)->isEnabled());
+        QCOMPARE(startMenu->actions().size(), 4);
+    }
+
+    // Zooming keeps the point under the cursor in place and never goes beyond the whole sample.
+    void ZoomKeepsThePointUnderTheCursor()
+    {
+        WaveformFixture fixture;
+        WaveformView& view = fixture.View();
+        const double x = view.width() / 3.0;
+        const std::uint32_t before = view.ToAddress(x);
+        view.ZoomBy(8.0, x);
+        QVERIFY(std::abs(static_cast<int>(view.ToAddress(x)) - static_cast<int>(before)) <= 1);
+        QVERIFY(view.GetVisiblePointCount() < 1000.0 / 4);
+        view.ZoomBy(1.0 / 64, x);
+        QCOMPARE(view.GetFirstPosition(), 0.0);
+        QVERIFY(view.GetVisiblePointCount() >= 1000.0 - 1e-9);
+    }
+};
+
+VELMORA_DESKTOP_TEST(WaveformTests);
+
+} // namespace Velmora::Desktop::Testing
+
+#include "WaveformTests.moc"
