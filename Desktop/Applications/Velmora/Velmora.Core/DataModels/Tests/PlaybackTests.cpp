@@ -149,7 +149,11 @@ protected:
     {
         const std::vector<std::byte> bytes = endpoints[endpoint]->GetRecordedBytes();
         std::vector<Frame> frames(bytes.size() / sizeof(Frame));
-        std::memcpy(frames.data(), bytes.data(), frames.size() * sizeof(Frame));
+        // Nothing recorded yet leaves both vectors without storage, which memcpy must not be given.
+        if (!frames.empty())
+        {
+            std::memcpy(frames.data(), bytes.data(), frames.size() * sizeof(Frame));
+        }
         return frames;
     }
 
