@@ -33,7 +33,11 @@ public:
     {
         const std::int64_t available = std::max<std::int64_t>(0, GetSize() - position);
         const auto count = std::min<std::uint64_t>(size, static_cast<std::uint64_t>(available));
-        std::memcpy(buffer, bytes.data() + position, count);
+        // An empty file has no storage, which memcpy must not be given even for no bytes.
+        if (count > 0)
+        {
+            std::memcpy(buffer, bytes.data() + position, count);
+        }
         position += static_cast<std::int64_t>(count);
         return count;
     }
