@@ -14,11 +14,19 @@ Session::Session(const Terminal& terminal, const GlobalOptions& options)
 }
 
 Session::Session(const Terminal& terminal, const GlobalOptions& options, Document& shellDocument)
-    : terminal(terminal), options(options), shellDocument(&shellDocument)
+    : terminal(terminal), options(options), shellDocument(&shellDocument),
+      shellOptions(&shellDocument.GetInteraction().GetOptions())
 {
+    shellDocument.GetInteraction().SetOptions(this->options);
 }
 
-Session::~Session() = default;
+Session::~Session()
+{
+    if (IsShell())
+    {
+        shellDocument->GetInteraction().SetOptions(*shellOptions);
+    }
+}
 
 Document& Session::Open(const std::string& folder)
 {

@@ -19,7 +19,8 @@ class Session
 public:
     // For one command on the command line.
     Session(const Terminal& terminal, const GlobalOptions& options);
-    // For one line of the shell, on its document.
+    // For one line of the shell, on its document: the line's options answer the document's questions
+    // until the line is done.
     Session(const Terminal& terminal, const GlobalOptions& options, Document& shellDocument);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -52,6 +53,7 @@ private:
     const Terminal& terminal;
     GlobalOptions options;
     Document* shellDocument = nullptr;
+    const GlobalOptions* shellOptions = nullptr;
     std::unique_ptr<Document> ownDocument;
 };
 

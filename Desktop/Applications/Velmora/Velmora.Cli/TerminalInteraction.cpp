@@ -25,7 +25,7 @@ std::string Lowercase(std::string text)
 
 TerminalInteraction::TerminalInteraction(MainWindowViewModel& viewModel, const Terminal& terminal,
                                          const GlobalOptions& options)
-    : terminal(terminal), options(options)
+    : terminal(terminal), options(&options)
 {
     Answer(viewModel.GetShowMessageBoxRequest(), [this](auto& context) { OnMessageBox(context); });
     Answer(viewModel.GetShowFolderBrowserDialogRequest(),
@@ -94,7 +94,7 @@ void TerminalInteraction::OnMessageBox(MessageBoxContext& context)
 
 TerminalInteraction::MessageBoxResult TerminalInteraction::AnswerYesNo(const MessageBoxContext& context)
 {
-    if (options.yes)
+    if (options->yes)
     {
         return MessageBoxResult::Yes;
     }
@@ -107,7 +107,7 @@ TerminalInteraction::MessageBoxResult TerminalInteraction::AnswerYesNo(const Mes
 
 TerminalInteraction::MessageBoxResult TerminalInteraction::AnswerYesNoCancel(const MessageBoxContext& context)
 {
-    if (options.yes)
+    if (options->yes)
     {
         return MessageBoxResult::Yes;
     }

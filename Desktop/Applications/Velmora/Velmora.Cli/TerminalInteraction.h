@@ -43,6 +43,9 @@ public:
     TerminalInteraction& operator=(const TerminalInteraction&) = delete;
     ~TerminalInteraction();
 
+    // The options of the command being run (in the shell, of the current line), which --yes answers by.
+    const GlobalOptions& GetOptions() const { return *options; }
+    void SetOptions(const GlobalOptions& value) { options = &value; }
     // The answers for what comes next.
     void SetFolder(stdext::tstring value) { folder = std::move(value); }
     // Whether overwriting the pair in the chosen folder is what the command is for.
@@ -89,7 +92,7 @@ private:
     MessageBoxResult Ask(const MessageBoxContext& context, bool offersCancel) const;
 
     const Terminal& terminal;
-    const GlobalOptions& options;
+    const GlobalOptions* options;
     stdext::tstring folder;
     bool isOverwriteExpected = false;
     std::vector<stdext::tstring> filesToOpen;

@@ -66,5 +66,19 @@ TEST_F(ShellTest, SavesIntoAnotherFolderAndUsageErrorsEndAScript)
     EXPECT_EQ(Run({"shell", "pair"}, "list bogus\n").exitStatus, 2);
 }
 
+TEST_F(ShellTest, ALinesYesAnswersOnlyThatLinesQuestions)
+{
+    Succeed({"new", "first"});
+    Succeed({"new", "second"});
+    const std::string second = PairBytes("second");
+    const RunResult result =
+        Run({"shell", "pair"}, "set sample 1 Name=Other\nsave first --yes\nsave second\n");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.errors, "velmora: nothing was saved: \"META.IMG\" and \"SAMPLE.IMG\" already exist in "
+                             "second (--yes overwrites them)\n");
+    EXPECT_EQ(SucceedJson({"show", "first", "sample", "1"})["Name"], "Other");
+    EXPECT_EQ(PairBytes("second"), second);
+}
+
 } // namespace
 } // namespace Velmora::Cli::Testing
