@@ -48,7 +48,7 @@ const char* KindName(KeyMapLint::Kind kind)
 // The message of an error as the one-line report shows it, without the program's name.
 std::string MessageOf(const Tarvenel::ComponentModel::PresentationException& e)
 {
-    return ErrorReport::FormatLine(e.GetMessage(), std::nullopt).substr(std::string("velmora: ").size());
+    return ErrorReport::Describe(e.GetMessage(), std::nullopt);
 }
 
 Json OrNull(int value)

@@ -43,7 +43,12 @@ std::string OneLine(const stdext::tstring& description)
 std::string ErrorReport::FormatLine(const stdext::tstring& description,
                                     std::optional<std::int32_t> resultCode)
 {
-    std::string line = "velmora: " + OneLine(description);
+    return "velmora: " + Describe(description, resultCode);
+}
+
+std::string ErrorReport::Describe(const stdext::tstring& description, std::optional<std::int32_t> resultCode)
+{
+    std::string line = OneLine(description);
     if (resultCode)
     {
         char code[16];

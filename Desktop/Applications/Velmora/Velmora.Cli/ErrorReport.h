@@ -22,8 +22,11 @@ public:
     // Reports the exception being handled; call it from a catch block.
     static ExitStatus ReportCurrent(std::ostream& errors);
 
-    // The description without its trailing line break, every inner line break turned into a blank.
+    // "velmora: " and the error as Describe gives it.
     static std::string FormatLine(const stdext::tstring& description, std::optional<std::int32_t> resultCode);
+    // The description without its trailing line break, every inner line break turned into a blank, then
+    // the result code where there is one.
+    static std::string Describe(const stdext::tstring& description, std::optional<std::int32_t> resultCode);
 };
 
 } // namespace Velmora::Cli

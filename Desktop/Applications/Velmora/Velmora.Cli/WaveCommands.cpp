@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include "CommandError.h"
+#include "ErrorReport.h"
+#include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Progress.h"
 #include "PropertyValue.h"
 #include "RowProperties.h"
-#include "Tools/ImportPlan.h"
+#include "Tarvenel/ComponentModel/PresentationComException.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
@@ -21,7 +23,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using Core::Tools::ImportPlan;
 using Json = Output::Json;
 
 bool IsWaveFile(const fs::directory_entry& entry)
@@ -163,21 +164,42 @@ ExitStatus WaveCommands::AddWav()
     Document& document = session.Open(folder);
     auto& viewModel = document.GetViewModel();
     std::vector<WaveFileInfo> infos;
-    std::vector<KeyMap::File> keyMapFiles;
+    std::vector<ImportPlan::File> planFiles;
     for (const auto& file : files)
     {
-        infos.emplace_back(file);
-        keyMapFiles.push_back(infos.back().GetKeyMapFile());
+        try
+        {
+            planFiles.push_back(infos.emplace_back(file).GetImportPlanFile());
+        }
+        catch (const Orbilex::Core::ComException& e)
+        {
+            // One unreadable file among many is named; the plan lists it with the others.
+            if (!isDryRun)
+            {
+                throw Tarvenel::ComponentModel::PresentationComException(
+                    stdext::from_utf8(FileNameOf(file)) + L": " + e.GetDescription(), e.GetResultCode());
+            }
+            planFiles.push_back(
+                {file, 0, 0,
+                 stdext::from_utf8(ErrorReport::Describe(e.GetDescription(), e.GetResultCode()))});
+        }
     }
+    const ImportPlan plan(planFiles, viewModel.GetActualSampleDataSize());
     std::optional<KeyMap> keyMap;
     if (!multisampleName.empty())
     {
+        std::vector<KeyMap::File> keyMapFiles;
+        for (const auto& info : infos)
+        {
+            keyMapFiles.push_back(info.GetKeyMapFile());
+        }
         keyMap.emplace(keyMapFiles);
     }
     if (isDryRun)
     {
-        return PrintPlan(document, infos, keyMap);
+        return PrintPlan(plan, keyMap);
     }
+    RequireFit(plan);
     if (keyMap && keyMap->IsRefused())
     {
         throw CommandError::Failure(JoinRefusals(*keyMap));
@@ -195,15 +217,8 @@ ExitStatus WaveCommands::AddWav()
     return ExitStatus::Success;
 }
 
-ExitStatus WaveCommands::PrintPlan(Document& document, const std::vector<WaveFileInfo>& infos,
-                                   const std::optional<KeyMap>& keyMap) const
+ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap) const
 {
-    std::vector<ImportPlan::File> planFiles;
-    for (const auto& info : infos)
-    {
-        planFiles.push_back(info.GetImportPlanFile());
-    }
-    const ImportPlan plan(planFiles, document.GetViewModel().GetActualSampleDataSize());
     const bool isMappable = !keyMap || !keyMap->IsRefused();
     const Output output = session.GetOutput();
     if (output.IsJson())
@@ -246,6 +261,25 @@ ExitStatus WaveCommands::PrintPlan(Document& document, const std::vector<WaveFil
         }
     }
     return plan.Fits() && isMappable ? ExitStatus::Success : ExitStatus::Failure;
+}
+
+// Refuses before anything changes what the image would refuse part way, in the plan's words.
+void WaveCommands::RequireFit(const ImportPlan& plan)
+{
+    for (const auto& entry : plan.GetEntries())
+    {
+        if (!entry.problem.empty())
+        {
+            throw CommandError::Failure(stdext::from_utf8(FileNameOf(entry.fileName)) + L": " +
+                                        entry.problem);
+        }
+    }
+    if (!plan.Fits())
+    {
+        throw CommandError::Failure(L"the files take " + std::to_wstring(plan.GetTotalByteCount()) +
+                                    L" bytes of sample memory, but only " +
+                                    std::to_wstring(plan.GetFreeByteCount()) + L" are free");
+    }
 }
 
 void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const

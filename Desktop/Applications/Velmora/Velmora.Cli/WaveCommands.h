@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandRegistrar.h"
+#include "Tools/ImportPlan.h"
 #include "Tools/KeyMap.h"
 #include "Tools/WaveFileInfo.h"
 
@@ -20,6 +21,7 @@ public:
 private:
     using WaveFileInfo = Core::Tools::WaveFileInfo;
     using KeyMap = Core::Tools::KeyMap;
+    using ImportPlan = Core::Tools::ImportPlan;
 
     ExitStatus AddWav();
     ExitStatus Export();
@@ -27,8 +29,8 @@ private:
     // The files named, a folder standing for its ".wav" files in name order.
     std::vector<stdext::tstring> FindFiles() const;
     std::pair<double, double> ParseCoefficients() const;
-    ExitStatus PrintPlan(Document& document, const std::vector<WaveFileInfo>& infos,
-                         const std::optional<KeyMap>& keyMap) const;
+    ExitStatus PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap) const;
+    static void RequireFit(const ImportPlan& plan);
     void InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const;
     // One multisample per layer of the key map, each zone playing its file's sample.
     void BuildMultisamples(Document& document, const std::vector<WaveFileInfo>& infos, const KeyMap& keyMap,

@@ -70,6 +70,71 @@ TEST_F(RefusalTest, ARefusedEditExitsOneWithTheLibrarysMessageAndChangesNothing)
     }
 }
 
+// A pair whose one sample fills the sample memory up to its last 211 bytes.
+void WriteNearlyFullPair(const fs::path& pair)
+{
+    std::string meta =
+        "KORG0001" + std::string(12, '\0') + std::string(4, '\0') + std::string("\x01\0\0\0", 4);
+    std::string sample(92, '\0');
+    const auto putWord = [&sample](std::size_t offset, std::uint32_t value)
+    {
+        for (int byte = 0; byte < 4; ++byte)
+        {
+            sample[offset + byte] = static_cast<char>((value >> (8 * byte)) & 0xFF);
+        }
+    };
+    sample[3] = 0x13;
+    putWord(8, 0x83000000);
+    for (std::size_t offset = 12; offset < 60; offset += 4)
+    {
+        putWord(offset, 0x03000000);
+    }
+    putWord(20, 0x03000000 | 16'777'000);
+    meta += sample + "Full" + std::string(20, ' ');
+    fs::create_directories(pair);
+    WriteFile(pair / "META.IMG", meta);
+    WriteFile(pair / "SAMPLE.IMG", std::string(16'777'212, '\0') + std::string("\x08\0\0\x01", 4));
+}
+
+TEST_F(RefusalTest, AddWavNamesWhatItCannotAddBeforeAnythingChanges)
+{
+    WriteNearlyFullPair(folder / "full");
+    const struct
+    {
+        std::string pair;
+        std::vector<std::string> files;
+        std::string errors;
+    } refusals[] = {
+        {"pair",
+         {Corpus("sox-s16-mono-8000.wav"), Corpus("sox-f64-mono-44100.wav")},
+         "velmora: sox-f64-mono-44100.wav: Catastrophic failure (0x8000FFFF)\n"},
+        {"pair",
+         {Corpus("sox-s16-mono-8000.wav"), Corpus("sox-s16-mono-0frame.wav")},
+         "velmora: sox-s16-mono-0frame.wav: no sample points\n"},
+        {"full",
+         {Corpus("sox-s16-mono-8000.wav")},
+         "velmora: the files take 400 bytes of sample memory, but only 211 are free\n"},
+    };
+    for (const auto& refusal : refusals)
+    {
+        const std::string before = PairBytes(refusal.pair);
+        std::vector<std::string> arguments{"add-wav", refusal.pair};
+        arguments.insert(arguments.end(), refusal.files.begin(), refusal.files.end());
+        const RunResult result = Run(arguments);
+        EXPECT_EQ(result.exitStatus, 1) << Describe(arguments);
+        EXPECT_EQ(result.errors, refusal.errors) << Describe(arguments);
+        EXPECT_EQ(PairBytes(refusal.pair), before) << Describe(arguments);
+    }
+    // The plan lists the file it cannot read beside the others.
+    const RunResult plan = Run({"add-wav", "pair", Corpus("sox-s16-mono-8000.wav"),
+                                Corpus("sox-f64-mono-44100.wav"), "--dry-run", "--json"});
+    EXPECT_EQ(plan.exitStatus, 1);
+    const Json files = Json::parse(plan.output)["Files"];
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]["ByteCount"], 400);
+    EXPECT_EQ(files[1]["Problem"], "Catastrophic failure (0x8000FFFF)");
+}
+
 TEST_F(RefusalTest, UsageErrorsExitTwo)
 {
     const Refusal usages[] = {

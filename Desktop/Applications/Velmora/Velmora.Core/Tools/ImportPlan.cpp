@@ -9,6 +9,10 @@ namespace
 
 stdext::tstring FindProblem(const ImportPlan::File& file)
 {
+    if (!file.readProblem.empty())
+    {
+        return file.readProblem;
+    }
     if (file.channelCount < 1 || file.channelCount > 2)
     {
         return std::to_wstring(file.channelCount) + L" channels: only mono and stereo files can be added";

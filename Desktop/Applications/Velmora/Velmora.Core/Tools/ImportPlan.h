@@ -22,6 +22,8 @@ public:
         stdext::tstring fileName;
         std::uint64_t pointCount;
         int channelCount;
+        // Why the file could not be read, when it could not: its entry then shows this as its problem.
+        stdext::tstring readProblem = {};
     };
 
     struct Entry
@@ -31,8 +33,8 @@ public:
         // One per channel; 0 for a file that cannot be added.
         int sampleCount;
         std::uint64_t byteCount;
-        // Why the file cannot be added (no points, more than two channels, longer than the whole
-        // memory); empty when it can. Such a file counts no bytes.
+        // Why the file cannot be added (it cannot be read, no points, more than two channels, longer
+        // than the whole memory); empty when it can. Such a file counts no bytes.
         stdext::tstring problem;
     };
 

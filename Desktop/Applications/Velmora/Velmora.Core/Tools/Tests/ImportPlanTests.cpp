@@ -47,13 +47,19 @@ TEST(ImportPlan, FitsExactlyUpToTheLastFreeByte)
 TEST(ImportPlan, FilesThatCannotBeAddedSpoilThePlanAndCountNoBytes)
 {
     const ImportPlan::File files[] = {
-        {L"empty.wav", 0, 1}, {L"quad.wav", 100, 4}, {L"pipe.wav", 0x7FFFF000ull / 2, 1}, {L"ok.wav", 10, 1}};
+        {L"empty.wav", 0, 1},
+        {L"quad.wav", 100, 4},
+        {L"pipe.wav", 0x7FFFF000ull / 2, 1},
+        {L"bad.wav", 0, 0, L"Catastrophic failure (0x8000FFFF)"},
+        {L"ok.wav", 10, 1},
+    };
     const ImportPlan plan(files, 0);
     EXPECT_EQ(plan.GetEntries()[0].problem, L"no sample points");
     EXPECT_EQ(plan.GetEntries()[1].problem, L"4 channels: only mono and stereo files can be added");
     EXPECT_EQ(plan.GetEntries()[2].problem, L"longer than the whole sample memory");
-    EXPECT_TRUE(plan.GetEntries()[3].problem.empty());
-    for (int entry = 0; entry < 3; ++entry)
+    EXPECT_EQ(plan.GetEntries()[3].problem, L"Catastrophic failure (0x8000FFFF)");
+    EXPECT_TRUE(plan.GetEntries()[4].problem.empty());
+    for (int entry = 0; entry < 4; ++entry)
     {
         EXPECT_EQ(plan.GetEntries()[entry].byteCount, 0u);
         EXPECT_EQ(plan.GetEntries()[entry].sampleCount, 0);
