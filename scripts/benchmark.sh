@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 programs=()
-for source in Benchmarks/*.cpp; do
+for source in Benchmarks/*.cpp Benchmarks/Desktop/*.cpp; do
     programs+=("$(basename "$source" .cpp)")
 done
 

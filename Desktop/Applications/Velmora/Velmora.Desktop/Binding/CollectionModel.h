@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -106,7 +105,7 @@ public:
         {
             for (const std::wstring& property : this->columns[column].properties)
             {
-                columnsByProperty[property] |= std::uint64_t{1} << column;
+                AddColumnOfProperty(property, column);
             }
         }
         for (const T& item : items)
@@ -410,11 +409,31 @@ private:
         }
     }
 
+    void AddColumnOfProperty(const std::wstring& property, std::size_t column)
+    {
+        const auto found = std::find_if(columnsByProperty.begin(), columnsByProperty.end(),
+                                        [&property](const auto& entry) { return entry.first == property; });
+        if (found == columnsByProperty.end())
+        {
+            columnsByProperty.emplace_back(property, std::uint64_t{1} << column);
+            return;
+        }
+        found->second |= std::uint64_t{1} << column;
+    }
+
     void MarkChanged(const void* key, const std::wstring& propertyName)
     {
-        const auto columnMask = columnsByProperty.find(propertyName);
+        // Most announcements name what no column shows (the renumbering after every insertion and
+        // removal); comparing for equality turns most of them away on the length alone.
+        const auto columnMask =
+            std::find_if(columnsByProperty.begin(), columnsByProperty.end(),
+                         [&propertyName](const auto& entry) { return entry.first == propertyName; });
+        if (columnMask == columnsByProperty.end())
+        {
+            return;
+        }
         const auto row = rows.find(key);
-        if (columnMask == columnsByProperty.end() || row == rows.end())
+        if (row == rows.end())
         {
             return;
         }
@@ -444,7 +463,7 @@ private:
     std::vector<Column> columns;
     std::shared_ptr<void> keepAlive;
     std::vector<T> items;
-    std::map<std::wstring, std::uint64_t, std::less<>> columnsByProperty;
+    std::vector<std::pair<std::wstring, std::uint64_t>> columnsByProperty;
     std::unordered_map<const void*, RowState> rows;
     Tarvenel::ComponentModel::EventToken collectionToken;
     bool isFlushScheduled = false;

@@ -73,8 +73,16 @@ private:
 
     void ApplyToView(bool reveal)
     {
-        const int row = model.RowOf(get());
-        if (row == SelectedRow() && (row < 0 || view.selectionModel()->currentIndex().row() == row))
+        const RowPointer selected = get();
+        const int shown = SelectedRow();
+        // Nothing selected and nothing shown: the common case while a long list fills, decided without a
+        // search through the rows.
+        if (!selected && shown < 0)
+        {
+            return;
+        }
+        const int row = selected ? model.RowOf(selected) : -1;
+        if (row == shown && (row < 0 || view.selectionModel()->currentIndex().row() == row))
         {
             return;
         }

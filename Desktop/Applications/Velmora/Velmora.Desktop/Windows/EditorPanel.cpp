@@ -35,7 +35,6 @@ constexpr int Int8Minimum = std::numeric_limits<std::int8_t>::min();
 constexpr int Int8Maximum = std::numeric_limits<std::int8_t>::max();
 constexpr int Int16Minimum = std::numeric_limits<std::int16_t>::min();
 constexpr int Int16Maximum = std::numeric_limits<std::int16_t>::max();
-constexpr int LastSampleId = Int16Maximum;
 constexpr int LevelMaximum = 127;
 constexpr int LoopTuneLimit = 99;
 constexpr int MostOffsets = 8;
