@@ -1,6 +1,7 @@
 #include "EditCommands.h"
 
 #include "Orbilex/Core/TextHelpers.h"
+#include "PropertyValue.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
@@ -40,6 +41,25 @@ void StepTo(int position, int count, auto getNumber, ICommand& up, ICommand& dow
     while (getNumber() != position)
     {
         Document::Execute(getNumber() > position ? up : down, L"the row cannot move");
+    }
+}
+
+// The record takes any SampleId up to 32767, but a zone that names no sample of the image damages the key
+// map; the desktop offers only the samples there are.
+void RequireSamplesExist(Document& document, const std::vector<PropertyAssignment>& assignments)
+{
+    for (const auto& assignment : assignments)
+    {
+        if (assignment.GetName() != "SampleId")
+        {
+            continue;
+        }
+        // -1 is no sample; the record itself refuses the numbers below.
+        if (const int sampleId = PropertyValue::ParseInteger("SampleId", assignment.GetValue());
+            sampleId >= 0)
+        {
+            document.GetSample(sampleId);
+        }
     }
 }
 
@@ -144,6 +164,7 @@ Document& EditCommands::OpenForEdit()
 void EditCommands::ApplyToIndex(Document& document, int multisampleNumber, int indexNumber,
                                 const std::vector<PropertyAssignment>& assignments) const
 {
+    RequireSamplesExist(document, assignments);
     PropertyAssignment::Apply(RowProperties::OfIndex(), assignments,
                               document.SelectIndex(multisampleNumber, indexNumber));
 }

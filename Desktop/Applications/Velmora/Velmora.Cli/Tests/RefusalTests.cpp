@@ -48,6 +48,10 @@ TEST_F(RefusalTest, ARefusedEditExitsOneWithTheLibrarysMessageAndChangesNothing)
           "--multisample", "Keyless"},
          ""},
         {{"remove", "pair", "sample", "7"}, "velmora: sample 7 does not exist (0 to 2)\n"},
+        // A zone may play no sample (-1), but not one the image lacks.
+        {{"set", "pair", "index", "0", "0", "SampleId=3"}, "velmora: sample 3 does not exist (0 to 2)\n"},
+        {{"add-index", "pair", "0", "SampleId=40", "TopKey=127"},
+         "velmora: sample 40 does not exist (0 to 2)\n"},
         {{"show", "pair", "index", "0", "5"}, "velmora: multisample 0: zone 5 does not exist (0 to 1)\n"},
         {{"info", "missing"}, "velmora: The system cannot find the file specified. (0x80070002)\n"},
     };
