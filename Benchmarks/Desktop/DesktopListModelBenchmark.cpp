@@ -6,13 +6,13 @@
 // the list in under 1 ms.
 #include <memory>
 
-#include <QApplication>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
 #include "Binding/ErrorReporter.h"
 #include "Binding/PropertyBinding.h"
+#include "OffscreenApplication.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 #include "ViewModels/MainWindowViewModel.h"
@@ -153,16 +153,7 @@ BENCHMARK(RenameWithLists)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Drawing needs an application, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (qEnvironmentVariableIsEmpty("VELMORA_AUDIO"))
-    {
-        qputenv("VELMORA_AUDIO", "virtual");
-    }
-    QApplication application(argc, argv);
+    const Velmora::Benchmarks::OffscreenApplication application(argc, argv);
     return RatioReporter::Run(
         argc, argv,
         {RatioReporter::Slowdown("OpenBareViewModel", "OpenWithLists", RatioReporter::Bound::AtMost, 1.5),

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -18,6 +17,7 @@
 
 #include "Binding/ErrorReporter.h"
 #include "DataModels/SampleImage.h"
+#include "OffscreenApplication.h"
 #include "Support/RatioReporter.h"
 #include "Support/TemporaryFolder.h"
 #include "ViewModels/MainWindowViewModel.h"
@@ -168,16 +168,7 @@ BENCHMARK(BuildPyramidAndRedraw)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 int main(int argc, char** argv)
 {
-    // Drawing needs an application, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (qEnvironmentVariableIsEmpty("VELMORA_AUDIO"))
-    {
-        qputenv("VELMORA_AUDIO", "virtual");
-    }
-    QApplication application(argc, argv);
+    const Velmora::Benchmarks::OffscreenApplication application(argc, argv);
     return RatioReporter::Run(
         argc, argv,
         {RatioReporter::SpeedUp("RedrawByScanning", "RedrawFromPyramid", 20.0),

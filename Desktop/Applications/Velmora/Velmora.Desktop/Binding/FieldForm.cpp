@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include <QAbstractItemModel>
@@ -18,19 +19,6 @@
 
 namespace Velmora::Desktop
 {
-namespace
-{
-
-// Spin boxes commit when the user presses Enter, leaves the field or steps with the arrows, not on every
-// keystroke: a half-typed number must not reach the setter.
-template <class SpinBox> SpinBox* MakeSpinBox(SpinBox* spinBox)
-{
-    spinBox->setKeyboardTracking(false);
-    spinBox->setAccelerated(true);
-    return spinBox;
-}
-
-} // namespace
 
 FieldForm::FieldForm(const ErrorReporter& errorReporter, QWidget* parent)
     : QWidget(parent), errorReporter(errorReporter), layout(new QFormLayout(this))
@@ -79,12 +67,14 @@ QWidget* FieldForm::GetEditor(std::wstring_view property) const
     return found == fields.end() ? nullptr : (*found)->editor;
 }
 
-void FieldForm::AddIntegerEditor(const QString& label, std::wstring_view property, int minimum, int maximum,
-                                 bool isKey, std::function<int()> get, std::function<void(int)> set,
-                                 Access access)
+template <class SpinBox, class Value>
+void FieldForm::AddSpinBoxEditor(const QString& label, std::wstring_view property, SpinBox* spinBox,
+                                 Access access, std::function<Value()> get, std::function<void(Value)> set)
 {
-    QSpinBox* spinBox = MakeSpinBox(isKey ? new KeySpinBox(this) : new QSpinBox(this));
-    spinBox->setRange(minimum, maximum);
+    // Spin boxes commit when the user presses Enter, leaves the field or steps with the arrows, not on every
+    // keystroke: a half-typed number must not reach the setter.
+    spinBox->setKeyboardTracking(false);
+    spinBox->setAccelerated(true);
     Field field{{std::wstring(property)},
                 spinBox,
                 access,
@@ -92,9 +82,13 @@ void FieldForm::AddIntegerEditor(const QString& label, std::wstring_view propert
                 [spinBox] { spinBox->clear(); }};
     AddField(label, std::move(field));
     Field& added = *fields.back();
-    connect(spinBox, &QSpinBox::valueChanged, this,
-            [this, &added, get, set](int value)
+    connect(spinBox, &SpinBox::valueChanged, this,
+            [this, &added, get, set](auto shown)
             {
+                // An unsigned value travels in a double spin box, whole numbers only.
+                const Value value = std::is_same_v<Value, std::uint32_t>
+                                        ? static_cast<Value>(std::llround(shown))
+                                        : static_cast<Value>(shown);
                 if (value != get())
                 {
                     Commit(added, [&] { set(value); });
@@ -102,49 +96,35 @@ void FieldForm::AddIntegerEditor(const QString& label, std::wstring_view propert
             });
 }
 
+void FieldForm::AddIntegerEditor(const QString& label, std::wstring_view property, int minimum, int maximum,
+                                 bool isKey, std::function<int()> get, std::function<void(int)> set,
+                                 Access access)
+{
+    QSpinBox* spinBox = isKey ? new KeySpinBox(this) : new QSpinBox(this);
+    spinBox->setRange(minimum, maximum);
+    AddSpinBoxEditor(label, property, spinBox, access, std::move(get), std::move(set));
+}
+
 void FieldForm::AddUnsignedEditor(const QString& label, std::wstring_view property, std::uint32_t maximum,
                                   std::function<std::uint32_t()> get, std::function<void(std::uint32_t)> set,
                                   Access access)
 {
     // A double holds every 32-bit value exactly, which an int spin box cannot.
-    QDoubleSpinBox* spinBox = MakeSpinBox(new QDoubleSpinBox(this));
+    auto* spinBox = new QDoubleSpinBox(this);
     spinBox->setDecimals(0);
     spinBox->setRange(0.0, maximum);
-    Field field{{std::wstring(property)},
-                spinBox,
-                access,
-                [spinBox, get] { spinBox->setValue(get()); },
-                [spinBox] { spinBox->clear(); }};
-    AddField(label, std::move(field));
-    Field& added = *fields.back();
-    connect(spinBox, &QDoubleSpinBox::valueChanged, this,
-            [this, &added, get, set](double value)
-            {
-                const auto address = static_cast<std::uint32_t>(std::llround(value));
-                if (address != get())
-                {
-                    Commit(added, [&] { set(address); });
-                }
-            });
+    AddSpinBoxEditor(label, property, spinBox, access, std::move(get), std::move(set));
 }
 
 void FieldForm::AddRealEditor(const QString& label, std::wstring_view property, double minimum,
                               double maximum, int decimals, std::function<double()> get,
                               std::function<void(double)> set)
 {
-    QDoubleSpinBox* spinBox = MakeSpinBox(new QDoubleSpinBox(this));
+    auto* spinBox = new QDoubleSpinBox(this);
     spinBox->setDecimals(decimals);
     spinBox->setRange(minimum, maximum);
     spinBox->setSingleStep(std::pow(10.0, 2 - decimals));
-    Field field{{std::wstring(property)},
-                spinBox,
-                Access::Always,
-                [spinBox, get] { spinBox->setValue(get()); },
-                [spinBox] { spinBox->clear(); }};
-    AddField(label, std::move(field));
-    Field& added = *fields.back();
-    connect(spinBox, &QDoubleSpinBox::valueChanged, this,
-            [this, &added, set](double value) { Commit(added, [&] { set(value); }); });
+    AddSpinBoxEditor(label, property, spinBox, Access::Always, std::move(get), std::move(set));
 }
 
 void FieldForm::AddFlagEditor(const QString& label, std::wstring_view property, std::function<bool()> get,

@@ -140,6 +140,9 @@ private:
         return [this, set](Value value) { std::invoke(set, static_cast<Row&>(*source), value); };
     }
 
+    template <class SpinBox, class Value>
+    void AddSpinBoxEditor(const QString& label, std::wstring_view property, SpinBox* spinBox, Access access,
+                          std::function<Value()> get, std::function<void(Value)> set);
     void AddIntegerEditor(const QString& label, std::wstring_view property, int minimum, int maximum,
                           bool isKey, std::function<int()> get, std::function<void(int)> set, Access access);
     void AddUnsignedEditor(const QString& label, std::wstring_view property, std::uint32_t maximum,

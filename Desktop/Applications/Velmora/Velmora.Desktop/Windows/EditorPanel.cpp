@@ -224,22 +224,27 @@ void EditorPanel::DeclareSampleFields(FieldForm& form)
     form.AddUnsigned<Row>(tr("Loop"), L"LoopAddress", AddressLimit, &Row::GetLoopAddress,
                           &Row::SetLoopAddress);
     form.AddUnsigned<Row>(tr("End"), L"EndAddress", AddressLimit, &Row::GetEndAddress, &Row::SetEndAddress);
-    form.AddUnsigned<Row>(tr("Offset 1"), L"Offset1Address", AddressLimit, &Row::GetOffset1Address,
-                          &Row::SetOffset1Address);
-    form.AddUnsigned<Row>(tr("Offset 2"), L"Offset2Address", AddressLimit, &Row::GetOffset2Address,
-                          &Row::SetOffset2Address);
-    form.AddUnsigned<Row>(tr("Offset 3"), L"Offset3Address", AddressLimit, &Row::GetOffset3Address,
-                          &Row::SetOffset3Address);
-    form.AddUnsigned<Row>(tr("Offset 4"), L"Offset4Address", AddressLimit, &Row::GetOffset4Address,
-                          &Row::SetOffset4Address);
-    form.AddUnsigned<Row>(tr("Offset 5"), L"Offset5Address", AddressLimit, &Row::GetOffset5Address,
-                          &Row::SetOffset5Address);
-    form.AddUnsigned<Row>(tr("Offset 6"), L"Offset6Address", AddressLimit, &Row::GetOffset6Address,
-                          &Row::SetOffset6Address);
-    form.AddUnsigned<Row>(tr("Offset 7"), L"Offset7Address", AddressLimit, &Row::GetOffset7Address,
-                          &Row::SetOffset7Address);
-    form.AddUnsigned<Row>(tr("Offset 8"), L"Offset8Address", AddressLimit, &Row::GetOffset8Address,
-                          &Row::SetOffset8Address);
+    struct Offset
+    {
+        const wchar_t* property;
+        std::uint32_t (Row::*get)() const;
+        void (Row::*set)(std::uint32_t);
+    };
+    static constexpr Offset offsets[] = {
+        {L"Offset1Address", &Row::GetOffset1Address, &Row::SetOffset1Address},
+        {L"Offset2Address", &Row::GetOffset2Address, &Row::SetOffset2Address},
+        {L"Offset3Address", &Row::GetOffset3Address, &Row::SetOffset3Address},
+        {L"Offset4Address", &Row::GetOffset4Address, &Row::SetOffset4Address},
+        {L"Offset5Address", &Row::GetOffset5Address, &Row::SetOffset5Address},
+        {L"Offset6Address", &Row::GetOffset6Address, &Row::SetOffset6Address},
+        {L"Offset7Address", &Row::GetOffset7Address, &Row::SetOffset7Address},
+        {L"Offset8Address", &Row::GetOffset8Address, &Row::SetOffset8Address},
+    };
+    for (std::size_t offset = 0; offset < std::size(offsets); ++offset)
+    {
+        form.AddUnsigned<Row>(tr("Offset %1").arg(offset + 1), offsets[offset].property, AddressLimit,
+                              offsets[offset].get, offsets[offset].set);
+    }
     form.AddLabel<Row>(
         tr("Data"), {L"StartAddress", L"EndAddress"},
         [](Row& row)
