@@ -153,12 +153,7 @@ void EditCommands::CheckAssignments(RowTarget::Kind kind,
 
 Document& EditCommands::OpenForEdit()
 {
-    Document& document = session.Open(folder);
-    if (areUnknownFieldsEnabled)
-    {
-        document.GetViewModel().SetAreUnknownFieldsEnabled(true);
-    }
-    return document;
+    return session.Open(folder, areUnknownFieldsEnabled);
 }
 
 void EditCommands::ApplyToIndex(Document& document, int multisampleNumber, int indexNumber,

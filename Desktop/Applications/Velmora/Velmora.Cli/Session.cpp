@@ -15,7 +15,8 @@ Session::Session(const Terminal& terminal, const GlobalOptions& options)
 
 Session::Session(const Terminal& terminal, const GlobalOptions& options, Document& shellDocument)
     : terminal(terminal), options(options), shellDocument(&shellDocument),
-      shellOptions(&shellDocument.GetInteraction().GetOptions())
+      shellOptions(&shellDocument.GetInteraction().GetOptions()),
+      wereUnknownFieldsEnabled(shellDocument.GetViewModel().AreUnknownFieldsEnabled())
 {
     shellDocument.GetInteraction().SetOptions(this->options);
 }
@@ -25,18 +26,22 @@ Session::~Session()
     if (IsShell())
     {
         shellDocument->GetInteraction().SetOptions(*shellOptions);
+        shellDocument->GetViewModel().SetAreUnknownFieldsEnabled(wereUnknownFieldsEnabled);
     }
 }
 
-Document& Session::Open(const std::string& folder)
+Document& Session::Open(const std::string& folder, bool areUnknownFieldsEnabled)
 {
-    if (IsShell())
+    Document& document = OpenWithoutPair();
+    if (areUnknownFieldsEnabled)
     {
-        return *shellDocument;
+        document.GetViewModel().SetAreUnknownFieldsEnabled(true);
     }
-    ownDocument = std::make_unique<Document>(terminal, options);
-    ownDocument->Open(ToPath(folder));
-    return *ownDocument;
+    if (!IsShell())
+    {
+        document.Open(ToPath(folder));
+    }
+    return document;
 }
 
 Document& Session::OpenWithoutPair()

@@ -177,6 +177,21 @@ TEST_F(RefusalTest, UnknownFieldsNeedTheirOption)
 {
     Succeed({"set", "pair", "sample", "0", "Unknown1=5", "--unknown-fields"});
     EXPECT_EQ(SucceedJson({"show", "pair", "sample", "0"})["Unknown1"], 5);
+    // In the shell the option holds for its line only.
+    const std::string before = PairBytes();
+    const RunResult shell =
+        Run({"shell", "pair"}, "set header Unknown1=3 --unknown-fields\nset index 0 0 Bank=3\nsave\n");
+    EXPECT_EQ(shell.exitStatus, 1);
+    EXPECT_EQ(shell.errors, "velmora: Unspecified error (0x80004005)\n");
+    EXPECT_EQ(PairBytes(), before);
+}
+
+TEST_F(RefusalTest, APairWithOtherIdentifiersOpensWithUnknownFieldsToBeRepaired)
+{
+    Succeed({"set", "pair", "header", "MakerId=ABCD", "--unknown-fields"});
+    EXPECT_EQ(Run({"info", "pair"}).exitStatus, 1);
+    Succeed({"set", "pair", "header", "MakerId=KORG", "--unknown-fields"});
+    EXPECT_EQ(SucceedJson({"info", "pair"})["MakerId"], "KORG");
 }
 
 TEST_F(RefusalTest, HelpAndVersionGoToStandardOutput)
