@@ -8,6 +8,7 @@
 #include "Binding/CollectionModel.h"
 #include "Tarvenel/ComponentModel/BindableBase.h"
 #include "Tests/TestRegistry.h"
+#include "Tests/TestSupport.h"
 
 namespace Velmora::Desktop::Testing
 {
@@ -52,40 +53,6 @@ RowPointer MakeRow(int value)
 {
     return std::make_shared<Row>(value);
 }
-
-// Records every structural signal of a model, in order, as text.
-class ModelSignals
-{
-public:
-    explicit ModelSignals(QAbstractItemModel& model)
-    {
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
-                         [this](const QModelIndex&, int first, int last)
-                         { seen.append(QStringLiteral("inserted %1-%2").arg(first).arg(last)); });
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
-                         [this](const QModelIndex&, int first, int last)
-                         { seen.append(QStringLiteral("removed %1-%2").arg(first).arg(last)); });
-        QObject::connect(&model, &QAbstractItemModel::rowsMoved,
-                         [this](const QModelIndex&, int first, int, const QModelIndex&, int destination)
-                         { seen.append(QStringLiteral("moved %1 to %2").arg(first).arg(destination)); });
-        QObject::connect(&model, &QAbstractItemModel::dataChanged,
-                         [this](const QModelIndex& topLeft, const QModelIndex& bottomRight)
-                         {
-                             seen.append(QStringLiteral("changed %1,%2-%3,%4")
-                                             .arg(topLeft.row())
-                                             .arg(topLeft.column())
-                                             .arg(bottomRight.row())
-                                             .arg(bottomRight.column()));
-                         });
-        QObject::connect(&model, &QAbstractItemModel::modelReset,
-                         [this] { seen.append(QStringLiteral("reset")); });
-    }
-
-    QStringList Take() { return std::exchange(seen, {}); }
-
-private:
-    QStringList seen;
-};
 
 } // namespace
 

@@ -85,6 +85,13 @@ struct DropFixture
     }
 
     SampleListView& View() { return window.GetWindow().GetSamplePane().GetView(); }
+
+    // Copies of two corpus files under the names given, to drop.
+    QStringList CopyFiles(const QString& firstName, const QString& secondName) const
+    {
+        return {CopyCorpusFile(MonoFile, files.path(), firstName),
+                CopyCorpusFile(OtherMonoFile, files.path(), secondName)};
+    }
     Core::ViewModels::MainWindowViewModel& ViewModel() { return window.GetViewModel(); }
 
     QTemporaryDir folder;
@@ -104,9 +111,8 @@ private Q_SLOTS:
     void TwoFilesDroppedOnARowGoInThere()
     {
         DropFixture fixture;
-        const QStringList paths{
-            CopyCorpusFile(MonoFile, fixture.files.path(), QStringLiteral("First.wav")),
-            CopyCorpusFile(OtherMonoFile, fixture.files.path(), QStringLiteral("Second.wav"))};
+        const QStringList paths =
+            fixture.CopyFiles(QStringLiteral("First.wav"), QStringLiteral("Second.wav"));
         ModalAnswers answers;
         answers.Then(AcceptFilter(0.5, true));
         Drop(fixture.View(), paths, 1);
@@ -123,9 +129,8 @@ private Q_SLOTS:
     void ShiftBuildsAMultisampleByTheFilesKeys()
     {
         DropFixture fixture;
-        const QStringList paths{
-            CopyCorpusFile(MonoFile, fixture.files.path(), QStringLiteral("Piano C5.wav")),
-            CopyCorpusFile(OtherMonoFile, fixture.files.path(), QStringLiteral("Piano C4.wav"))};
+        const QStringList paths =
+            fixture.CopyFiles(QStringLiteral("Piano C5.wav"), QStringLiteral("Piano C4.wav"));
         ModalAnswers answers;
         answers.Then(AcceptFilter(0.0, true));
         Drop(fixture.View(), paths, -1, Qt::ShiftModifier);
@@ -149,9 +154,8 @@ private Q_SLOTS:
     void AFileWithoutKeyRefusesTheMultisample()
     {
         DropFixture fixture;
-        const QStringList paths{
-            CopyCorpusFile(MonoFile, fixture.files.path(), QStringLiteral("Piano C4.wav")),
-            CopyCorpusFile(OtherMonoFile, fixture.files.path(), QStringLiteral("Noise.wav"))};
+        const QStringList paths =
+            fixture.CopyFiles(QStringLiteral("Piano C4.wav"), QStringLiteral("Noise.wav"));
         ModalAnswers answers;
         answers.Then(ModalAnswers::Click(QMessageBox::Ok));
         Drop(fixture.View(), paths, -1, Qt::ShiftModifier);

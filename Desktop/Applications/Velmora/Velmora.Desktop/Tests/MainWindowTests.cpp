@@ -68,6 +68,21 @@ template <class Editor> void TypeInto(Editor& editor, const QString& text)
     QTest::keyClick(&editor, Qt::Key_Return);
 }
 
+// Clicks the list command of that name, as on its tool bar.
+void Trigger(ListPane& list, const QString& text)
+{
+    for (QAction* action : list.GetCommandActions())
+    {
+        if (action->text() == text)
+        {
+            QVERIFY(action->isEnabled());
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL("no such command");
+}
+
 std::unique_ptr<SampleImage> LoadPair(const QString& folder)
 {
     auto image = std::make_unique<SampleImage>();
@@ -150,6 +165,44 @@ private Q_SLOTS:
         QCOMPARE(saved->GetSamples()[1]->GetName().substr(0, 4), std::wstring(L"Kick"));
         QCOMPARE(saved->GetSamples()[1]->GetPitch(), -1200);
         QCOMPARE(saved->GetIndices()[1]->GetTopKey(), 72);
+    }
+
+    // Each list command changes its rows one by one, as the view model's lists announce it, and the cells
+    // that show a moved count or name follow once the event loop has run; nothing is reset.
+    void ListCommandsChangeOnlyTheirRows()
+    {
+        OpenPair pair;
+        MainWindow& window = pair.Window();
+        ListPane& multisampleList = window.GetMultisamplePane().GetList();
+        ListPane& zoneList = window.GetKeyZonePane().GetList();
+        ListPane& sampleList = window.GetSamplePane().GetList();
+        ClickRow(pair.Multisamples(), 0);
+        ClickRow(pair.Samples(), 1);
+        ModelSignals multisamples(*pair.Multisamples().model());
+        ModelSignals zones(*pair.KeyZones().model());
+        ModelSignals samples(*pair.Samples().model());
+        const auto after = [](ModelSignals& list)
+        {
+            QCoreApplication::processEvents();
+            return list.Take();
+        };
+
+        Trigger(multisampleList, QStringLiteral("Copy"));
+        QCOMPARE(after(multisamples), QStringList{"inserted 1-1"});
+        Trigger(multisampleList, QStringLiteral("Down"));
+        QCOMPARE(after(multisamples), QStringList{"moved 0 to 2"});
+        QCOMPARE(pair.ViewModel().GetSelectedMultisample(), pair.ViewModel().GetMultisamples()[1]);
+        // The zone goes to the multisample at row 1, whose count of zones is shown in column 1.
+        Trigger(zoneList, QStringLiteral("Add"));
+        QCOMPARE(after(zones), QStringList{"inserted 2-2"});
+        QCOMPARE(after(multisamples), QStringList{"changed 1,1-1,1"});
+        QCOMPARE(Cell(pair.Multisamples(), 1, 1), QStringLiteral("3"));
+        // The zones play samples 0 and 1, which change places.
+        Trigger(sampleList, QStringLiteral("Up"));
+        QCOMPARE(after(samples), QStringList{"moved 1 to 0"});
+        QCOMPARE(after(zones), QStringList{"changed 0,0-1,0"});
+        QCOMPARE(Cell(pair.KeyZones(), 0, 0), QStringLiteral("Sample 0"));
+        QCOMPARE(Cell(pair.Samples(), 0, 0), QStringLiteral("Sample 1"));
     }
 
     // A value the record refuses shows the library's message and puts the field back.

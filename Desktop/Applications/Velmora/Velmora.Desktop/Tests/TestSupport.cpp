@@ -168,6 +168,30 @@ ModalAnswers::Answer ModalAnswers::Reject()
     };
 }
 
+ModelSignals::ModelSignals(QAbstractItemModel& model)
+{
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [this](const QModelIndex&, int first, int last)
+                     { seen.append(QStringLiteral("inserted %1-%2").arg(first).arg(last)); });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [this](const QModelIndex&, int first, int last)
+                     { seen.append(QStringLiteral("removed %1-%2").arg(first).arg(last)); });
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved,
+                     [this](const QModelIndex&, int first, int, const QModelIndex&, int destination)
+                     { seen.append(QStringLiteral("moved %1 to %2").arg(first).arg(destination)); });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [this](const QModelIndex& topLeft, const QModelIndex& bottomRight)
+                     {
+                         seen.append(QStringLiteral("changed %1,%2-%3,%4")
+                                         .arg(topLeft.row())
+                                         .arg(topLeft.column())
+                                         .arg(bottomRight.row())
+                                         .arg(bottomRight.column()));
+                     });
+    QObject::connect(&model, &QAbstractItemModel::modelReset,
+                     [this] { seen.append(QStringLiteral("reset")); });
+}
+
 WindowFixture::WindowFixture() : window(std::make_unique<MainWindow>(viewModel))
 {
     window->resize(1280, 860);

@@ -4,8 +4,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include <QAbstractItemModel>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPointer>
@@ -65,6 +67,19 @@ private:
     std::deque<Answer> answers;
     QPointer<QWidget> answered;
     QStringList messages;
+};
+
+// Records the row signals of a model, in order, as text ("inserted 3-3", "moved 0 to 2", "changed 1,0-1,1",
+// "reset").
+class ModelSignals
+{
+public:
+    explicit ModelSignals(QAbstractItemModel& model);
+
+    QStringList Take() { return std::exchange(seen, {}); }
+
+private:
+    QStringList seen;
 };
 
 // The main window over its own view model, disposed in the order the program uses.
