@@ -4,6 +4,7 @@
 
 #include "DemoCommand.h"
 #include "ErrorReport.h"
+#include "Orbilex/Core/TextHelpers.h"
 #include "ShellCommand.h"
 
 namespace Velmora::Cli
@@ -15,6 +16,12 @@ constexpr const char* Description =
     "Edits the user sample memory of a music workstation: the pair META.IMG and SAMPLE.IMG in a folder.\n"
     "Keys are MIDI note numbers with C4 = 60. Exit status: 0 done, 1 the library refused or failed, 2 usage "
     "error, 3 check found problems.";
+
+CommandError UnknownCommand(const std::string& name)
+{
+    return CommandError::Usage(L"no command \"" + stdext::from_utf8(name) +
+                               L"\" (velmora --help lists them)");
+}
 
 } // namespace
 
@@ -75,6 +82,16 @@ template <class Parse> ExitStatus CommandLine::Execute(Parse parse)
             app.exit(e, terminal.GetOutput(), terminal.GetErrors());
             return ExitStatus::Success;
         }
+        catch (const CLI::RequiredError&)
+        {
+            // A word that names no command leaves the parser without one; say which word it was.
+            const std::vector<std::string> words = app.remaining();
+            if (app.get_subcommands().empty() && !words.empty() && !words.front().starts_with('-'))
+            {
+                throw UnknownCommand(words.front());
+            }
+            throw;
+        }
         return registrar.RunChosen();
     }
     catch (...)
@@ -97,8 +114,7 @@ ExitStatus CommandLine::Help() const
     }
     if (command == nullptr)
     {
-        throw CommandError::Usage(L"no command \"" + Session::ToPath(helpTopic) +
-                                  L"\" (velmora --help lists them)");
+        throw UnknownCommand(helpTopic);
     }
     session.GetTerminal().GetOutput() << command->help();
     return ExitStatus::Success;

@@ -143,7 +143,7 @@ TEST_F(RefusalTest, UsageErrorsExitTwo)
 {
     const Refusal usages[] = {
         {{}, "velmora: A subcommand is required\n"},
-        {{"frobnicate"}, ""},
+        {{"frobnicate"}, "velmora: no command \"frobnicate\" (velmora --help lists them)\n"},
         {{"list", "pair", "bogus"}, "velmora: WHAT: bogus not in {samples,multisamples,indices}\n"},
         {{"list", "pair", "indices"}, "velmora: list indices needs the multisample M\n"},
         {{"set", "pair", "sample", "x", "Pitch=1"}, "velmora: sample: \"x\" is not a number from 0 on\n"},
@@ -157,7 +157,7 @@ TEST_F(RefusalTest, UsageErrorsExitTwo)
         {{"zero-cross", "pair", "0", "Middle", "next"}, ""},
         {{"play", "pair", "0", "--from", "Loop"}, ""},
         {{"import", "pair", "pair"}, "velmora: import needs --multisample N, --sample N or --all\n"},
-        {{"help", "frobnicate"}, ""},
+        {{"help", "frobnicate"}, "velmora: no command \"frobnicate\" (velmora --help lists them)\n"},
     };
     for (const Refusal& usage : usages)
     {
