@@ -224,8 +224,9 @@ void RunStep(Step step, SampleImage& image, const SampleImage& source, FuzzedByt
     case Step::SetSampleId:
         if (SampleImage::Index* index = TakeIndex(image, input))
         {
-            // The values that the sample names offer: none, or an existing sample.
-            index->SetSampleId(input.TakeInt(-1, static_cast<int>(s) - 1));
+            // Mostly none, an existing sample or one just past them; now and then any id the setter takes.
+            index->SetSampleId(input.TakeInt(0, 7) == 0 ? input.TakeInt(-2, 32768)
+                                                        : input.TakeInt(-1, static_cast<int>(s) + 1));
         }
         return;
     case Step::SetTopKey:

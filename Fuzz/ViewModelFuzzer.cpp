@@ -94,6 +94,15 @@ std::vector<std::uint8_t> DamagedMetaImage()
     return bytes;
 }
 
+// A sound pair but for a zone that plays a sample the image does not have, which Open and Import take.
+void WriteImageWithAStaleZone(const stdext::tstring& folder)
+{
+    SampleImage image;
+    Velmora::Fuzz::BuildSmallImage(image, 1);
+    image.GetIndices().front()->SetSampleId(9);
+    image.Save(folder);
+}
+
 struct Fixture
 {
     Fixture()
@@ -104,6 +113,7 @@ struct Fixture
             Velmora::Fuzz::BuildSmallImage(image, variant);
             image.Save(scratch.Folder("image-" + std::to_string(variant)));
         }
+        WriteImageWithAStaleZone(scratch.Folder("stale-zone"));
         scratch.Folder("damaged");
         scratch.WriteFile("damaged/META.IMG", DamagedMetaImage());
         std::filesystem::copy_file(scratch.Path("image-0/SAMPLE.IMG"), scratch.Path("damaged/SAMPLE.IMG"));
@@ -111,8 +121,9 @@ struct Fixture
         WriteWave(scratch.WidePath("stereo.wav"), Orbilex::Audio::AudioSampleType::StereoFloat, 48000, 30);
         scratch.WriteFile("damaged.wav", std::vector<std::uint8_t>{'R', 'I', 'F', 'F', 4, 0});
         offers.folders = {scratch.WidePath("image-0"), scratch.WidePath("image-2") + L"/",
-                          scratch.WidePath("damaged"), scratch.Folder("empty"),
-                          scratch.Folder("saved"),     scratch.WidePath("missing")};
+                          scratch.WidePath("damaged"), scratch.WidePath("stale-zone"),
+                          scratch.Folder("empty"),     scratch.Folder("saved"),
+                          scratch.WidePath("missing")};
         offers.waveFiles = {scratch.WidePath("mono.wav"), scratch.WidePath("stereo.wav"),
                             scratch.WidePath("damaged.wav"), scratch.WidePath("missing.wav")};
         offers.exportFiles = {scratch.WidePath("exported.wav"), scratch.WidePath("missing/exported.wav")};

@@ -29,8 +29,8 @@ void RequireAddressesInOrder(const SampleImage::Sample& sample)
 
 void RequireImageInvariants(const SampleImage& image)
 {
-    const stdext::tstring fault = image.CheckConsistency();
-    FuzzCheck(fault.empty(), "inconsistent image: " + stdext::to_utf8(fault));
+    const stdext::tstring fault = image.CheckStructure();
+    FuzzCheck(fault.empty(), "the image's structure is damaged: " + stdext::to_utf8(fault));
     const std::uint32_t actualSize = image.GetActualSampleDataSize();
     FuzzCheck(actualSize <= SampleImage::DataAreaSize, "the actual data size passes the data area");
     for (const auto& sample : image.GetSamples())
