@@ -53,11 +53,19 @@ PlotCommands::PlotCommands(CommandRegistrar& registrar) : session(registrar.GetS
                           ? "The emphasis filter's response of sample N, or of the coefficients given"
                           : "The emphasis filter's response of sample N of DIR, or of the coefficients given",
                       [this] { return Filter(); });
-    filter->add_option(registrar.IsShell() ? "N" : "DIR N", arguments,
-                       registrar.IsShell() ? "The sample" : "The pair's folder and the sample");
-    filter->add_option("--c1", coefficient1, "Coefficient 1 (a real number from -2 to 2)");
-    filter->add_option("--c2", coefficient2, "Coefficient 2 (a real number from -2 to 2)");
-    filter->add_option("--rate", samplingRate, "Sampling rate in Hz")->check(CLI::Range(40.0, 1.0e6));
+    CLI::Option* sample =
+        filter->add_option(registrar.IsShell() ? "N" : "DIR N", arguments,
+                           registrar.IsShell() ? "The sample" : "The pair's folder and the sample");
+    // A sample brings its own coefficients and rate.
+    filter->add_option("--c1", coefficient1, "Coefficient 1 (a real number from -2 to 2)")
+        ->check(CLI::Range(-2.0, 2.0))
+        ->excludes(sample);
+    filter->add_option("--c2", coefficient2, "Coefficient 2 (a real number from -2 to 2)")
+        ->check(CLI::Range(-2.0, 2.0))
+        ->excludes(sample);
+    filter->add_option("--rate", samplingRate, "Sampling rate in Hz")
+        ->check(CLI::Range(40.0, 1.0e6))
+        ->excludes(sample);
     filter->add_option("--svg", svgFile, "Write an SVG plot with a logarithmic frequency axis to this file");
     addPlotSize(filter);
     registrar.AddJson(filter);

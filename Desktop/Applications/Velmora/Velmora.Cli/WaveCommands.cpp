@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "CommandError.h"
 #include "ErrorReport.h"
@@ -86,6 +87,17 @@ std::wstring JoinRefusals(const Core::Tools::KeyMap& keyMap)
     return text;
 }
 
+// The emphasis-filter window would limit a value outside its range without a word.
+double ParseCoefficient(const std::string& text)
+{
+    const double value = PropertyValue::ParseReal("--coefficients", text);
+    if (value < -2.0 || value > 2.0)
+    {
+        throw CommandError::Usage(L"--coefficients: " + stdext::from_utf8(text) + L" lies outside -2 to 2");
+    }
+    return value;
+}
+
 } // namespace
 
 WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
@@ -97,7 +109,8 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
                                      [this] { return AddWav(); });
     registrar.AddFolder(addWav, folder);
     addWav->add_option("FILES", paths, "WAVE files or folders")->required();
-    addWav->add_option("--at", position, "Insert before sample N instead of appending");
+    addWav->add_option("--at", position, "Insert before sample N instead of appending")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     addWav->add_option("--coefficients", coefficients,
                        "Emphasis-filter coefficients C1,C2 for every file (real numbers from -2 to 2)");
     addWav->add_flag("--no-normalize", isNormalizationOff,
@@ -150,8 +163,8 @@ std::pair<double, double> WaveCommands::ParseCoefficients() const
     {
         throw CommandError::Usage(L"--coefficients takes two numbers: C1,C2");
     }
-    return {PropertyValue::ParseReal("--coefficients", coefficients.substr(0, comma)),
-            PropertyValue::ParseReal("--coefficients", coefficients.substr(comma + 1))};
+    return {ParseCoefficient(coefficients.substr(0, comma)),
+            ParseCoefficient(coefficients.substr(comma + 1))};
 }
 
 ExitStatus WaveCommands::AddWav()

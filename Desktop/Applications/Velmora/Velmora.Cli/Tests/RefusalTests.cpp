@@ -157,6 +157,12 @@ TEST_F(RefusalTest, UsageErrorsExitTwo)
         {{"zero-cross", "pair", "0", "Middle", "next"}, ""},
         {{"play", "pair", "0", "--from", "Loop"}, ""},
         {{"import", "pair", "pair"}, "velmora: import needs --multisample N, --sample N or --all\n"},
+        // A sample brings its own filter; values outside the window's range are not limited silently.
+        {{"filter", "pair", "0", "--c1", "0.5"}, "velmora: DIR N excludes --c1\n"},
+        {{"filter", "--c2", "-3"}, ""},
+        {{"add-wav", "pair", Corpus("sox-s16-mono-8000.wav"), "--coefficients", "3,0"},
+         "velmora: --coefficients: 3 lies outside -2 to 2\n"},
+        {{"add-wav", "pair", Corpus("sox-s16-mono-8000.wav"), "--at", "-1"}, ""},
         {{"help", "frobnicate"}, "velmora: no command \"frobnicate\" (velmora --help lists them)\n"},
     };
     for (const Refusal& usage : usages)
