@@ -10,7 +10,6 @@ using HRESULT = std::int32_t;
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
 constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
 constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFF);
@@ -29,11 +28,9 @@ constexpr std::uint32_t OutOfMemory = 14;
 constexpr std::uint32_t WriteProtect = 19;
 constexpr std::uint32_t GeneralFailure = 31;
 constexpr std::uint32_t SharingViolation = 32;
-constexpr std::uint32_t HandleEndOfFile = 38;
 constexpr std::uint32_t FileExists = 80;
 constexpr std::uint32_t InvalidParameter = 87;
 constexpr std::uint32_t DiskFull = 112;
-constexpr std::uint32_t InvalidName = 123;
 constexpr std::uint32_t FileNameTooLong = 206;
 constexpr std::uint32_t IoDevice = 1117;
 } // namespace Win32Error
@@ -45,7 +42,13 @@ constexpr HRESULT HRESULT_FROM_WIN32(std::uint32_t error)
                                             : static_cast<HRESULT>((error & 0x0000FFFFu) | 0x80070000u);
 }
 
-constexpr bool FAILED(HRESULT result) { return result < 0; }
-constexpr bool SUCCEEDED(HRESULT result) { return result >= 0; }
+constexpr bool FAILED(HRESULT result)
+{
+    return result < 0;
+}
+constexpr bool SUCCEEDED(HRESULT result)
+{
+    return result >= 0;
+}
 
 } // namespace Orbilex::Core

@@ -47,7 +47,6 @@ public:
     std::int64_t GetDataPosition() const { return position + HeaderSize; }
     // Where the data ends by the declared size; the file itself may end sooner.
     std::int64_t GetEndPosition() const { return GetDataPosition() + size; }
-    Chunk* GetParent() const { return parent; }
     const std::vector<std::unique_ptr<Chunk>>& GetChildren() const { return children; }
     Core::Stream& GetStream() const { return *stream; }
 

@@ -35,7 +35,6 @@ public:
     virtual void Detach();
 
     RiffChunk* GetRoot() const { return root.get(); }
-    std::uint32_t GetFormType() const { return formType; }
 
 protected:
     // Releases the tree without reporting errors, for a caller that is already failing.
