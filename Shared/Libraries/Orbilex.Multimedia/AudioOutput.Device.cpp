@@ -17,7 +17,6 @@ namespace
 {
 
 constexpr std::wstring_view ThisFile = L"AudioOutput.Device.cpp";
-constexpr double HundredNanosecondsPerSecond = 10000000.0;
 constexpr std::int32_t ExclusiveSamplingRate = 48000;
 constexpr std::uint64_t ExclusiveBufferFrames = 512;
 
@@ -192,8 +191,8 @@ void AudioOutput::Device::Start()
 void AudioOutput::Device::InitializeStream()
 {
     const CriticalSection::AutoLock guard(lock);
-    const auto bufferDuration =
-        static_cast<std::int64_t>(std::llround(bufferFrames * HundredNanosecondsPerSecond / samplingRate));
+    const auto bufferDuration = static_cast<std::int64_t>(
+        std::llround(static_cast<double>(bufferFrames) * HundredNanosecondsPerSecond / samplingRate));
     const WaveFormatExtensible format = ToWaveFormat();
     _ThrowIfFailed(audioClient->Initialize(shared ? ShareMode::Shared : ShareMode::Exclusive,
                                            StreamFlagsEventCallback | StreamFlagsNoPersist, bufferDuration,

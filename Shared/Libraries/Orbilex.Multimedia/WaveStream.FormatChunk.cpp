@@ -48,12 +48,12 @@ AudioSampleType WaveStream::FormatChunk::GetSampleType() const
     const std::uint16_t bits = format.bitsPerSample;
     const bool monoOrStereo = channels == 1 || channels == 2;
     const std::uint32_t stereoOffset = channels == 2 ? 6 : 0;
-    if (monoOrStereo && IsPcm() && (bits == 8 || bits == 16 || bits == 24 || bits == 32))
+    if (monoOrStereo && format.IsPcm() && (bits == 8 || bits == 16 || bits == 24 || bits == 32))
     {
         return static_cast<AudioSampleType>(bits / 8 + stereoOffset);
     }
     // Only 32-bit floats have a storage type: wider ones read as pairs of floats would be noise.
-    if (monoOrStereo && IsIeeeFloat() && bits == 32)
+    if (monoOrStereo && format.IsIeeeFloat() && bits == 32)
     {
         return static_cast<AudioSampleType>(static_cast<std::uint32_t>(AudioSampleType::MonauralFloat) +
                                             stereoOffset);
@@ -114,7 +114,7 @@ void WaveStream::FormatChunk::Validate() const
                   __LINE__);
     _ThrowIfFalse(format.blockAlign != 0, ThisFile, __LINE__);
     // Compressed encodings have blocks of their own size; they are refused by the sample type.
-    const bool wholeSamples = IsPcm() || IsIeeeFloat();
+    const bool wholeSamples = format.IsPcm() || format.IsIeeeFloat();
     _ThrowIfFalse(!wholeSamples || std::uint32_t{format.channelCount} * format.bitsPerSample ==
                                        std::uint32_t{format.blockAlign} * 8,
                   ThisFile, __LINE__);
@@ -123,18 +123,6 @@ void WaveStream::FormatChunk::Validate() const
 void WaveStream::FormatChunk::WriteContents()
 {
     RewriteData(sizeof(format), &format);
-}
-
-bool WaveStream::FormatChunk::IsPcm() const
-{
-    return format.formatTag == Format::FormatPcm ||
-           (format.formatTag == Format::FormatExtensible && format.subFormat == Format::SubtypePcm);
-}
-
-bool WaveStream::FormatChunk::IsIeeeFloat() const
-{
-    return format.formatTag == Format::FormatIeeeFloat ||
-           (format.formatTag == Format::FormatExtensible && format.subFormat == Format::SubtypeIeeeFloat);
 }
 
 } // namespace Orbilex::Multimedia

@@ -13,9 +13,6 @@ namespace Orbilex::Multimedia::Backends
 namespace
 {
 
-constexpr double HundredNanosecondsPerSecond = 10000000.0;
-constexpr std::int64_t HundredNanosecondsPerMicrosecond = 10;
-
 std::optional<snd_pcm_format_t> SampleFormatOf(const WaveFormatExtensible& format)
 {
     if (format.channelCount == 0 || format.blockAlign != format.channelCount * format.bitsPerSample / 8)

@@ -8,6 +8,7 @@
 #include "Backends/Alsa/AlsaEndpoint.h"
 #include "Orbilex/Core/ComObject.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Multimedia/AudioPlatform.h"
 
 namespace Orbilex::Multimedia::Backends
 {
@@ -20,7 +21,6 @@ constexpr const char* DefaultPcm = "default";
 constexpr const char* NullPcm = "null";
 constexpr unsigned int PreferredRate = 48000;
 constexpr unsigned int DefaultPeriodMicroseconds = 10000;
-constexpr std::int64_t HundredNanosecondsPerMicrosecond = 10;
 
 std::string TakeHint(const void* hint, const char* field)
 {

@@ -10,8 +10,6 @@ namespace Orbilex::Multimedia::Backends
 namespace
 {
 
-constexpr double HundredNanosecondsPerSecond = 10000000.0;
-
 std::uint32_t FramesIn(std::int64_t duration, std::uint32_t samplesPerSecond)
 {
     return static_cast<std::uint32_t>(

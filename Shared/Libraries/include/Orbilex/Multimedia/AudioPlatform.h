@@ -15,6 +15,10 @@ namespace Orbilex::Multimedia
 constexpr Core::CLSID MMDeviceEnumeratorClassId{
     0xBCDE0395, 0xE52F, 0x467C, {0x8E, 0x3D, 0xC4, 0x57, 0x92, 0x91, 0x69, 0x2E}};
 
+// Durations that the audio interfaces take and return count units of 100 ns.
+constexpr double HundredNanosecondsPerSecond = 10000000.0;
+constexpr std::int64_t HundredNanosecondsPerMicrosecond = 10;
+
 // Every execution context an object may run in.
 constexpr std::uint32_t ClassContextAll = 0x17;
 

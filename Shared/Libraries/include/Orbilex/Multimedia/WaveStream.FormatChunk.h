@@ -51,9 +51,6 @@ protected:
     void WriteContents() override;
 
 private:
-    bool IsPcm() const;
-    bool IsIeeeFloat() const;
-
     WaveFormatExtensible format = DefaultFormat;
     std::uint64_t formatBytes = 0;
 };
