@@ -24,7 +24,7 @@ public:
     Core::HRESULT GetDevicePeriod(std::int64_t* defaultPeriod, std::int64_t* minimumPeriod) final;
     Core::HRESULT Start() final;
     Core::HRESULT Stop() final;
-    Core::HRESULT SetEventHandle(Core::Event::Handle event) final;
+    Core::HRESULT SetEventHandle(Core::Event::Handle handle) final;
     Core::HRESULT GetService(const Core::IID& interfaceId, void** object) final;
 
     // More frames than StreamBufferFrames, or than CheckLend allows, are refused.

@@ -10,6 +10,16 @@ EndpointPropertyStore::EndpointPropertyStore(Core::tstring friendlyName)
 {
 }
 
+Core::HRESULT EndpointPropertyStore::Open(Core::tstring friendlyName, IPropertyStore** properties)
+{
+    if (properties == nullptr)
+    {
+        return Core::E_POINTER;
+    }
+    *properties = Core::MakeComObject<EndpointPropertyStore>(std::move(friendlyName)).Detach();
+    return Core::S_OK;
+}
+
 Core::HRESULT EndpointPropertyStore::GetValue(const PropertyKey& key, Core::tstring& value)
 {
     const bool isFriendlyName =

@@ -12,6 +12,9 @@ class EndpointPropertyStore : public Core::ComObject<IPropertyStore>
 public:
     explicit EndpointPropertyStore(Core::tstring friendlyName);
 
+    // What an endpoint's OpenPropertyStore answers: a new store, with one reference, in *properties.
+    static Core::HRESULT Open(Core::tstring friendlyName, IPropertyStore** properties);
+
     Core::HRESULT GetValue(const PropertyKey& key, Core::tstring& value) override;
 
 private:

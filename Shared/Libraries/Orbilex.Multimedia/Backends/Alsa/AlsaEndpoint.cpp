@@ -22,12 +22,7 @@ Core::HRESULT AlsaEndpoint::Activate(const Core::IID& interfaceId, std::uint32_t
 
 Core::HRESULT AlsaEndpoint::OpenPropertyStore(std::uint32_t, IPropertyStore** properties)
 {
-    if (properties == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    *properties = Core::MakeComObject<EndpointPropertyStore>(info.friendlyName).Detach();
-    return Core::S_OK;
+    return EndpointPropertyStore::Open(info.friendlyName, properties);
 }
 
 Core::HRESULT AlsaEndpoint::GetId(Core::tstring& id)

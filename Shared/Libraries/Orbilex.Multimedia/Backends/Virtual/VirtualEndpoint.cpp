@@ -37,12 +37,7 @@ Core::HRESULT VirtualEndpoint::Activate(const Core::IID& interfaceId, std::uint3
 
 Core::HRESULT VirtualEndpoint::OpenPropertyStore(std::uint32_t, IPropertyStore** properties)
 {
-    if (properties == nullptr)
-    {
-        return Core::E_POINTER;
-    }
-    *properties = Core::MakeComObject<EndpointPropertyStore>(settings.name).Detach();
-    return Core::S_OK;
+    return EndpointPropertyStore::Open(settings.name, properties);
 }
 
 Core::HRESULT VirtualEndpoint::GetId(Core::tstring& id)

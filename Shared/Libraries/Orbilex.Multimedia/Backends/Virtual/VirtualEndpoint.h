@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Backends/Virtual/VirtualEndpointSettings.h"
+#include "Backends/Virtual/VirtualInitialization.h"
 #include "Orbilex/Core/ComObject.h"
 #include "Orbilex/Core/CriticalSection.h"
 #include "Orbilex/Core/Event.h"
@@ -15,16 +16,6 @@ namespace Orbilex::Multimedia::Backends
 {
 
 class VirtualAudioClient;
-
-// The parameters of the last successful stream initialisation on an endpoint.
-struct VirtualInitialization
-{
-    ShareMode shareMode = ShareMode::Shared;
-    std::uint32_t streamFlags = 0;
-    std::int64_t bufferDuration = 0;
-    std::int64_t periodicity = 0;
-    WaveFormatExtensible format;
-};
 
 // An audio endpoint in memory: it plays nothing, keeps what is rendered to it for inspection, and
 // stands in for a sound card in tests and on machines without one.
