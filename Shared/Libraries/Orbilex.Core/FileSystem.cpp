@@ -26,6 +26,12 @@ bool StatusMatches(const tstring& path, mode_t type)
     return ::stat(NativePath::FromPath(path).c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type;
 }
 
+// Raises the error that the last call on the path left in errno.
+void ThrowLastError(const std::string& nativePath, std::int32_t lineNumber)
+{
+    SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), ThisFile, lineNumber);
+}
+
 // A missing entry of a two-path call reads "path not found" when the folder of either path is missing.
 std::uint32_t TwoPathError(int errorNumber, const std::string& first, const std::string& second)
 {
@@ -66,7 +72,7 @@ bool FileSystem::IsAbsent(const tstring& path)
     {
         return true;
     }
-    SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), ThisFile, __LINE__);
+    ThrowLastError(nativePath, __LINE__);
     return false;
 }
 
@@ -101,7 +107,7 @@ void FileSystem::RemoveFile(const tstring& path)
     const std::string nativePath = NativePath::FromPath(path);
     if (::unlink(nativePath.c_str()) != 0 && errno != ENOENT)
     {
-        SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), ThisFile, __LINE__);
+        ThrowLastError(nativePath, __LINE__);
     }
 }
 
@@ -111,7 +117,7 @@ void FileSystem::FlushDirectory(const tstring& path)
     const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
     {
-        SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), ThisFile, __LINE__);
+        ThrowLastError(nativePath, __LINE__);
         return;
     }
     // Some filesystems cannot flush a folder (EINVAL); their entries are then as safe as they get.

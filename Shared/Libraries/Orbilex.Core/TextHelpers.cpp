@@ -45,8 +45,7 @@ char EncodeAnsi(wchar_t character)
     return Unmappable;
 }
 
-template <class Unsigned>
-tstring DecimalDigits(Unsigned magnitude)
+template <class Unsigned> tstring DecimalDigits(Unsigned magnitude)
 {
     tstring digits;
     do
@@ -97,18 +96,25 @@ char32_t DecodeUtf8(const std::string& text, std::size_t& i)
     }
     int length = 0;
     char32_t code = 0;
+    // Below the minimum, the sequence is an overlong form of a shorter one.
     char32_t minimum = 0;
     if ((lead & 0xE0) == 0xC0)
     {
-        length = 1, code = lead & 0x1F, minimum = 0x80;
+        length = 1;
+        code = lead & 0x1F;
+        minimum = 0x80;
     }
     else if ((lead & 0xF0) == 0xE0)
     {
-        length = 2, code = lead & 0x0F, minimum = 0x800;
+        length = 2;
+        code = lead & 0x0F;
+        minimum = 0x800;
     }
     else if ((lead & 0xF8) == 0xF0)
     {
-        length = 3, code = lead & 0x07, minimum = 0x10000;
+        length = 3;
+        code = lead & 0x07;
+        minimum = 0x10000;
     }
     else
     {
@@ -172,7 +178,10 @@ tstring to_tstring(std::int32_t number)
     return L"-" + DecimalDigits(0u - static_cast<std::uint32_t>(number));
 }
 
-tstring to_tstring(std::uint32_t number) { return DecimalDigits(number); }
+tstring to_tstring(std::uint32_t number)
+{
+    return DecimalDigits(number);
+}
 
 tstring extract_file_name(const tstring& path)
 {

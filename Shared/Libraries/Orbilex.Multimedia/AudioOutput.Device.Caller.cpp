@@ -1,6 +1,5 @@
 #include "Orbilex/Multimedia/AudioOutput.h"
 
-#include <exception>
 #include <optional>
 #include <string_view>
 

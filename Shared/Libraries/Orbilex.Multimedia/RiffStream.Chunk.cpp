@@ -64,6 +64,7 @@ RiffStream::Chunk::Chunk(Chunk* parent, Stream& stream, std::uint32_t id)
 RiffStream::Chunk::~Chunk()
 {
     CompleteQuietly();
+    // Last child first, the reverse of their creation.
     while (!children.empty())
     {
         children.pop_back();

@@ -12,7 +12,7 @@ template <class T> struct StereoSample
     friend constexpr bool operator==(const StereoSample&, const StereoSample&) = default;
 };
 
-template <class T> constexpr bool IsStereoSample = false;
-template <class Channel> constexpr bool IsStereoSample<StereoSample<Channel>> = true;
+template <class T> inline constexpr bool IsStereoSample = false;
+template <class Channel> inline constexpr bool IsStereoSample<StereoSample<Channel>> = true;
 
 } // namespace Orbilex::Audio

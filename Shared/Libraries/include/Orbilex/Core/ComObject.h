@@ -60,13 +60,17 @@ private:
         return static_cast<IUnknown*>(first);
     }
 
+    // The first of Interfaces... with that id, or null.
     void* FindInterface(const IID& interfaceId)
     {
         void* found = nullptr;
-        ((found == nullptr&& interfaceId == Interfaces::InterfaceId ? found = static_cast<Interfaces*>(this)
-                                                                    : found),
-         ...);
+        static_cast<void>((((found = IfNamed<Interfaces>(interfaceId)) != nullptr) || ...));
         return found;
+    }
+
+    template <class Interface> void* IfNamed(const IID& interfaceId)
+    {
+        return interfaceId == Interface::InterfaceId ? static_cast<Interface*>(this) : nullptr;
     }
 
     std::atomic<std::uint32_t> referenceCount{1};

@@ -32,7 +32,9 @@ public:
     void* operator+=(const Handler& handler)
     {
         const CriticalSection::AutoLock lock(criticalSection);
-        Handler stored(handler);
+        // Token and entry come from one copy, so that they agree even while another thread assigns
+        // to the handler.
+        const Handler stored(handler); // NOLINT(performance-unnecessary-copy-initialization)
         void* const token = stored.GetTargetAddress();
         if (token != nullptr)
         {

@@ -33,7 +33,7 @@ public:
         {
             return {};
         }
-        auto slot = std::make_shared<Slot>(Slot{EventToken::Next(), std::move(handler), true});
+        auto slot = std::make_shared<Slot>(Slot{EventToken::Next(), std::move(handler)});
         slots.push_back(slot);
         return slot->token;
     }
@@ -56,7 +56,7 @@ protected:
     {
         EventToken token;
         Handler handler;
-        bool subscribed;
+        bool subscribed = true;
     };
 
     Event() = default;
