@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "Orbilex/Audio/Monaural24BitSample.h"
 #include "Orbilex/Audio/StereoSample.h"

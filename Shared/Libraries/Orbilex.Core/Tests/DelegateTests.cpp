@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
-#include <string>
 #include <thread>
 
 #include "Orbilex/Core/Delegate.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Orbilex/Core/ComException.h"

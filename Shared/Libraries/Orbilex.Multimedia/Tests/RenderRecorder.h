@@ -14,8 +14,8 @@ namespace Orbilex::Multimedia::Testing
 
 // A DataRequired handler that fills each buffer with a counting byte pattern, or with silence once
 // a given number of bytes has been written, and keeps what it was asked for and what it wrote. It
-// may be told to throw on one call. Safe to read from the test's
-// thread while the render thread calls it.
+// may be told to throw on one call. Safe to read from the test's thread while the render thread
+// calls it.
 class RenderRecorder
 {
 public:

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "ByteBuilder.h"
@@ -15,7 +14,6 @@ namespace Orbilex::Multimedia
 namespace
 {
 
-using Core::ComException;
 using Core::Stream;
 using Testing::ByteBuilder;
 using Testing::MemoryStream;
@@ -220,10 +218,9 @@ TEST(RiffStream, ConsistencyAddsOwnSizeAndEachChildWithItsHeader)
         RiffStream riff(FormType);
         riff.Attach(stream);
         RiffStream::RiffChunk& root = *riff.GetRoot();
-        for (const char* id : {"aaaa", "bbbb", "cccc"})
+        for (const std::uint32_t id : {MakeFourCC("aaaa"), MakeFourCC("bbbb"), MakeFourCC("cccc")})
         {
-            const std::uint32_t fourCC = id[0] | id[1] << 8 | id[2] << 16 | id[3] << 24;
-            const Chunk& child = root.CreateChild<Chunk>(fourCC);
+            const Chunk& child = root.CreateChild<Chunk>(id);
             stream.Seek(child.GetEndPosition(), Stream::Origin::Begin);
         }
         EXPECT_EQ(root.IsConsistent(), c.consistent);
