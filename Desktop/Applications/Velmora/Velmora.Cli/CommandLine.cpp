@@ -116,7 +116,7 @@ ExitStatus CommandLine::Help() const
     {
         throw UnknownCommand(helpTopic);
     }
-    session.GetTerminal().GetOutput() << command->help();
+    session.GetTerminal().GetOutput() << command->help(app.get_name());
     return ExitStatus::Success;
 }
 

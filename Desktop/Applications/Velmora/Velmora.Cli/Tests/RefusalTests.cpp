@@ -207,7 +207,9 @@ TEST_F(RefusalTest, HelpAndVersionGoToStandardOutput)
     {
         EXPECT_NE(help.find(command), std::string::npos) << command;
     }
-    EXPECT_NE(Succeed({"help", "add-wav"}).find("--multisample"), std::string::npos);
+    const std::string addWav = Succeed({"help", "add-wav"});
+    EXPECT_NE(addWav.find("--multisample"), std::string::npos);
+    EXPECT_NE(addWav.find("Usage: velmora add-wav "), std::string::npos) << addWav;
     EXPECT_NE(Succeed({"check", "--help"}).find("C4 = key 60"), std::string::npos);
     EXPECT_EQ(Succeed({"--version"}).rfind("velmora ", 0), 0u);
 }
