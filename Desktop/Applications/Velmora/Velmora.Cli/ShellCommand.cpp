@@ -43,7 +43,7 @@ ExitStatus ShellCommand::Run()
     document.Open(Session::ToPath(folder));
     ShellState state;
     ExitStatus result = ExitStatus::Success;
-    for (;;)
+    for (int lineNumber = 1;; ++lineNumber)
     {
         std::string line;
         const bool hasLine = ReadLine(line);
@@ -56,6 +56,8 @@ ExitStatus ShellCommand::Run()
         const ExitStatus status = CommandLine(lineSession, state).RunLine(hasLine ? line : "quit");
         if (isScript && (status == ExitStatus::Failure || status == ExitStatus::UsageError))
         {
+            // A long script may repeat a command; say which line it was.
+            terminal.GetErrors() << "velmora: the script stopped at line " << lineNumber << '\n';
             return status;
         }
         result = status == ExitStatus::ProblemsFound ? status : result;

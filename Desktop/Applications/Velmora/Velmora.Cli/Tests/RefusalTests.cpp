@@ -188,7 +188,8 @@ TEST_F(RefusalTest, UnknownFieldsNeedTheirOption)
     const RunResult shell =
         Run({"shell", "pair"}, "set header Unknown1=3 --unknown-fields\nset index 0 0 Bank=3\nsave\n");
     EXPECT_EQ(shell.exitStatus, 1);
-    EXPECT_EQ(shell.errors, "velmora: Unspecified error (0x80004005)\n");
+    EXPECT_EQ(shell.errors,
+              "velmora: Unspecified error (0x80004005)\nvelmora: the script stopped at line 2\n");
     EXPECT_EQ(PairBytes(), before);
 }
 

@@ -45,7 +45,8 @@ TEST_F(ShellTest, AFailingLineEndsTheScriptWithNothingSaved)
                                                     "set sample 0 Pitch=99999\n"
                                                     "save\n");
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.errors, "velmora: The parameter is incorrect. (0x80070057)\n");
+    EXPECT_EQ(result.errors, "velmora: The parameter is incorrect. (0x80070057)\n"
+                             "velmora: the script stopped at line 2\n");
     EXPECT_EQ(PairBytes(), before);
 }
 
@@ -75,7 +76,8 @@ TEST_F(ShellTest, ALinesYesAnswersOnlyThatLinesQuestions)
         Run({"shell", "pair"}, "set sample 1 Name=Other\nsave first --yes\nsave second\n");
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.errors, "velmora: nothing was saved: \"META.IMG\" and \"SAMPLE.IMG\" already exist in "
-                             "second (--yes overwrites them)\n");
+                             "second (--yes overwrites them)\n"
+                             "velmora: the script stopped at line 3\n");
     EXPECT_EQ(SucceedJson({"show", "first", "sample", "1"})["Name"], "Other");
     EXPECT_EQ(PairBytes("second"), second);
 }
