@@ -1,9 +1,10 @@
 // Loads a "META.IMG" of fuzzed bytes beside a small "SAMPLE.IMG", asks the consistency query, saves the
 // pair into another folder, and decodes every sample through the main data model as the main window decodes
-// the one selected. Whatever the bytes, nothing may crash or read outside a buffer; a pair that loaded must
-// be saved as it was read.
+// the one selected; on request it then edits the records. Whatever the bytes, nothing may crash or read
+// outside a buffer; a pair that loaded must be saved as it was read.
 //
-// Input: one control byte (bit 0: validation off; bit 1: no "SAMPLE.IMG" beside it), then "META.IMG".
+// Input: one control byte (bit 0: validation off; bit 1: no "SAMPLE.IMG" beside it; bit 2: edit the
+// records afterwards), then "META.IMG".
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,8 @@ constexpr std::size_t SmallSampleDataSize = 4096;
 // The main window decodes one sample at a time; a file of many samples spanning the whole data area
 // would otherwise keep one input busy for minutes.
 constexpr std::uint64_t DecodedPointBudget = std::uint64_t{1} << 22;
+// The records edited of each kind; the operations are the same for every further record.
+constexpr int EditedRecords = 8;
 
 std::vector<std::uint8_t> SmallSampleData()
 {
@@ -125,17 +128,44 @@ void RequireSavedAsLoaded(const Fixture& fixture, std::span<const std::uint8_t> 
               "the saved SAMPLE.IMG lost its trailer");
 }
 
-template <class Load> bool Loads(Load load)
+// Runs the operation and tells whether it succeeded; the refusals of a damaged pair are expected, any other
+// exception is not.
+template <class Operation> bool Attempt(Operation operation)
 {
     try
     {
-        load();
+        operation();
         return true;
     }
     catch (const Orbilex::Core::ComException&)
     {
         return false;
     }
+}
+
+// Edits whatever the load left, as a shell that skipped the consistency query would: each editing operation
+// on the first records, then compaction. The operations must refuse what they cannot do safely.
+void EditEveryRecord(SampleImage& image)
+{
+    const int multisamples = std::min<int>(static_cast<int>(image.GetMultisamples().size()), EditedRecords);
+    for (int k = 0; k < multisamples; ++k)
+    {
+        Attempt([&] { image.InsertIndex(k, 0); });
+        Attempt([&] { image.MoveIndex(k, 0, 1); });
+        Attempt([&] { image.RemoveIndex(k, 1); });
+        Attempt([&] { image.CheckIndices(k); });
+        Attempt([&] { image.CopyMultisample(k, 0); });
+        Attempt([&] { image.MoveMultisample(0, k); });
+        Attempt([&] { image.RemoveMultisample(k); });
+    }
+    const int samples = std::min<int>(static_cast<int>(image.GetSamples().size()), EditedRecords);
+    for (int i = 0; i < samples; ++i)
+    {
+        Attempt([&] { image.CopySample(i, 0); });
+        Attempt([&] { image.MoveSample(0, i); });
+        Attempt([&] { image.RemoveSample(i); });
+    }
+    Attempt([&] { image.OptimizeSamples(); });
 }
 
 } // namespace
@@ -151,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fixture.scratch.WriteFile(hasSampleData ? "pair/META.IMG" : "meta-only/META.IMG", meta);
 
     SampleImage::SetValidationCheckEnabled((control & 1) == 0);
-    const bool loaded = Loads([&] { fixture.image.Load(folder); });
+    const bool loaded = Attempt([&] { fixture.image.Load(folder); });
     FuzzCheck(hasSampleData || !loaded, "a pair without SAMPLE.IMG loaded");
     // A failed load leaves the image as far as it got; querying and saving it must be safe too.
     static_cast<void>(fixture.image.CheckConsistency());
@@ -160,8 +190,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         RequireSavedAsLoaded(fixture, meta, hasSampleData);
     }
-    FuzzCheck(Loads([&] { fixture.model.Load(folder); }) == loaded, "the data model loads otherwise");
+    FuzzCheck(Attempt([&] { fixture.model.Load(folder); }) == loaded, "the data model loads otherwise");
     DecodeEverySample(fixture.model);
+    if ((control & 4) != 0)
+    {
+        EditEveryRecord(fixture.image);
+    }
     SampleImage::SetValidationCheckEnabled(true);
     return 0;
 }
