@@ -118,13 +118,9 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::FindLeftovers(const std
     {
         return {};
     }
-    std::string names;
-    for (const auto& name : leftovers.GetFileNames())
-    {
-        names += (names.empty() ? "" : ", ") + stdext::to_utf8(name);
-    }
     const std::string advice = stdext::to_utf8(leftovers.Describe());
-    return {{"SaveLeftovers", -1, -1, -1, advice, names + ": " + advice}};
+    return {
+        {"SaveLeftovers", -1, -1, -1, advice, stdext::to_utf8(leftovers.ListFileNames()) + ": " + advice}};
 }
 
 std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckTopKeys(Document& document)

@@ -6,6 +6,7 @@
 
 #include "CommandError.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Tools/SaveLeftovers.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
@@ -37,6 +38,19 @@ bool IsSameFolder(const stdext::tstring& first, const stdext::tstring& second)
     return isSame || (!second.empty() && first == second);
 }
 
+// The save refuses to start while a backup of an interrupted save is left, as it may be the only good copy of
+// the old pair; the library's "The file exists." would not tell which file or what to do.
+void RequireNoBackupsLeft(const stdext::tstring& path)
+{
+    const Core::Tools::SaveLeftovers leftovers(path);
+    if (leftovers.IsSaveRefused())
+    {
+        throw CommandError::Failure(L"nothing was saved: an interrupted save left " +
+                                    leftovers.ListFileNames() + L" in " + path + L" (velmora check " + path +
+                                    L" says what to do)");
+    }
+}
+
 } // namespace
 
 Document::Document(const Terminal& terminal, const GlobalOptions& options)
@@ -60,6 +74,7 @@ void Document::Open(const stdext::tstring& path)
 
 void Document::Save(const stdext::tstring& path)
 {
+    RequireNoBackupsLeft(path);
     interaction->SetFolder(path);
     interaction->SetOverwriteExpected(IsSameFolder(path, folder));
     interaction->ForgetAnswers();

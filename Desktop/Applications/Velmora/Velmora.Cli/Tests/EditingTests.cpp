@@ -167,7 +167,8 @@ TEST_F(EditingTest, CheckTellsHowToRecoverFromAnInterruptedSave)
     const std::string before = PairBytes();
     const RunResult save = Run({"set", "pair", "sample", "0", "Name=Blocked"});
     EXPECT_EQ(save.exitStatus, 1);
-    EXPECT_EQ(save.errors, "velmora: The file exists. (0x80070050)\n");
+    EXPECT_EQ(save.errors, "velmora: nothing was saved: an interrupted save left META.IMG.velmora-backup, "
+                           "SAMPLE.IMG.velmora-backup in pair (velmora check pair says what to do)\n");
     EXPECT_EQ(PairBytes(), before);
 }
 

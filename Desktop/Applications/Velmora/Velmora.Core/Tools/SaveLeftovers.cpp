@@ -65,6 +65,16 @@ SaveLeftovers::SaveLeftovers(const stdext::tstring& folder)
     }
 }
 
+stdext::tstring SaveLeftovers::ListFileNames() const
+{
+    stdext::tstring names;
+    for (const auto& name : fileNames)
+    {
+        names += (names.empty() ? L"" : L", ") + name;
+    }
+    return names;
+}
+
 stdext::tstring SaveLeftovers::Describe() const
 {
     switch (state)

@@ -32,6 +32,10 @@ public:
     State GetState() const { return state; }
     // The leftover files present, by name.
     const std::vector<stdext::tstring>& GetFileNames() const { return fileNames; }
+    // Those names separated by ", ", for a message.
+    stdext::tstring ListFileNames() const;
+    // A backup is left, so another save into the folder is refused.
+    bool IsSaveRefused() const { return state == State::Replacing || state == State::Discarding; }
     // What the state means and the commands that restore the previous pair (or keep the new one); empty
     // when clean.
     stdext::tstring Describe() const;

@@ -45,21 +45,27 @@ struct Case
     SaveLeftovers::State state;
     // A word the advice must hold.
     const wchar_t* advice;
+    bool isSaveRefused;
 };
 
 TEST_F(SaveLeftoversTest, TellsEachStateOfAnInterruptedSave)
 {
     using State = SaveLeftovers::State;
     const Case cases[] = {
-        {{"META.IMG", "SAMPLE.IMG"}, State::Clean, L""},
-        {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-new"}, State::Writing, L"rm -f META.IMG.velmora-new"},
+        {{"META.IMG", "SAMPLE.IMG"}, State::Clean, L"", false},
+        {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-new"},
+         State::Writing,
+         L"rm -f META.IMG.velmora-new",
+         false},
         {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-new", "META.IMG.velmora-backup",
           "SAMPLE.IMG.velmora-backup"},
          State::Replacing,
-         L"mv META.IMG.velmora-backup META.IMG; mv SAMPLE.IMG.velmora-backup SAMPLE.IMG"},
+         L"mv META.IMG.velmora-backup META.IMG; mv SAMPLE.IMG.velmora-backup SAMPLE.IMG",
+         true},
         {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-backup", "SAMPLE.IMG.velmora-backup"},
          State::Discarding,
-         L"rm -f META.IMG.velmora-backup SAMPLE.IMG.velmora-backup"},
+         L"rm -f META.IMG.velmora-backup SAMPLE.IMG.velmora-backup",
+         true},
     };
     for (const Case& test : cases)
     {
@@ -71,7 +77,11 @@ TEST_F(SaveLeftoversTest, TellsEachStateOfAnInterruptedSave)
         EXPECT_NE(leftovers.Describe().find(test.advice), std::wstring::npos)
             << stdext::to_utf8(leftovers.Describe());
         EXPECT_EQ(leftovers.GetFileNames().size(), test.files.size() - 2);
+        EXPECT_EQ(leftovers.IsSaveRefused(), test.isSaveRefused) << test.files.size();
     }
+    Create({"META.IMG.velmora-backup", "SAMPLE.IMG.velmora-new"});
+    EXPECT_EQ(Look().ListFileNames(),
+              L"META.IMG.velmora-backup, SAMPLE.IMG.velmora-backup, SAMPLE.IMG.velmora-new");
 }
 
 TEST_F(SaveLeftoversTest, AMissingFolderHasNone)
