@@ -1,5 +1,6 @@
 #include "DataModels/SampleImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Orbilex/Core/ThrowHelpers.h"
@@ -80,8 +81,9 @@ void SampleImage::OptimizeSamples()
         if (removed > 0)
         {
             // Moving a loop that lies outside the sample would run below address 0; it is clamped
-            // into the sample first, where moving it gap by gap would leave it as well.
-            sample->SetLoopAddress(sample->GetLoopAddress());
+            // into the sample first, where moving it gap by gap would leave it as well. A loop beyond the
+            // data area, which the setter refuses, is taken down to the end first.
+            sample->SetLoopAddress(std::min(sample->GetLoopAddress(), end));
             sample->MoveTo(start - removed);
         }
         sample->SetBufferAddress(bufferAddress);

@@ -1,5 +1,7 @@
 #include "DataModels/SampleImage.h"
 
+#include <algorithm>
+
 #include "Orbilex/Core/ThrowHelpers.h"
 
 namespace Velmora::Core::DataModels
@@ -307,9 +309,11 @@ bool SampleImage::Sample::SetName(const stdext::tstring& name)
 
 void SampleImage::Sample::ClampOffsets()
 {
+    // A word read from a file may hold an address beyond the data area, which the setter refuses; taking it
+    // down to the end first leaves the setter only the clamp.
     for (auto dependent = DependentAddresses.begin() + 1; dependent != DependentAddresses.end(); ++dependent)
     {
-        (this->*dependent->set)((this->*dependent->get)());
+        (this->*dependent->set)(std::min((this->*dependent->get)(), GetEndAddress()));
     }
 }
 

@@ -334,6 +334,23 @@ TEST(SampleImageOptimization, EqualsClosingTheGapsOneAtATime)
     }
 }
 
+TEST(SampleImageOptimization, ALoopOrOffsetBeyondTheDataAreaIsClampedIntoTheSample)
+{
+    SampleImage image;
+    AppendBytes(image, 100);
+    AppendBytes(image, 100);
+    // Raw words of the highest address, as a damaged file may hold them: the loop and offset 5.
+    Sample& sample = *image.GetSamples()[1];
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&sample) + 16, "\xFF\xFF\xFF\x03", 4);
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&sample) + 44, "\xFF\xFF\xFF\x03", 4);
+    image.RemoveSample(0);
+    image.OptimizeSamples();
+    EXPECT_EQ(sample.GetStartAddress(), 0u);
+    EXPECT_EQ(sample.GetEndAddress(), 99u);
+    EXPECT_EQ(sample.GetLoopAddress(), 99u);
+    EXPECT_EQ(sample.GetOffset5Address(), 99u);
+}
+
 TEST(SampleImageOptimization, AForeignTrailerFailsAfterCompacting)
 {
     const Testing::TestFolder folder;
