@@ -11,7 +11,7 @@ namespace
 {
 
 // The English system texts of the codes that this system raises.
-constexpr std::array<std::pair<std::uint32_t, const wchar_t*>, 20> MessageTable{{
+constexpr auto MessageTable = std::to_array<std::pair<std::uint32_t, const wchar_t*>>({
     {0x80004005u, L"Unspecified error"},
     {0x8000FFFFu, L"Catastrophic failure"},
     {0x80070057u, L"The parameter is incorrect."},
@@ -32,7 +32,7 @@ constexpr std::array<std::pair<std::uint32_t, const wchar_t*>, 20> MessageTable{
     {0x8007045Du, L"The request could not be performed because of an I/O device error."},
     {0x80010106u, L"Cannot change thread mode after it is set."},
     {0x8007001Fu, L"A device attached to the system is not functioning."},
-}};
+});
 
 tstring FallbackText(std::uint32_t code)
 {

@@ -15,7 +15,7 @@ namespace Orbilex::Core
 namespace
 {
 
-constexpr std::array<std::pair<int, std::uint32_t>, 15> ErrorTable{{
+constexpr auto ErrorTable = std::to_array<std::pair<int, std::uint32_t>>({
     {ENOENT, Win32Error::FileNotFound},
     {ENOTDIR, Win32Error::PathNotFound},
     {EACCES, Win32Error::AccessDenied},
@@ -31,7 +31,7 @@ constexpr std::array<std::pair<int, std::uint32_t>, 15> ErrorTable{{
     {ENFILE, Win32Error::TooManyOpenFiles},
     {ENOMEM, Win32Error::OutOfMemory},
     {EIO, Win32Error::IoDevice},
-}};
+});
 
 std::string ParentFolder(const std::string& path)
 {
