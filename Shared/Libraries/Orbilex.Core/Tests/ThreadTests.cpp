@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/Event.h"
@@ -51,7 +52,10 @@ public:
         std::atomic<int> passes = 0;
     };
 
-    explicit Worker(std::shared_ptr<Counters> counters = std::make_shared<Counters>()) : counters(counters) {}
+    explicit Worker(std::shared_ptr<Counters> counters = std::make_shared<Counters>())
+        : counters(std::move(counters))
+    {
+    }
 
     void RequestStop() override
     {

@@ -43,4 +43,5 @@ private:
 
 } // namespace Orbilex::Multimedia
 
+// The devices are what an AudioOutput hands out, so its users get their class with it.
 #include "Orbilex/Multimedia/AudioOutput.Device.h"

@@ -7,9 +7,6 @@ namespace Tarvenel::ComponentModel
 class CancelEventArgs
 {
 public:
-    CancelEventArgs() = default;
-    explicit CancelEventArgs(bool cancel) : cancel(cancel) {}
-
     bool GetCancel() const { return cancel; }
     void SetCancel(bool value) { cancel = value; }
 
