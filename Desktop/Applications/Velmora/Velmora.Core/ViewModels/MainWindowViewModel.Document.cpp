@@ -9,6 +9,7 @@
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/RowRemoval.h"
 #include "ViewModels/SampleViewModel.h"
 #include "ViewModels/SoundImage.h"
 
@@ -201,10 +202,11 @@ void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
     SetIsModified(false);
 }
 
+// Multisample rows first: once their index rows are gone, a removed sample row has no SampleId to announce.
 void MainWindowViewModel::RemoveAllRows()
 {
-    RemoveRowsFromFront(multisamples);
-    RemoveRowsFromFront(samples);
+    RemoveRowsFromBack(multisamples);
+    RemoveRowsFromBack(samples);
 }
 
 void MainWindowViewModel::AppendMissingMultisampleRows()

@@ -240,11 +240,10 @@ void MainWindowViewModel::Dispose()
     }
     isDisposed = true;
     SetSelectedSample(nullptr);
-    RemoveRowsFromFront(samples);
-    samples.CollectionChanged().Unsubscribe(samplesChangedToken);
     SetSelectedIndex(nullptr);
     SetSelectedMultisample(nullptr);
-    RemoveRowsFromFront(multisamples);
+    RemoveAllRows();
+    samples.CollectionChanged().Unsubscribe(samplesChangedToken);
     multisamples.CollectionChanged().Unsubscribe(multisamplesChangedToken);
     metaImageHeader->Dispose();
     metaImageHeader.reset();

@@ -233,15 +233,6 @@ private:
         finish();
     }
 
-    // Lists are emptied one row at a time, so that the change handling detaches and disposes each row.
-    template <class Collection> static void RemoveRowsFromFront(Collection& rows)
-    {
-        while (rows.GetCount() > 0)
-        {
-            rows.RemoveAt(0);
-        }
-    }
-
     void FillAudioOutputDeviceNames();
     // For the settings, whose data-model setters report whether the value changed.
     void AnnounceIf(bool changed, std::wstring_view propertyName);

@@ -12,6 +12,7 @@
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/RecordSetter.h"
 #include "ViewModels/RowPosition.h"
+#include "ViewModels/RowRemoval.h"
 #include "ViewModels/TrimmedName.h"
 
 namespace Velmora::Core::ViewModels
@@ -71,10 +72,7 @@ void MultisampleViewModel::Dispose()
         return;
     }
     SetSelectedIndex(nullptr);
-    while (indices.GetCount() > 0)
-    {
-        indices.RemoveAt(0);
-    }
+    RemoveRowsFromBack(indices);
     indices.CollectionChanged().Unsubscribe(std::exchange(indicesChangedToken, {}));
 }
 
