@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -69,6 +70,13 @@ private Q_SLOTS:
         QProcess process;
         QProcessEnvironment environment = ProgramEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // On a display Qt talks to D-Bus, whose library keeps one allocation to the end; a build with the
+        // leak checker must not count it against the program.
+        const QString suppressions = QDir(root.path()).filePath(QStringLiteral("lsan.supp"));
+        QFile file(suppressions);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("leak:libdbus-1.so\n") > 0);
+        file.close();
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
         environment.insert(QStringLiteral("PROGRAM"), QStringLiteral(VELMORA_DESKTOP_PROGRAM));
         environment.insert(QStringLiteral("FOLDER"), folder);
         environment.insert(QStringLiteral("TITLE"), QStringLiteral("program-test-pair"));

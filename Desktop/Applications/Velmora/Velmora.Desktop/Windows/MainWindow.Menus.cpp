@@ -45,9 +45,9 @@ QAction* MainWindow::AddCommandAction(QMenu& menu, const QString& text, const QK
 void MainWindow::BuildFileMenu()
 {
     fileMenu = menuBar()->addMenu(tr("&File"));
-    QToolBar* toolBar = addToolBar(tr("Document"));
-    toolBar->setObjectName(QStringLiteral("DocumentToolBar"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    documentToolBar = addToolBar(tr("Document"));
+    documentToolBar->setObjectName(QStringLiteral("DocumentToolBar"));
+    documentToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     struct DocumentCommand
     {
         QString text;
@@ -66,13 +66,13 @@ void MainWindow::BuildFileMenu()
     {
         QAction* action = AddCommandAction(*fileMenu, command.text, command.shortcut);
         RunLongCommand(*new CommandBinding(*action, errorReporter, &command.command), command.progress);
-        toolBar->addAction(action);
+        documentToolBar->addAction(action);
     }
     fileMenu->addSeparator();
     exitAction = AddCommandAction(*fileMenu, tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
-    toolBar->addSeparator();
-    BuildPlaybackControls(*toolBar);
+    documentToolBar->addSeparator();
+    BuildPlaybackControls(*documentToolBar);
 }
 
 void MainWindow::BuildEditMenu()
@@ -82,13 +82,9 @@ void MainWindow::BuildEditMenu()
     AddActions(*editMenu->addMenu(tr("&Key zone")), keyZonePane->GetList().GetCommandActions());
     AddActions(*editMenu->addMenu(tr("&Sample")), samplePane->GetList().GetCommandActions());
     // Adding and removing samples can insert many files or compact the sample memory.
-    const QList<QAction*>& sampleActions = samplePane->GetList().GetCommandActions();
-    for (QAction* action : sampleActions)
+    for (CommandBinding* binding : samplePane->GetCommandBindings())
     {
-        if (auto* binding = action->findChild<CommandBinding*>())
-        {
-            RunLongCommand(*binding, tr("Working..."));
-        }
+        RunLongCommand(*binding, tr("Working..."));
     }
 }
 
@@ -144,11 +140,8 @@ void MainWindow::BuildPlaybackMenu()
     }
     QAction* stop = AddCommandAction(*menu, tr("&Stop"), QKeySequence(Qt::Key_Escape));
     sampleCommands.push_back(new CommandBinding(*stop, errorReporter));
-    for (QToolBar* toolBar : findChildren<QToolBar*>(QStringLiteral("DocumentToolBar")))
-    {
-        toolBar->addAction(play);
-        toolBar->addAction(stop);
-    }
+    documentToolBar->addAction(play);
+    documentToolBar->addAction(stop);
 }
 
 void MainWindow::BuildOptionsMenu()

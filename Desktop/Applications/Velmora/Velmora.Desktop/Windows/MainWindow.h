@@ -110,6 +110,7 @@ private:
     WaveformPane* waveformPane = nullptr;
     MemoryMeter* memoryMeter = nullptr;
     QMenu* fileMenu = nullptr;
+    QToolBar* documentToolBar = nullptr;
     QAction* exitAction = nullptr;
     QAction* playbackAction = nullptr;
     QComboBox* deviceChoice = nullptr;

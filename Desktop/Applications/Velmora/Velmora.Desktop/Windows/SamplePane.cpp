@@ -74,19 +74,22 @@ SamplePane::SamplePane(MainWindowViewModel& viewModel, PropertyBinding& viewMode
         errorReporter);
     list->FitColumns();
 
-    ListCommands::Add(*list, errorReporter,
-                      {{ListCommands::Append, &viewModel.GetAppendSampleCommand(), tr("Add WAVE...")},
-                       {ListCommands::Insert, &viewModel.GetInsertSampleCommand(), tr("Insert WAVE...")},
-                       {ListCommands::Copy, &viewModel.GetCopySampleCommand()},
-                       {ListCommands::Up, &viewModel.GetUpSampleCommand()},
-                       {ListCommands::Down, &viewModel.GetDownSampleCommand()},
-                       {ListCommands::Remove, &viewModel.GetRemoveSampleCommand()}});
+    commandBindings =
+        ListCommands::Add(*list, errorReporter,
+                          {{ListCommands::Append, &viewModel.GetAppendSampleCommand(), tr("Add WAVE...")},
+                           {ListCommands::Insert, &viewModel.GetInsertSampleCommand(), tr("Insert WAVE...")},
+                           {ListCommands::Copy, &viewModel.GetCopySampleCommand()},
+                           {ListCommands::Up, &viewModel.GetUpSampleCommand()},
+                           {ListCommands::Down, &viewModel.GetDownSampleCommand()},
+                           {ListCommands::Remove, &viewModel.GetRemoveSampleCommand()}});
     list->AddSeparator();
     QAction* exportSample = list->AddCommand(tr("Export..."), tr("Write the selected sample to a WAVE file"));
-    new CommandBinding(*exportSample, errorReporter, &viewModel.GetExportSampleCommand());
+    commandBindings.push_back(
+        new CommandBinding(*exportSample, errorReporter, &viewModel.GetExportSampleCommand()));
     QAction* filter =
         list->AddCommand(tr("Filter..."), tr("Show the emphasis filter of the selected sample"));
-    new CommandBinding(*filter, errorReporter, &viewModel.GetShowEmphasisFilterImpulseResponseCommand());
+    commandBindings.push_back(
+        new CommandBinding(*filter, errorReporter, &viewModel.GetShowEmphasisFilterImpulseResponseCommand()));
 }
 
 } // namespace Velmora::Desktop

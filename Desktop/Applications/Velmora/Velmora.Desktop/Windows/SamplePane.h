@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QWidget>
 
 #include "Binding/ErrorReporter.h"
@@ -12,6 +14,7 @@ class MainWindowViewModel;
 namespace Velmora::Desktop
 {
 
+class CommandBinding;
 class ListPane;
 class PropertyBinding;
 class SampleListView;
@@ -29,10 +32,13 @@ public:
 
     ListPane& GetList() const { return *list; }
     SampleListView& GetView() const { return *view; }
+    // The bindings of the list's commands, some of which (adding files, removing with compaction) take long.
+    const std::vector<CommandBinding*>& GetCommandBindings() const { return commandBindings; }
 
 private:
     SampleListView* view;
     ListPane* list;
+    std::vector<CommandBinding*> commandBindings;
 };
 
 } // namespace Velmora::Desktop
