@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
@@ -203,6 +204,40 @@ private Q_SLOTS:
         QCOMPARE(after(zones), QStringList{"changed 0,0-1,0"});
         QCOMPARE(Cell(pair.KeyZones(), 0, 0), QStringLiteral("Sample 0"));
         QCOMPARE(Cell(pair.Samples(), 0, 0), QStringLiteral("Sample 1"));
+    }
+
+    // Play and Stop are there while playback is on, for the selected sample; the device stays while it plays.
+    // The top-key check answers in a message box.
+    void PlaybackAndTheKeyCheckAreReachable()
+    {
+        OpenPair pair;
+        MainWindow& window = pair.Window();
+        QAction* playback = nullptr;
+        QAction* play = nullptr;
+        for (QAction* action : window.findChildren<QAction*>())
+        {
+            playback = action->text() == QStringLiteral("Playback") ? action : playback;
+            play = action->text() == QStringLiteral("&Play") ? action : play;
+        }
+        QVERIFY(playback && play);
+        ClickRow(pair.Samples(), 0);
+        QVERIFY(!play->isEnabled());
+        playback->trigger();
+        QVERIFY(pair.ViewModel().IsSamplePlaybackEnabled());
+        QVERIFY(play->isEnabled());
+        QCOMPARE(play->shortcut(), QKeySequence(Qt::Key_Space));
+        QVERIFY(!window.findChild<QComboBox*>()->isEnabled());
+        play->trigger();
+        playback->trigger();
+        QVERIFY(!pair.ViewModel().IsSamplePlaybackEnabled());
+        QVERIFY(!play->isEnabled());
+
+        ClickRow(pair.Multisamples(), 0);
+        ModalAnswers answers;
+        answers.Then(ModalAnswers::Click(QMessageBox::Ok));
+        Trigger(window.GetKeyZonePane().GetList(), QStringLiteral("Check keys"));
+        QCOMPARE(answers.GetMessages(),
+                 QStringList{QStringLiteral("These indices have valid top key values.")});
     }
 
     // A value the record refuses shows the library's message and puts the field back.
