@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "DataModels/MainDataModel.h"
+#include "Tarvenel/ComponentModel/EventToken.h"
+#include "Tarvenel/Windows/Input/RelayCommand.h"
 #include "ViewModels/FilterCoefficientScale.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/RecordSetter.h"
@@ -61,43 +63,23 @@ AddressField FieldAt(std::size_t position)
 
 } // namespace
 
+struct SampleViewModel::Commands
+{
+    using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
+    using CommandList = std::array<std::unique_ptr<RelayCommand>, AddressFieldCount>;
+
+    CommandList previous;
+    CommandList next;
+    std::array<std::unique_ptr<RelayCommand>, PlaybackStartFields.size()> playback;
+    std::unique_ptr<RelayCommand> stop;
+    // Empty once the row is disposed, and for commands made after that.
+    Tarvenel::ComponentModel::EventToken mainWindowChangedToken;
+};
+
 SampleViewModel::SampleViewModel(std::shared_ptr<Sample> sample, MainWindowViewModel& mainWindowViewModel)
     : sample(std::move(sample)), mainWindowViewModel(mainWindowViewModel),
       actualStartAddress(this->sample->GetStartAddress()), actualEndAddress(this->sample->GetEndAddress())
 {
-    for (std::size_t position = 0; position < AddressFieldCount; ++position)
-    {
-        const AddressField field = FieldAt(position);
-        previousCommands[position] = std::make_unique<RelayCommand>(
-            [this, field] { MoveAddressToPreviousZeroCrossPointCommandOnExecute(field); },
-            [this, field] { return MoveAddressToPreviousZeroCrossPointCommandOnCanExecute(field); });
-    }
-    for (std::size_t position = 0; position < AddressFieldCount; ++position)
-    {
-        const AddressField field = FieldAt(position);
-        nextCommands[position] = std::make_unique<RelayCommand>(
-            [this, field] { MoveAddressToNextZeroCrossPointCommandOnExecute(field); },
-            [this, field] { return MoveAddressToNextZeroCrossPointCommandOnCanExecute(field); });
-    }
-    for (std::size_t position = 0; position < PlaybackStartCount; ++position)
-    {
-        const AddressField field = PlaybackStartFields[position];
-        playbackCommands[position] =
-            std::make_unique<RelayCommand>([this, field] { StartSamplePlaybackCommandOnExecute(field); },
-                                           [this] { return SamplePlaybackCommandOnCanExecute(); });
-    }
-    stopSamplePlaybackCommand =
-        std::make_unique<RelayCommand>([this] { StopSamplePlaybackCommandOnExecute(); },
-                                       [this] { return SamplePlaybackCommandOnCanExecute(); });
-    mainWindowChangedToken = mainWindowViewModel.PropertyChanged().Subscribe(
-        [this](Tarvenel::ComponentModel::BindableBase&,
-               const Tarvenel::ComponentModel::PropertyChangedEventArgs& e)
-        {
-            if (e.GetPropertyName() == L"IsSamplePlaybackEnabled")
-            {
-                RequerySamplePlaybackCommands();
-            }
-        });
 }
 
 SampleViewModel::~SampleViewModel()
@@ -107,11 +89,60 @@ SampleViewModel::~SampleViewModel()
 
 void SampleViewModel::Dispose()
 {
-    // The token is emptied here, so it also tells whether the row is disposed.
-    if (mainWindowChangedToken)
+    isDisposed = true;
+    if (commands && commands->mainWindowChangedToken)
     {
-        mainWindowViewModel.PropertyChanged().Unsubscribe(std::exchange(mainWindowChangedToken, {}));
+        mainWindowViewModel.PropertyChanged().Unsubscribe(
+            std::exchange(commands->mainWindowChangedToken, {}));
     }
+}
+
+SampleViewModel::Commands& SampleViewModel::GetCommands()
+{
+    if (commands)
+    {
+        return *commands;
+    }
+    auto made = std::make_unique<Commands>();
+    for (std::size_t position = 0; position < AddressFieldCount; ++position)
+    {
+        const AddressField field = FieldAt(position);
+        made->previous[position] = std::make_unique<Commands::RelayCommand>(
+            [this, field] { MoveAddressToPreviousZeroCrossPointCommandOnExecute(field); },
+            [this, field] { return MoveAddressToPreviousZeroCrossPointCommandOnCanExecute(field); });
+    }
+    for (std::size_t position = 0; position < AddressFieldCount; ++position)
+    {
+        const AddressField field = FieldAt(position);
+        made->next[position] = std::make_unique<Commands::RelayCommand>(
+            [this, field] { MoveAddressToNextZeroCrossPointCommandOnExecute(field); },
+            [this, field] { return MoveAddressToNextZeroCrossPointCommandOnCanExecute(field); });
+    }
+    for (std::size_t position = 0; position < PlaybackStartFields.size(); ++position)
+    {
+        const AddressField field = PlaybackStartFields[position];
+        made->playback[position] = std::make_unique<Commands::RelayCommand>(
+            [this, field] { StartSamplePlaybackCommandOnExecute(field); },
+            [this] { return SamplePlaybackCommandOnCanExecute(); });
+    }
+    made->stop =
+        std::make_unique<Commands::RelayCommand>([this] { StopSamplePlaybackCommandOnExecute(); },
+                                                 [this] { return SamplePlaybackCommandOnCanExecute(); });
+    // Only commands that exist can change their answer; a disposed row listens to nothing.
+    if (!isDisposed)
+    {
+        made->mainWindowChangedToken = mainWindowViewModel.PropertyChanged().Subscribe(
+            [this](Tarvenel::ComponentModel::BindableBase&,
+                   const Tarvenel::ComponentModel::PropertyChangedEventArgs& e)
+            {
+                if (e.GetPropertyName() == L"IsSamplePlaybackEnabled")
+                {
+                    RequerySamplePlaybackCommands();
+                }
+            });
+    }
+    commands = std::move(made);
+    return *commands;
 }
 
 int SampleViewModel::GetNumber() const
@@ -145,8 +176,7 @@ void SampleViewModel::SetName(const stdext::tstring& value)
         });
 }
 
-template <class Set>
-void SampleViewModel::SetPlaybackField(std::wstring_view propertyName, Set&& set)
+template <class Set> void SampleViewModel::SetPlaybackField(std::wstring_view propertyName, Set&& set)
 {
     if (ApplyRecordSetter(mainWindowViewModel, *this, propertyName, std::forward<Set>(set)))
     {
@@ -427,12 +457,22 @@ void SampleViewModel::UpdateActualAddresses()
 
 SampleViewModel::ICommand& SampleViewModel::GetMoveAddressToPreviousZeroCrossPointCommand(AddressField field)
 {
-    return *previousCommands[static_cast<std::size_t>(field)];
+    return *GetCommands().previous[static_cast<std::size_t>(field)];
 }
 
 SampleViewModel::ICommand& SampleViewModel::GetMoveAddressToNextZeroCrossPointCommand(AddressField field)
 {
-    return *nextCommands[static_cast<std::size_t>(field)];
+    return *GetCommands().next[static_cast<std::size_t>(field)];
+}
+
+SampleViewModel::ICommand& SampleViewModel::GetStartSamplePlaybackCommand(std::size_t position)
+{
+    return *GetCommands().playback[position];
+}
+
+SampleViewModel::ICommand& SampleViewModel::GetStopSamplePlaybackCommand()
+{
+    return *GetCommands().stop;
 }
 
 void SampleViewModel::SetBoundaryAddress(AddressField field, std::uint32_t value)
@@ -555,17 +595,24 @@ bool SampleViewModel::IsZeroCrossPoint(std::uint32_t address) const
 
 void SampleViewModel::RequeryZeroCrossCommands(AddressField field)
 {
-    previousCommands[static_cast<std::size_t>(field)]->RaiseCanExecuteChanged();
-    nextCommands[static_cast<std::size_t>(field)]->RaiseCanExecuteChanged();
+    if (commands)
+    {
+        commands->previous[static_cast<std::size_t>(field)]->RaiseCanExecuteChanged();
+        commands->next[static_cast<std::size_t>(field)]->RaiseCanExecuteChanged();
+    }
 }
 
 void SampleViewModel::RequeryAllZeroCrossCommands()
 {
-    for (const auto& command : previousCommands)
+    if (!commands)
+    {
+        return;
+    }
+    for (const auto& command : commands->previous)
     {
         command->RaiseCanExecuteChanged();
     }
-    for (const auto& command : nextCommands)
+    for (const auto& command : commands->next)
     {
         command->RaiseCanExecuteChanged();
     }
@@ -573,11 +620,11 @@ void SampleViewModel::RequeryAllZeroCrossCommands()
 
 void SampleViewModel::RequerySamplePlaybackCommands()
 {
-    for (const auto& command : playbackCommands)
+    for (const auto& command : commands->playback)
     {
         command->RaiseCanExecuteChanged();
     }
-    stopSamplePlaybackCommand->RaiseCanExecuteChanged();
+    commands->stop->RaiseCanExecuteChanged();
 }
 
 } // namespace Velmora::Core::ViewModels

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,8 +8,7 @@
 #include "DataModels/SampleImage.h"
 #include "Orbilex/Core/tstring.h"
 #include "Tarvenel/ComponentModel/BindableBase.h"
-#include "Tarvenel/ComponentModel/EventToken.h"
-#include "Tarvenel/Windows/Input/RelayCommand.h"
+#include "Tarvenel/Windows/Input/ICommand.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -127,52 +125,122 @@ public:
     // Takes the current start and end as the sample's extent; the main window calls it after compaction.
     void UpdateActualAddresses();
 
-    ICommand& GetMoveStartAddressToPreviousZeroCrossPointCommand() { return *previousCommands[0]; }
-    ICommand& GetMoveEndAddressToPreviousZeroCrossPointCommand() { return *previousCommands[1]; }
-    ICommand& GetMoveLoopAddressToPreviousZeroCrossPointCommand() { return *previousCommands[2]; }
-    ICommand& GetMoveOffset1AddressToPreviousZeroCrossPointCommand() { return *previousCommands[3]; }
-    ICommand& GetMoveOffset2AddressToPreviousZeroCrossPointCommand() { return *previousCommands[4]; }
-    ICommand& GetMoveOffset3AddressToPreviousZeroCrossPointCommand() { return *previousCommands[5]; }
-    ICommand& GetMoveOffset4AddressToPreviousZeroCrossPointCommand() { return *previousCommands[6]; }
-    ICommand& GetMoveOffset5AddressToPreviousZeroCrossPointCommand() { return *previousCommands[7]; }
-    ICommand& GetMoveOffset6AddressToPreviousZeroCrossPointCommand() { return *previousCommands[8]; }
-    ICommand& GetMoveOffset7AddressToPreviousZeroCrossPointCommand() { return *previousCommands[9]; }
-    ICommand& GetMoveOffset8AddressToPreviousZeroCrossPointCommand() { return *previousCommands[10]; }
-    ICommand& GetMoveStartAddressToNextZeroCrossPointCommand() { return *nextCommands[0]; }
-    ICommand& GetMoveEndAddressToNextZeroCrossPointCommand() { return *nextCommands[1]; }
-    ICommand& GetMoveLoopAddressToNextZeroCrossPointCommand() { return *nextCommands[2]; }
-    ICommand& GetMoveOffset1AddressToNextZeroCrossPointCommand() { return *nextCommands[3]; }
-    ICommand& GetMoveOffset2AddressToNextZeroCrossPointCommand() { return *nextCommands[4]; }
-    ICommand& GetMoveOffset3AddressToNextZeroCrossPointCommand() { return *nextCommands[5]; }
-    ICommand& GetMoveOffset4AddressToNextZeroCrossPointCommand() { return *nextCommands[6]; }
-    ICommand& GetMoveOffset5AddressToNextZeroCrossPointCommand() { return *nextCommands[7]; }
-    ICommand& GetMoveOffset6AddressToNextZeroCrossPointCommand() { return *nextCommands[8]; }
-    ICommand& GetMoveOffset7AddressToNextZeroCrossPointCommand() { return *nextCommands[9]; }
-    ICommand& GetMoveOffset8AddressToNextZeroCrossPointCommand() { return *nextCommands[10]; }
+    // Each row's commands are made when the first of them is asked for: most rows are never shown with their
+    // commands, and a command that no one has been given has no one to tell of a can-execute change.
+    ICommand& GetMoveStartAddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Start);
+    }
+    ICommand& GetMoveEndAddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::End);
+    }
+    ICommand& GetMoveLoopAddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Loop);
+    }
+    ICommand& GetMoveOffset1AddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Offset1);
+    }
+    ICommand& GetMoveOffset2AddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Offset2);
+    }
+    ICommand& GetMoveOffset3AddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Offset3);
+    }
+    ICommand& GetMoveOffset4AddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Offset4);
+    }
+    ICommand& GetMoveOffset5AddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Offset5);
+    }
+    ICommand& GetMoveOffset6AddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Offset6);
+    }
+    ICommand& GetMoveOffset7AddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Offset7);
+    }
+    ICommand& GetMoveOffset8AddressToPreviousZeroCrossPointCommand()
+    {
+        return GetMoveAddressToPreviousZeroCrossPointCommand(AddressField::Offset8);
+    }
+    ICommand& GetMoveStartAddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Start);
+    }
+    ICommand& GetMoveEndAddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::End);
+    }
+    ICommand& GetMoveLoopAddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Loop);
+    }
+    ICommand& GetMoveOffset1AddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Offset1);
+    }
+    ICommand& GetMoveOffset2AddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Offset2);
+    }
+    ICommand& GetMoveOffset3AddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Offset3);
+    }
+    ICommand& GetMoveOffset4AddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Offset4);
+    }
+    ICommand& GetMoveOffset5AddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Offset5);
+    }
+    ICommand& GetMoveOffset6AddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Offset6);
+    }
+    ICommand& GetMoveOffset7AddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Offset7);
+    }
+    ICommand& GetMoveOffset8AddressToNextZeroCrossPointCommand()
+    {
+        return GetMoveAddressToNextZeroCrossPointCommand(AddressField::Offset8);
+    }
     // The two zero-cross commands of an address field, for views that lay them out in a table.
     ICommand& GetMoveAddressToPreviousZeroCrossPointCommand(AddressField field);
     ICommand& GetMoveAddressToNextZeroCrossPointCommand(AddressField field);
 
-    ICommand& GetStartSamplePlaybackFromStartAddressCommand() { return *playbackCommands[0]; }
-    ICommand& GetStartSamplePlaybackFromOffset1AddressCommand() { return *playbackCommands[1]; }
-    ICommand& GetStartSamplePlaybackFromOffset2AddressCommand() { return *playbackCommands[2]; }
-    ICommand& GetStartSamplePlaybackFromOffset3AddressCommand() { return *playbackCommands[3]; }
-    ICommand& GetStartSamplePlaybackFromOffset4AddressCommand() { return *playbackCommands[4]; }
-    ICommand& GetStartSamplePlaybackFromOffset5AddressCommand() { return *playbackCommands[5]; }
-    ICommand& GetStartSamplePlaybackFromOffset6AddressCommand() { return *playbackCommands[6]; }
-    ICommand& GetStartSamplePlaybackFromOffset7AddressCommand() { return *playbackCommands[7]; }
-    ICommand& GetStartSamplePlaybackFromOffset8AddressCommand() { return *playbackCommands[8]; }
-    ICommand& GetStopSamplePlaybackCommand() { return *stopSamplePlaybackCommand; }
+    ICommand& GetStartSamplePlaybackFromStartAddressCommand() { return GetStartSamplePlaybackCommand(0); }
+    ICommand& GetStartSamplePlaybackFromOffset1AddressCommand() { return GetStartSamplePlaybackCommand(1); }
+    ICommand& GetStartSamplePlaybackFromOffset2AddressCommand() { return GetStartSamplePlaybackCommand(2); }
+    ICommand& GetStartSamplePlaybackFromOffset3AddressCommand() { return GetStartSamplePlaybackCommand(3); }
+    ICommand& GetStartSamplePlaybackFromOffset4AddressCommand() { return GetStartSamplePlaybackCommand(4); }
+    ICommand& GetStartSamplePlaybackFromOffset5AddressCommand() { return GetStartSamplePlaybackCommand(5); }
+    ICommand& GetStartSamplePlaybackFromOffset6AddressCommand() { return GetStartSamplePlaybackCommand(6); }
+    ICommand& GetStartSamplePlaybackFromOffset7AddressCommand() { return GetStartSamplePlaybackCommand(7); }
+    ICommand& GetStartSamplePlaybackFromOffset8AddressCommand() { return GetStartSamplePlaybackCommand(8); }
+    ICommand& GetStopSamplePlaybackCommand();
 
 private:
-    using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
-    using CommandList = std::array<std::unique_ptr<RelayCommand>, AddressFieldCount>;
-    // Playback starts from the start address or one of the eight offsets.
-    static constexpr std::size_t PlaybackStartCount = 9;
+    // The zero-cross, playback and stop commands, and the subscription that re-queries the playback ones.
+    struct Commands;
+
+    // Makes the commands on the first call.
+    Commands& GetCommands();
+    // Position 0 starts from the start address, position k from offset k.
+    ICommand& GetStartSamplePlaybackCommand(std::size_t position);
 
     // For the fields the render thread plays from: playback takes a changed value at once.
-    template <class Set>
-    void SetPlaybackField(std::wstring_view propertyName, Set&& set);
+    template <class Set> void SetPlaybackField(std::wstring_view propertyName, Set&& set);
     void SetBoundaryAddress(AddressField field, std::uint32_t value);
     void SetDependentAddress(AddressField field, std::uint32_t value);
 
@@ -198,11 +266,9 @@ private:
     MainWindowViewModel& mainWindowViewModel;
     std::uint32_t actualStartAddress;
     std::uint32_t actualEndAddress;
-    CommandList previousCommands;
-    CommandList nextCommands;
-    std::array<std::unique_ptr<RelayCommand>, PlaybackStartCount> playbackCommands;
-    std::unique_ptr<RelayCommand> stopSamplePlaybackCommand;
-    Tarvenel::ComponentModel::EventToken mainWindowChangedToken;
+    // Empty until a command is asked for.
+    std::unique_ptr<Commands> commands;
+    bool isDisposed = false;
 };
 
 } // namespace Velmora::Core::ViewModels

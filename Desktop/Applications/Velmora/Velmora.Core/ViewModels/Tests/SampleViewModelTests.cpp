@@ -389,5 +389,30 @@ TEST_F(SampleViewModelTests, PlaybackCommandsFollowThePlaybackSwitch)
     }
 }
 
+// A row makes its commands when the first is asked for, so a command asked for late still answers for the
+// present state and hears of later changes; a removed row hears of none, whenever its commands were made.
+TEST_F(SampleViewModelTests, CommandsAskedForLateFollowTheSwitchUntilTheirRowIsRemoved)
+{
+    viewModel.SetIsSamplePlaybackEnabled(true);
+    auto& midStop = mid->GetStopSamplePlaybackCommand();
+    EXPECT_TRUE(midStop.CanExecute({}));
+    EXPECT_TRUE(mid->GetMoveLoopAddressToNextZeroCrossPointCommand().CanExecute({}));
+    shell.WatchCommand(midStop, L"mid");
+    const auto low = Sample(0);
+    const auto high = Sample(2);
+    shell.WatchCommand(high->GetStopSamplePlaybackCommand(), L"high", high);
+    for (const auto& removed : {high, low})
+    {
+        viewModel.SetSelectedSample(removed);
+        Execute(viewModel.GetRemoveSampleCommand());
+    }
+    ASSERT_EQ(viewModel.GetSamples().GetCount(), 1);
+    shell.WatchCommand(low->GetStopSamplePlaybackCommand(), L"low", low);
+
+    viewModel.SetIsSamplePlaybackEnabled(false);
+    EXPECT_EQ(shell.TakeCanExecuteChanges(), std::vector<std::wstring>{L"mid"});
+    EXPECT_FALSE(midStop.CanExecute({}));
+}
+
 } // namespace
 } // namespace Velmora::Core::ViewModels::Testing
