@@ -6,6 +6,7 @@
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
 #include "Tools/KeyMapLint.h"
+#include "Tools/PairFileLengths.h"
 #include "Tools/SaveLeftovers.h"
 #include "Tools/WhereUsed.h"
 #include "ViewModels/IndexViewModel.h"
@@ -62,9 +63,9 @@ AnalysisCommands::AnalysisCommands(CommandRegistrar& registrar) : session(regist
 {
     CLI::App* check = registrar.Add(
         "check",
-        "Find problems: top keys out of order, an inconsistent image, files left by an interrupted save, and "
-        "key-map gaps, overlaps, zones without a sample and samples no zone plays (keys as note names, "
-        "C4 = key 60); exit status 3 when any is found",
+        "Find problems: top keys out of order, an inconsistent image, a file of the pair cut short, files "
+        "left by an interrupted save, and key-map gaps, overlaps, zones without a sample and samples no zone "
+        "plays (keys as note names, C4 = key 60); exit status 3 when any is found",
         [this] { return Check(); });
     registrar.AddFolder(check, folder);
     registrar.AddJson(check);
@@ -95,7 +96,7 @@ ExitStatus AnalysisCommands::Check()
     {
         findings = FindLeftovers(document->GetFolder());
     }
-    for (auto&& found : {CheckTopKeys(*document), CheckImage(*document)})
+    for (auto&& found : {CheckFileLengths(*document), CheckTopKeys(*document), CheckImage(*document)})
     {
         findings.insert(findings.end(), found.begin(), found.end());
     }
@@ -121,6 +122,26 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::FindLeftovers(const std
     const std::string advice = stdext::to_utf8(leftovers.Describe());
     return {
         {"SaveLeftovers", -1, -1, -1, advice, stdext::to_utf8(leftovers.ListFileNames()) + ": " + advice}};
+}
+
+// The files on disk are measured only while they hold the pair in memory: in the shell an edit changes the
+// counts before a save changes the files.
+std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckFileLengths(Document& document)
+{
+    auto& viewModel = document.GetViewModel();
+    if (viewModel.IsModified())
+    {
+        return {};
+    }
+    std::vector<Finding> findings;
+    const Core::Tools::PairFileLengths lengths(
+        document.GetFolder(), viewModel.GetMainDataModel().GetSampleImage().GetMetaImageHeader());
+    for (const auto& problem : lengths.GetProblems())
+    {
+        const std::string message = stdext::to_utf8(problem);
+        findings.push_back({"FileLength", -1, -1, -1, message, "image: " + message});
+    }
+    return findings;
 }
 
 std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckTopKeys(Document& document)

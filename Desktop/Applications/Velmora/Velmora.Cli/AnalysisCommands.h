@@ -30,6 +30,7 @@ private:
     ExitStatus WhereUsed();
 
     std::vector<Finding> FindLeftovers(const stdext::tstring& path) const;
+    static std::vector<Finding> CheckFileLengths(Document& document);
     static std::vector<Finding> CheckTopKeys(Document& document);
     static std::vector<Finding> CheckImage(Document& document);
     void PrintFindings(const std::vector<Finding>& findings) const;

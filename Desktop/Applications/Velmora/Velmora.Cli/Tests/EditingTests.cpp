@@ -172,6 +172,19 @@ TEST_F(EditingTest, CheckTellsHowToRecoverFromAnInterruptedSave)
     EXPECT_EQ(PairBytes(), before);
 }
 
+TEST_F(EditingTest, CheckTellsOfAFileCutShort)
+{
+    MakePair({CopyCorpus(Mono48000, "One C4.wav")}, {"--multisample", "One"});
+    fs::resize_file(folder / "pair" / "SAMPLE.IMG", 1000);
+    const std::string before = PairBytes();
+    const RunResult check = Run({"check", "pair"});
+    EXPECT_EQ(check.exitStatus, 3);
+    EXPECT_EQ(check.output,
+              "image: \"SAMPLE.IMG\" holds 1000 bytes instead of 16777216; the sample data it lacks "
+              "reads as silence.\n");
+    EXPECT_EQ(PairBytes(), before);
+}
+
 TEST_F(EditingTest, ZeroCrossMovesAnAddressOntoACrossing)
 {
     MakePair({Corpus(Mono48000)});
