@@ -118,6 +118,12 @@ ExitStatus AudioCommands::Play()
     {
         throw CommandError::Failure(L"there is no audio output device");
     }
+    if (const int count = viewModel.GetAudioOutputDeviceNames().GetCount(); deviceNumber >= count)
+    {
+        // The data model refuses a position outside its list with no more than "The parameter is incorrect."
+        throw CommandError::Failure(L"device " + std::to_wstring(deviceNumber) + L" does not exist (0 to " +
+                                    std::to_wstring(count - 1) + L"; velmora devices lists them)");
+    }
     if (deviceNumber >= 0)
     {
         viewModel.SetSelectedAudioOutputDeviceId(deviceNumber);

@@ -94,7 +94,7 @@ TEST_F(PlayTest, ADeviceThatDoesNotExistIsRefused)
 {
     const RunResult result = Run({"play", "pair", "0", "--device", "9", "--seconds", "0.1"});
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.errors, "velmora: The parameter is incorrect. (0x80070057)\n");
+    EXPECT_EQ(result.errors.rfind("velmora: device 9 does not exist (0 to ", 0), 0u) << result.errors;
 }
 
 } // namespace
