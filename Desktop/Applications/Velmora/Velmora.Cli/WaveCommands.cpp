@@ -126,8 +126,11 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
     registrar.AddOutput(addWav, outputFolder);
     registrar.AddJson(addWav);
 
-    CLI::App* exportCommand = registrar.Add("export", "Write sample N to a WAVE file (32-bit float, mono)",
-                                            [this] { return Export(); });
+    CLI::App* exportCommand =
+        registrar.Add("export",
+                      "Write sample N to a WAVE file (32-bit float, mono) at the nearest of "
+                      "32000, 44100, 48000 and 96000 Hz; its points are not resampled",
+                      [this] { return Export(); });
     registrar.AddFolder(exportCommand, folder);
     exportCommand->add_option("N", sampleNumber, "The sample")->required();
     exportCommand->add_option("FILE", fileName, "The WAVE file to write")->required();
