@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "Orbilex/Core/TextHelpers.h"
+#include "DataModels/Tests/TestFolder.h"
 #include "Tools/PairFileLengths.h"
 
 namespace Velmora::Core::Tools
@@ -15,35 +15,23 @@ namespace Velmora::Core::Tools
 namespace
 {
 
-namespace fs = std::filesystem;
 using DataModels::SampleImage;
+using DataModels::Testing::TestFolder;
 
-class PairFileLengthsTest : public ::testing::Test
+void Write(const TestFolder& folder, const char* name, std::uintmax_t length)
 {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-lengths-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    std::ofstream(folder.Path(name), std::ios::binary).close();
+    std::filesystem::resize_file(folder.Path(name), length);
+}
 
-    void Write(const char* name, std::uintmax_t length) const
-    {
-        std::ofstream(folder / name, std::ios::binary).close();
-        fs::resize_file(folder / name, length);
-    }
-    std::vector<std::wstring> Problems(const SampleImage::MetaImageHeader& header) const
-    {
-        return PairFileLengths(stdext::from_utf8(folder.string()), header).GetProblems();
-    }
-
-    fs::path folder;
-};
-
-TEST_F(PairFileLengthsTest, TellsAShortFileAndASampleImageOfAnyOtherLength)
+std::vector<std::wstring> Problems(const TestFolder& folder, const SampleImage::MetaImageHeader& header)
 {
+    return PairFileLengths(folder.WidePath(), header).GetProblems();
+}
+
+TEST(PairFileLengths, TellsAShortFileAndASampleImageOfAnyOtherLength)
+{
+    const TestFolder folder;
     // One multisample, two zones and one sample need 28 + 28 + 40 + 92 bytes.
     SampleImage::MetaImageHeader header;
     const std::uint32_t counts[] = {1, 0, 2, 1};
@@ -74,15 +62,16 @@ TEST_F(PairFileLengthsTest, TellsAShortFileAndASampleImageOfAnyOtherLength)
     };
     for (const auto& test : cases)
     {
-        Write("META.IMG", test.metaLength);
-        Write("SAMPLE.IMG", test.sampleLength);
-        EXPECT_EQ(Problems(header), test.problems) << test.metaLength << " " << test.sampleLength;
+        Write(folder, "META.IMG", test.metaLength);
+        Write(folder, "SAMPLE.IMG", test.sampleLength);
+        EXPECT_EQ(Problems(folder, header), test.problems) << test.metaLength << " " << test.sampleLength;
     }
 }
 
-TEST_F(PairFileLengthsTest, MissingFilesAreNoneOfItsBusiness)
+TEST(PairFileLengths, MissingFilesAreNoneOfItsBusiness)
 {
-    EXPECT_TRUE(Problems(SampleImage::MetaImageHeader()).empty());
+    const TestFolder folder;
+    EXPECT_TRUE(Problems(folder, SampleImage::MetaImageHeader()).empty());
 }
 
 } // namespace
