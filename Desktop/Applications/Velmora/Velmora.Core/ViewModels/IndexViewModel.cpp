@@ -15,9 +15,6 @@ IndexViewModel::IndexViewModel(std::shared_ptr<Index> index, MainWindowViewModel
     : index(std::move(index)), mainWindowViewModel(mainWindowViewModel),
       multisampleViewModel(multisampleViewModel)
 {
-    sampleNamesChangedToken = mainWindowViewModel.GetSampleNames().CollectionChanged().Subscribe(
-        [this](StringCollection&, const StringCollection::EventArgs& e)
-        { SampleNamesOnCollectionChanged(e); });
 }
 
 IndexViewModel::~IndexViewModel()
@@ -27,12 +24,7 @@ IndexViewModel::~IndexViewModel()
 
 void IndexViewModel::Dispose()
 {
-    // The token is emptied here, so it also tells whether the row is disposed.
-    if (sampleNamesChangedToken)
-    {
-        mainWindowViewModel.GetSampleNames().CollectionChanged().Unsubscribe(
-            std::exchange(sampleNamesChangedToken, {}));
-    }
+    isDisposed = true;
 }
 
 int IndexViewModel::GetNumber() const
@@ -248,7 +240,7 @@ void IndexViewModel::SetField(std::wstring_view propertyName, SetIntField set, i
 
 void IndexViewModel::SampleNamesOnCollectionChanged(const StringCollection::EventArgs& e)
 {
-    if (e.GetAction() != Tarvenel::Collections::NotifyCollectionChangedAction::Replace)
+    if (isDisposed || e.GetAction() != Tarvenel::Collections::NotifyCollectionChangedAction::Replace)
     {
         // Inserted, removed and moved names move with their samples; the main window announces SampleId.
         return;

@@ -7,7 +7,6 @@
 #include "Orbilex/Core/tstring.h"
 #include "Tarvenel/Collections/ObservableCollection.h"
 #include "Tarvenel/ComponentModel/BindableBase.h"
-#include "Tarvenel/ComponentModel/EventToken.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -20,8 +19,9 @@ class MultisampleViewModel;
 //
 // Setters follow the record's rules: a value the record refuses leaves both unchanged and leaves as an error
 // for the shell; a changed value marks the document modified and is announced under its property name.
-// SampleName follows the main window's SampleNames list, so a renamed sample is announced here; the main
-// window and the multisample row announce Number and SampleId when rows move (RaisePropertyChanged).
+// SampleName follows the main window's SampleNames list, whose changes the multisample row passes on, so a
+// renamed sample is announced here; the main window and the multisample row announce Number and SampleId
+// when rows move (RaisePropertyChanged).
 //
 // Thread: the user-interface thread only. Lifecycle: made by its multisample row and disposed when it leaves
 // that row's Indices; it never outlives the main window view model or its multisample row.
@@ -34,8 +34,13 @@ public:
                    MultisampleViewModel& multisampleViewModel);
     ~IndexViewModel() override;
 
+    using StringCollection = Tarvenel::Collections::ObservableCollection<stdext::tstring>;
+
     // Stops following SampleNames. Calling it again does nothing.
     void Dispose();
+
+    // For the multisample row, which passes on every change of MainWindowViewModel's SampleNames.
+    void SampleNamesOnCollectionChanged(const StringCollection::EventArgs& e);
 
     // The position of this row in its multisample row's Indices, -1 while it is in none.
     int GetNumber() const;
@@ -82,17 +87,15 @@ public:
     void SetEqHigh(int value);
 
 private:
-    using StringCollection = Tarvenel::Collections::ObservableCollection<stdext::tstring>;
     using SetIntField = bool (Index::*)(int);
 
     void SetField(std::wstring_view propertyName, SetIntField set, int value);
-    void SampleNamesOnCollectionChanged(const StringCollection::EventArgs& e);
 
     // Kept until destruction, so that a row still bound by the view after its removal reads its last values.
     std::shared_ptr<Index> index;
     MainWindowViewModel& mainWindowViewModel;
     MultisampleViewModel& multisampleViewModel;
-    Tarvenel::ComponentModel::EventToken sampleNamesChangedToken;
+    bool isDisposed = false;
 };
 
 } // namespace Velmora::Core::ViewModels

@@ -7,6 +7,7 @@
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/ThrowHelpers.h"
 #include "Tarvenel/ComponentModel/PresentationException.h"
+#include "Tarvenel/Windows/Input/RelayCommand.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
@@ -28,21 +29,41 @@ constexpr std::wstring_view IndicesValidTitle = L"OK";
 
 using Tarvenel::Collections::NotifyCollectionChangedAction;
 
+struct MultisampleViewModel::Commands
+{
+    using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
+
+    explicit Commands(MultisampleViewModel& row)
+        : appendIndex([&row] { row.AppendIndexCommandOnExecute(); }),
+          insertIndex([&row] { row.InsertIndexCommandOnExecute(); },
+                      [&row] { return row.InsertIndexCommandOnCanExecute(); }),
+          upIndex([&row] { row.UpIndexCommandOnExecute(); },
+                  [&row] { return row.UpIndexCommandOnCanExecute(); }),
+          downIndex([&row] { row.DownIndexCommandOnExecute(); },
+                    [&row] { return row.DownIndexCommandOnCanExecute(); }),
+          removeIndex([&row] { row.RemoveIndexCommandOnExecute(); },
+                      [&row] { return row.RemoveIndexCommandOnCanExecute(); }),
+          checkIndices([&row] { row.CheckIndicesCommandOnExecute(); })
+    {
+    }
+
+    RelayCommand appendIndex;
+    RelayCommand insertIndex;
+    RelayCommand upIndex;
+    RelayCommand downIndex;
+    RelayCommand removeIndex;
+    RelayCommand checkIndices;
+};
+
 MultisampleViewModel::MultisampleViewModel(std::shared_ptr<Multisample> multisample,
                                            MainWindowViewModel& mainWindowViewModel)
-    : multisample(std::move(multisample)), mainWindowViewModel(mainWindowViewModel),
-      appendIndexCommand([this] { AppendIndexCommandOnExecute(); }),
-      insertIndexCommand([this] { InsertIndexCommandOnExecute(); },
-                         [this] { return InsertIndexCommandOnCanExecute(); }),
-      upIndexCommand([this] { UpIndexCommandOnExecute(); }, [this] { return UpIndexCommandOnCanExecute(); }),
-      downIndexCommand([this] { DownIndexCommandOnExecute(); },
-                       [this] { return DownIndexCommandOnCanExecute(); }),
-      removeIndexCommand([this] { RemoveIndexCommandOnExecute(); },
-                         [this] { return RemoveIndexCommandOnCanExecute(); }),
-      checkIndicesCommand([this] { CheckIndicesCommandOnExecute(); })
+    : multisample(std::move(multisample)), mainWindowViewModel(mainWindowViewModel)
 {
     indicesChangedToken = indices.CollectionChanged().Subscribe(
         [this](IndexCollection&, const IndexCollection::EventArgs& e) { IndicesOnCollectionChanged(e); });
+    sampleNamesChangedToken = mainWindowViewModel.GetSampleNames().CollectionChanged().Subscribe(
+        [this](StringCollection&, const StringCollection::EventArgs& e)
+        { SampleNamesOnCollectionChanged(e); });
     const auto imageIndexCount = static_cast<int>(mainWindowViewModel.GetMainDataModel().GetIndices().size());
     // A run that reaches past the index list shows only the indices that exist.
     const int rowCount = std::clamp(imageIndexCount - GetStartIndex(), 0, GetIndexCount());
@@ -73,6 +94,8 @@ void MultisampleViewModel::Dispose()
     }
     SetSelectedIndex(nullptr);
     RemoveRowsFromBack(indices);
+    mainWindowViewModel.GetSampleNames().CollectionChanged().Unsubscribe(
+        std::exchange(sampleNamesChangedToken, {}));
     indices.CollectionChanged().Unsubscribe(std::exchange(indicesChangedToken, {}));
 }
 
@@ -116,10 +139,55 @@ void MultisampleViewModel::SetSelectedIndex(std::shared_ptr<IndexViewModel> valu
 {
     if (SetProperty(selectedIndex, std::move(value), L"SelectedIndex"))
     {
-        insertIndexCommand.RaiseCanExecuteChanged();
-        upIndexCommand.RaiseCanExecuteChanged();
-        downIndexCommand.RaiseCanExecuteChanged();
-        removeIndexCommand.RaiseCanExecuteChanged();
+        RequeryCommands(&Commands::insertIndex, &Commands::upIndex, &Commands::downIndex,
+                        &Commands::removeIndex);
+    }
+}
+
+MultisampleViewModel::ICommand& MultisampleViewModel::GetAppendIndexCommand()
+{
+    return GetCommands().appendIndex;
+}
+
+MultisampleViewModel::ICommand& MultisampleViewModel::GetInsertIndexCommand()
+{
+    return GetCommands().insertIndex;
+}
+
+MultisampleViewModel::ICommand& MultisampleViewModel::GetUpIndexCommand()
+{
+    return GetCommands().upIndex;
+}
+
+MultisampleViewModel::ICommand& MultisampleViewModel::GetDownIndexCommand()
+{
+    return GetCommands().downIndex;
+}
+
+MultisampleViewModel::ICommand& MultisampleViewModel::GetRemoveIndexCommand()
+{
+    return GetCommands().removeIndex;
+}
+
+MultisampleViewModel::ICommand& MultisampleViewModel::GetCheckIndicesCommand()
+{
+    return GetCommands().checkIndices;
+}
+
+MultisampleViewModel::Commands& MultisampleViewModel::GetCommands()
+{
+    if (!commands)
+    {
+        commands = std::make_unique<Commands>(*this);
+    }
+    return *commands;
+}
+
+template <class... Members> void MultisampleViewModel::RequeryCommands(Members... members)
+{
+    if (commands)
+    {
+        (((*commands).*members).RaiseCanExecuteChanged(), ...);
     }
 }
 
@@ -252,8 +320,18 @@ void MultisampleViewModel::IndicesOnCollectionChanged(const IndexCollection::Eve
         // The index rows are removed one at a time so that each is disposed; a reset would lose them.
         throw Tarvenel::ComponentModel::PresentationException();
     }
-    upIndexCommand.RaiseCanExecuteChanged();
-    downIndexCommand.RaiseCanExecuteChanged();
+    RequeryCommands(&Commands::upIndex, &Commands::downIndex);
+}
+
+void MultisampleViewModel::SampleNamesOnCollectionChanged(const StringCollection::EventArgs& e)
+{
+    // By position and each row held while it hears, so that a view reacting to an announcement cannot pull
+    // the list away underneath.
+    for (int position = 0; position < indices.GetCount(); ++position)
+    {
+        const std::shared_ptr<IndexViewModel> row = indices[position];
+        row->SampleNamesOnCollectionChanged(e);
+    }
 }
 
 void MultisampleViewModel::OnIndicesAdded(const IndexCollection::EventArgs& e)

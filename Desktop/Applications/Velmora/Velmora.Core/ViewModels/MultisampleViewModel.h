@@ -7,7 +7,7 @@
 #include "Tarvenel/Collections/ObservableCollection.h"
 #include "Tarvenel/ComponentModel/BindableBase.h"
 #include "Tarvenel/ComponentModel/EventToken.h"
-#include "Tarvenel/Windows/Input/RelayCommand.h"
+#include "Tarvenel/Windows/Input/ICommand.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -58,15 +58,23 @@ public:
     const std::shared_ptr<IndexViewModel>& GetSelectedIndex() const { return selectedIndex; }
     void SetSelectedIndex(std::shared_ptr<IndexViewModel> value);
 
-    ICommand& GetAppendIndexCommand() { return appendIndexCommand; }
-    ICommand& GetInsertIndexCommand() { return insertIndexCommand; }
-    ICommand& GetUpIndexCommand() { return upIndexCommand; }
-    ICommand& GetDownIndexCommand() { return downIndexCommand; }
-    ICommand& GetRemoveIndexCommand() { return removeIndexCommand; }
-    ICommand& GetCheckIndicesCommand() { return checkIndicesCommand; }
+    // The commands are made when the first of them is asked for: most rows are never shown with their
+    // commands, and a command that no one has been given has no one to tell of a can-execute change.
+    ICommand& GetAppendIndexCommand();
+    ICommand& GetInsertIndexCommand();
+    ICommand& GetUpIndexCommand();
+    ICommand& GetDownIndexCommand();
+    ICommand& GetRemoveIndexCommand();
+    ICommand& GetCheckIndicesCommand();
 
 private:
-    using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
+    using StringCollection = Tarvenel::Collections::ObservableCollection<stdext::tstring>;
+    struct Commands;
+
+    // Makes the commands on the first call.
+    Commands& GetCommands();
+    // Tells the shell to ask these commands again, if they exist.
+    template <class... Members> void RequeryCommands(Members... members);
 
     void AppendIndexCommandOnExecute();
     void InsertIndexCommandOnExecute();
@@ -85,6 +93,8 @@ private:
     std::shared_ptr<IndexViewModel> CreateIndexRow(int position);
 
     void IndicesOnCollectionChanged(const IndexCollection::EventArgs& e);
+    // One subscription per multisample row, not one per index row, passes the changes on to the index rows.
+    void SampleNamesOnCollectionChanged(const StringCollection::EventArgs& e);
     void OnIndicesAdded(const IndexCollection::EventArgs& e);
     void OnIndicesRemoved(const IndexCollection::EventArgs& e);
     void AnnounceIndexCountAndMovedStarts(int firstMovedStart);
@@ -95,13 +105,10 @@ private:
     MainWindowViewModel& mainWindowViewModel;
     IndexCollection indices;
     std::shared_ptr<IndexViewModel> selectedIndex;
-    RelayCommand appendIndexCommand;
-    RelayCommand insertIndexCommand;
-    RelayCommand upIndexCommand;
-    RelayCommand downIndexCommand;
-    RelayCommand removeIndexCommand;
-    RelayCommand checkIndicesCommand;
+    // Empty until a command is asked for.
+    std::unique_ptr<Commands> commands;
     Tarvenel::ComponentModel::EventToken indicesChangedToken;
+    Tarvenel::ComponentModel::EventToken sampleNamesChangedToken;
 };
 
 } // namespace Velmora::Core::ViewModels

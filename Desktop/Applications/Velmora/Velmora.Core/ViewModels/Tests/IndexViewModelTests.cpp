@@ -179,6 +179,30 @@ TEST_F(IndexViewModelTests, RenamingASampleAnnouncesTheNameOnlyOnTheIndexRowsTha
     EXPECT_EQ(Index(0, 1)->GetSampleName(), L"Sample 1");
 }
 
+// The multisample row passes the renames on to the rows it holds at the time: one appended later hears them,
+// one removed no longer does.
+TEST_F(IndexViewModelTests, AnAppendedZoneFollowsRenamesAndARemovedOneNoLonger)
+{
+    const auto piano = Multisample(0);
+    Execute(piano->GetAppendIndexCommand());
+    const auto appended = Index(0, piano->GetIndices().GetCount() - 1);
+    appended->SetSampleId(3);
+    const auto removed = Index(0, 0);
+    piano->SetSelectedIndex(removed);
+    Execute(piano->GetRemoveIndexCommand());
+    shell.Watch(appended, L"appended");
+    shell.Watch(removed, L"removed");
+    shell.Watch(Index(0, 1), L"kept");
+
+    Sample(3)->SetName(L"Strings");
+    // The sample row and then the main window each replace the entry, and each replacement is heard.
+    const std::vector<Announcement> heard{{L"kept", L"SampleName"}, {L"appended", L"SampleName"}};
+    std::vector<Announcement> twice = heard;
+    twice.insert(twice.end(), heard.begin(), heard.end());
+    EXPECT_EQ(Only(shell.TakeAnnouncements(), {L"SampleName"}), twice);
+    EXPECT_EQ(appended->GetSampleName(), L"Strings");
+}
+
 TEST_F(IndexViewModelTests, InsertedMovedAndRemovedSampleNamesLeaveSampleNameAlone)
 {
     WatchAllIndexRows();
