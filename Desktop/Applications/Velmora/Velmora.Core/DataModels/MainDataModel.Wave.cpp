@@ -163,12 +163,23 @@ void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
     WaveStream wave(file);
     wave.SetFormat(ChooseExportSamplingRate(SampleImage::ConvertPitchToSamplingRate(sample.GetPitch())),
                    AudioSampleType::MonauralFloat);
-    std::vector<float> values(end - start + 1);
-    const auto data = sampleImage.GetSampleData().cbegin();
-    sampleImage.DecodeSampleData(static_cast<std::int16_t>(sample.GetFilterCoefficient1()),
-                                 static_cast<std::int16_t>(sample.GetFilterCoefficient2()), data + start,
-                                 data + end + 1, values.begin());
-    wave.Write<float>(values.size(), values.data());
+    const auto filterCoefficient1 = static_cast<std::int16_t>(sample.GetFilterCoefficient1());
+    const auto filterCoefficient2 = static_cast<std::int16_t>(sample.GetFilterCoefficient2());
+    // Selecting the sample has usually decoded these very values. Inserted and imported data go above the
+    // used area, so the bytes of a sample's range change only with a compaction or another image, and
+    // both drop the decoded values.
+    if (HoldsDecodedSampleData(sampleId, filterCoefficient1, filterCoefficient2, start, end))
+    {
+        wave.Write<float>(decodedValues.size(), decodedValues.data());
+    }
+    else
+    {
+        std::vector<float> values(end - start + 1);
+        const auto data = sampleImage.GetSampleData().cbegin();
+        sampleImage.DecodeSampleData(filterCoefficient1, filterCoefficient2, data + start, data + end + 1,
+                                     values.begin());
+        wave.Write<float>(values.size(), values.data());
+    }
     wave.Detach();
     file.Close();
 }

@@ -135,9 +135,7 @@ void MainDataModel::DecodeSampleData(int sampleId, std::uint32_t startAddress, s
         static_cast<std::int16_t>(isSample ? samples[sampleId]->GetFilterCoefficient1() : 0);
     const auto filterCoefficient2 =
         static_cast<std::int16_t>(isSample ? samples[sampleId]->GetFilterCoefficient2() : 0);
-    if (sampleId == decodedSampleId && filterCoefficient1 == decodedFilterCoefficient1 &&
-        filterCoefficient2 == decodedFilterCoefficient2 && startAddress == firstDecodedAddress &&
-        endAddress == lastDecodedAddress)
+    if (HoldsDecodedSampleData(sampleId, filterCoefficient1, filterCoefficient2, startAddress, endAddress))
     {
         return;
     }
@@ -209,6 +207,15 @@ bool MainDataModel::AreUnknownFieldsEnabled() const
 bool MainDataModel::SetUnknownFieldsEnabled(bool value)
 {
     return SampleImage::SetValidationCheckEnabled(!value);
+}
+
+bool MainDataModel::HoldsDecodedSampleData(int sampleId, std::int16_t filterCoefficient1,
+                                           std::int16_t filterCoefficient2, std::uint32_t startAddress,
+                                           std::uint32_t endAddress) const
+{
+    return sampleId == decodedSampleId && filterCoefficient1 == decodedFilterCoefficient1 &&
+           filterCoefficient2 == decodedFilterCoefficient2 && startAddress == firstDecodedAddress &&
+           endAddress == lastDecodedAddress;
 }
 
 void MainDataModel::SettleSampleChange(bool dropsDecodedSampleData)

@@ -140,6 +140,10 @@ private:
         SettleSampleChange(dropsDecodedSampleData);
     }
     void SettleSampleChange(bool dropsDecodedSampleData);
+    // Whether the decoded values are those of this sample, range and coefficients.
+    bool HoldsDecodedSampleData(int sampleId, std::int16_t filterCoefficient1,
+                                std::int16_t filterCoefficient2, std::uint32_t startAddress,
+                                std::uint32_t endAddress) const;
     void DropDecodedSampleData();
     void ReplaceDecodedValues(std::vector<float>& values);
     void StopPlayingSampleUnless(int sampleId);

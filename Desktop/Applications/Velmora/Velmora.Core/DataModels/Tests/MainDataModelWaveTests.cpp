@@ -442,6 +442,50 @@ INSTANTIATE_TEST_SUITE_P(RateTable, MainDataModelExport,
                                          ExportCase{800, 48000}, ExportCase{900, 96000},
                                          ExportCase{-32768, 32000}, ExportCase{32767, 96000}));
 
+// Selecting a sample decodes it, and the export takes those values while they are the sample's as it is now:
+// the same range with the same coefficients. After any other change it decodes afresh.
+struct ExportAfterDecodeCase
+{
+    const char* what;
+    void (*change)(SampleImage::Sample& sample);
+    std::size_t firstPoint;
+    std::int16_t filterCoefficient1;
+};
+
+const ExportAfterDecodeCase ExportAfterDecodeCases[] = {
+    {"nothing-changed", [](SampleImage::Sample&) {}, 0, 9000},
+    {"a-new-coefficient",
+     [](SampleImage::Sample& sample) { ASSERT_TRUE(sample.SetFilterCoefficient1(-4000)); }, 0, -4000},
+    {"a-later-start",
+     [](SampleImage::Sample& sample) { ASSERT_TRUE(sample.SetStartAddress(sample.GetStartAddress() + 2)); },
+     2, 9000},
+};
+
+TEST_F(MainDataModelWaveTest, ExportTakesTheDecodedValuesOnlyWhileTheyAreTheSamples)
+{
+    // The second of two samples, so that its data starts inside the data area.
+    const std::vector<std::uint8_t> bytes{0x00, 0x7F, 0x80, 0x40, 0xC0, 0x01};
+    SampleImage source;
+    Testing::AppendSample(source, bytes, 9000, -3000);
+    Testing::AppendSample(source, bytes, 9000, -3000);
+    for (const ExportAfterDecodeCase& test : ExportAfterDecodeCases)
+    {
+        SCOPED_TRACE(test.what);
+        const auto exporting = Testing::MakeMainDataModel();
+        Testing::ImportAllSamples(*exporting, source);
+        SampleImage::Sample& sample = *exporting->GetSamples()[1];
+        exporting->DecodeSampleData(1, sample.GetStartAddress(), sample.GetEndAddress());
+        test.change(sample);
+        const std::filesystem::path target = folder.Path(std::string(test.what) + ".wav");
+        exporting->ExportSample(1, Wide(target));
+
+        std::vector<float> expected(bytes.size() - test.firstPoint);
+        source.DecodeSampleData(test.filterCoefficient1, -3000, bytes.begin() + test.firstPoint, bytes.end(),
+                                expected.begin());
+        EXPECT_EQ(ReadMonauralFloats(target), expected);
+    }
+}
+
 TEST_F(MainDataModelWaveTest, ExportRefusesUnknownIdsAndDamagedRecordsBeforeCreatingTheFile)
 {
     const stdext::tstring target = folder.WidePath("out.wav");
