@@ -12,6 +12,7 @@
 #include "PropertyValue.h"
 #include "RowProperties.h"
 #include "Tarvenel/ComponentModel/PresentationComException.h"
+#include "Tools/MultisampleBuilder.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
@@ -25,6 +26,7 @@ namespace
 
 namespace fs = std::filesystem;
 using Json = Output::Json;
+using Core::Tools::MultisampleBuilder;
 
 bool IsWaveFile(const fs::directory_entry& entry)
 {
@@ -226,7 +228,8 @@ ExitStatus WaveCommands::AddWav()
     InsertFiles(document, files);
     if (keyMap)
     {
-        BuildMultisamples(document, infos, *keyMap, firstSample);
+        MultisampleBuilder::Build(document.GetViewModel(), infos, *keyMap, firstSample,
+                                  stdext::from_utf8(multisampleName));
     }
     session.Commit(outputFolder);
     PrintAdded(document, firstSample, sampleCountBefore, firstMultisample);
@@ -334,36 +337,6 @@ void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tst
                 Document::Execute(viewModel.GetAppendSampleCommand(), L"no sample can be added");
             }
         });
-}
-
-void WaveCommands::BuildMultisamples(Document& document, const std::vector<WaveFileInfo>& infos,
-                                     const KeyMap& keyMap, int firstSample) const
-{
-    // The samples of each file follow those of the files before it.
-    std::vector<int> firstSampleOfFile;
-    int next = firstSample;
-    for (const auto& info : infos)
-    {
-        firstSampleOfFile.push_back(next);
-        next += info.GetChannelCount();
-    }
-    auto& viewModel = document.GetViewModel();
-    for (const auto& layer : keyMap.GetLayers(stdext::from_utf8(multisampleName)))
-    {
-        Document::Execute(viewModel.GetAppendMultisampleCommand(), L"no multisample can be added");
-        const int number = viewModel.GetMultisamples().GetCount() - 1;
-        auto& multisample = document.SelectMultisample(number);
-        multisample.SetName(layer.name);
-        for (const auto& zone : keyMap.GetZones())
-        {
-            Document::Execute(multisample.GetAppendIndexCommand(), L"no zone can be added");
-            auto& index = *multisample.GetIndices()[multisample.GetIndices().GetCount() - 1];
-            const int channel = std::min(layer.channel, infos[zone.fileIndex].GetChannelCount() - 1);
-            index.SetSampleId(firstSampleOfFile[zone.fileIndex] + channel);
-            index.SetOriginalKey(zone.originalKey);
-            index.SetTopKey(zone.topKey);
-        }
-    }
 }
 
 void WaveCommands::PrintAdded(Document& document, int firstSample, int sampleCountBefore,

@@ -32,9 +32,6 @@ private:
     ExitStatus PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap) const;
     static void RequireFit(const ImportPlan& plan);
     void InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const;
-    // One multisample per layer of the key map, each zone playing its file's sample.
-    void BuildMultisamples(Document& document, const std::vector<WaveFileInfo>& infos, const KeyMap& keyMap,
-                           int firstSample) const;
     void PrintAdded(Document& document, int firstSample, int sampleCountBefore, int firstMultisample) const;
 
     Session& session;

@@ -8,6 +8,7 @@
 
 #include "Dialogs/DialogPresenter.h"
 #include "Tarvenel/ComponentModel/PresentationException.h"
+#include "Tools/MultisampleBuilder.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
@@ -20,6 +21,7 @@ namespace
 {
 
 using Core::Tools::KeyMap;
+using Core::Tools::MultisampleBuilder;
 using Core::Tools::WaveFileInfo;
 
 bool IsSeparator(QChar character)
@@ -168,39 +170,8 @@ void WaveFileDrop::InsertAsMultisample(const std::vector<std::wstring>& fileName
     }
     if (!inserted.empty())
     {
-        BuildMultisample(inserted, firstSampleId, NameMultisample(fileNames));
-    }
-}
-
-void WaveFileDrop::BuildMultisample(const std::vector<WaveFileInfo>& files, int firstSampleId,
-                                    const std::wstring& name)
-{
-    const KeyMap keyMap(KeyMapFiles(files));
-    std::vector<int> firstSampleOfFile;
-    int sampleId = firstSampleId;
-    for (const WaveFileInfo& file : files)
-    {
-        firstSampleOfFile.push_back(sampleId);
-        sampleId += file.GetChannelCount();
-    }
-    auto& multisamples = viewModel.GetMultisamples();
-    for (const KeyMap::Layer& layer : keyMap.GetLayers(name))
-    {
-        viewModel.GetAppendMultisampleCommand().Execute({});
-        const auto multisample = multisamples[multisamples.GetCount() - 1];
-        multisample->SetName(layer.name);
-        for (const KeyMap::Zone& zone : keyMap.GetZones())
-        {
-            multisample->GetAppendIndexCommand().Execute({});
-            const auto& indices = multisample->GetIndices();
-            const auto index = indices[indices.GetCount() - 1];
-            const WaveFileInfo& file = files[zone.fileIndex];
-            index->SetSampleId(firstSampleOfFile[zone.fileIndex] +
-                               (file.GetChannelCount() > 1 ? layer.channel : 0));
-            index->SetTopKey(zone.topKey);
-            index->SetOriginalKey(zone.originalKey);
-        }
-        viewModel.SetSelectedMultisample(multisample);
+        MultisampleBuilder::Build(viewModel, inserted, KeyMap(KeyMapFiles(inserted)), firstSampleId,
+                                  NameMultisample(fileNames));
     }
 }
 

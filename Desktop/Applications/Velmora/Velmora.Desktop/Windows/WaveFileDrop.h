@@ -46,9 +46,6 @@ public:
     void InsertAsMultisample(const std::vector<std::wstring>& fileNames, int row);
 
 private:
-    void BuildMultisample(const std::vector<Core::Tools::WaveFileInfo>& files, int firstSampleId,
-                          const std::wstring& name);
-
     MainWindowViewModel& viewModel;
     DialogPresenter& presenter;
     Runner runner;
