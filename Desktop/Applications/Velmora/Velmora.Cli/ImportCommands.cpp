@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "CommandError.h"
+#include "DataModels/SampleImage.h"
+#include "Tools/ImportPlan.h"
 #include "ViewModels/ImportMultisampleViewModel.h"
 #include "ViewModels/ImportSampleViewModel.h"
 #include "ViewModels/ImportWindowViewModel.h"
@@ -13,6 +15,9 @@ namespace
 {
 
 using Json = Output::Json;
+using Core::Tools::ImportPlan;
+
+constexpr std::uint64_t SampleMemorySize = ImportPlan::SampleMemorySize;
 
 template <class Rows> auto& RowOf(Rows& rows, int number, const std::wstring& kind)
 {
@@ -65,16 +70,24 @@ ExitStatus ImportCommands::Import()
     auto& interaction = document.GetInteraction();
     chosen.clear();
     interaction.SetFolder(Session::ToPath(sourceFolder));
-    interaction.WhileAnswering(
-        TerminalInteraction::ImportAnswer([this](auto& window) { return Choose(window); }),
-        [&] { document.GetViewModel().GetImportCommand().Execute({}); });
+    const std::uint64_t freeBytes =
+        SampleMemorySize -
+        std::min<std::uint64_t>(document.GetViewModel().GetActualSampleDataSize(), SampleMemorySize);
+    interaction.WhileAnswering(TerminalInteraction::ImportAnswer(
+                                   [this, freeBytes](auto& window)
+                                   {
+                                       Choose(window);
+                                       RequireRoom(window, freeBytes);
+                                       return true;
+                                   }),
+                               [&] { document.GetViewModel().GetImportCommand().Execute({}); });
     // The import points the view model's CurrentPath at the source; the pair is saved where it was opened.
     session.Commit(outputFolder);
     Print();
     return ExitStatus::Success;
 }
 
-bool ImportCommands::Choose(Core::ViewModels::ImportWindowViewModel& window)
+void ImportCommands::Choose(Core::ViewModels::ImportWindowViewModel& window)
 {
     auto& multisamples = window.GetMultisamples();
     auto& samples = window.GetSamples();
@@ -106,7 +119,29 @@ bool ImportCommands::Choose(Core::ViewModels::ImportWindowViewModel& window)
             chosen.push_back({"sample", number, Output::ToText(samples[number]->GetName()), isTakenAlong});
         }
     }
-    return true;
+}
+
+// The image would refuse part way, with no more than "Unspecified error", the first sample that no longer
+// fits.
+void ImportCommands::RequireRoom(const Core::ViewModels::ImportWindowViewModel& window,
+                                 std::uint64_t freeBytes) const
+{
+    const auto& samples = window.GetSampleImage().GetSamples();
+    std::uint64_t neededBytes = 0;
+    for (const Chosen& row : chosen)
+    {
+        if (row.kind == "sample")
+        {
+            const auto& sample = *samples[static_cast<std::size_t>(row.number)];
+            neededBytes += std::uint64_t{sample.GetEndAddress()} - sample.GetStartAddress() + 1;
+        }
+    }
+    if (neededBytes > freeBytes)
+    {
+        throw CommandError::Failure(L"the chosen samples take " + std::to_wstring(neededBytes) +
+                                    L" bytes of sample memory, but only " + std::to_wstring(freeBytes) +
+                                    L" are free");
+    }
 }
 
 void ImportCommands::Print() const

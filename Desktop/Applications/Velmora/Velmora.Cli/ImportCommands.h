@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ private:
 
     ExitStatus Import();
     // The import window's answer: ticks the rows asked for and notes what ends up chosen.
-    bool Choose(Core::ViewModels::ImportWindowViewModel& window);
+    void Choose(Core::ViewModels::ImportWindowViewModel& window);
+    // Refuses, before anything is imported, samples that the free sample memory cannot take.
+    void RequireRoom(const Core::ViewModels::ImportWindowViewModel& window, std::uint64_t freeBytes) const;
     void Print() const;
 
     Session& session;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -77,6 +78,32 @@ protected:
         arguments.insert(arguments.end(), files.begin(), files.end());
         arguments.insert(arguments.end(), options.begin(), options.end());
         Succeed(arguments);
+    }
+
+    // A pair whose one sample fills the sample memory up to its last 211 bytes.
+    void MakeNearlyFullPair(const std::string& pair) const
+    {
+        std::string meta = "KORG0001" + std::string(16, '\0') + std::string("\x01\0\0\0", 4);
+        std::string sample(92, '\0');
+        const auto putWord = [&sample](std::size_t offset, std::uint32_t value)
+        {
+            for (int byte = 0; byte < 4; ++byte)
+            {
+                sample[offset + byte] = static_cast<char>((value >> (8 * byte)) & 0xFF);
+            }
+        };
+        sample[3] = 0x13;
+        putWord(8, 0x83000000);
+        for (std::size_t offset = 12; offset < 60; offset += 4)
+        {
+            putWord(offset, 0x03000000);
+        }
+        putWord(20, 0x03000000 | 16'777'000);
+        meta += sample + "Full" + std::string(20, ' ');
+        fs::create_directories(folder / pair);
+        WriteFile(folder / pair / "META.IMG", meta);
+        WriteFile(folder / pair / "SAMPLE.IMG",
+                  std::string(16'777'212, '\0') + std::string("\x08\0\0\x01", 4));
     }
 
     // Both files of the pair, for comparing before and after.

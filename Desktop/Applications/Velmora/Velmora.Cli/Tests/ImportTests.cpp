@@ -56,5 +56,16 @@ TEST_F(ImportTest, ARowTheSourceLacksIsRefusedWithNothingChanged)
     EXPECT_EQ(PairBytes(), before);
 }
 
+TEST_F(ImportTest, SamplesThatDoNotFitAreRefusedBeforeAnythingIsImported)
+{
+    MakeNearlyFullPair("full");
+    const std::string before = PairBytes("full");
+    const RunResult result = Run({"import", "full", "source", "--multisample", "0"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.errors,
+              "velmora: the chosen samples take 4605 bytes of sample memory, but only 211 are free\n");
+    EXPECT_EQ(PairBytes("full"), before);
+}
+
 } // namespace
 } // namespace Velmora::Cli::Testing

@@ -74,35 +74,9 @@ TEST_F(RefusalTest, ARefusedEditExitsOneWithTheLibrarysMessageAndChangesNothing)
     }
 }
 
-// A pair whose one sample fills the sample memory up to its last 211 bytes.
-void WriteNearlyFullPair(const fs::path& pair)
-{
-    std::string meta =
-        "KORG0001" + std::string(12, '\0') + std::string(4, '\0') + std::string("\x01\0\0\0", 4);
-    std::string sample(92, '\0');
-    const auto putWord = [&sample](std::size_t offset, std::uint32_t value)
-    {
-        for (int byte = 0; byte < 4; ++byte)
-        {
-            sample[offset + byte] = static_cast<char>((value >> (8 * byte)) & 0xFF);
-        }
-    };
-    sample[3] = 0x13;
-    putWord(8, 0x83000000);
-    for (std::size_t offset = 12; offset < 60; offset += 4)
-    {
-        putWord(offset, 0x03000000);
-    }
-    putWord(20, 0x03000000 | 16'777'000);
-    meta += sample + "Full" + std::string(20, ' ');
-    fs::create_directories(pair);
-    WriteFile(pair / "META.IMG", meta);
-    WriteFile(pair / "SAMPLE.IMG", std::string(16'777'212, '\0') + std::string("\x08\0\0\x01", 4));
-}
-
 TEST_F(RefusalTest, AddWavNamesWhatItCannotAddBeforeAnythingChanges)
 {
-    WriteNearlyFullPair(folder / "full");
+    MakeNearlyFullPair("full");
     const struct
     {
         std::string pair;
