@@ -139,29 +139,38 @@ void MainDataModel::DecodeSampleData(int sampleId, std::uint32_t startAddress, s
     {
         return;
     }
+    if (isSample)
+    {
+        DecodeIntoSpareValues(filterCoefficient1, filterCoefficient2, startAddress, endAddress);
+        ReplaceDecodedValues(spareDecodedValues);
+    }
+    // Recorded once the values are in, so that a decoding that fails leaves the old values with their
+    // own description.
     decodedSampleId = sampleId;
     decodedFilterCoefficient1 = filterCoefficient1;
     decodedFilterCoefficient2 = filterCoefficient2;
     firstDecodedAddress = startAddress;
     lastDecodedAddress = endAddress;
-    if (!isSample)
+    if (isSample)
     {
-        return;
+        StopPlayingSampleUnless(sampleId);
     }
+}
 
-    // Clamped, not refused: a damaged loaded record still shows the part of its data that exists,
-    // and a range that starts beyond its end or beyond the data area decodes no values at all.
-    std::vector<float> values;
-    if (startAddress <= endAddress && startAddress <= SampleImage::AddressLimit)
+// Clamped, not refused: a damaged loaded record still shows the part of its data that exists, and a
+// range that starts beyond its end or beyond the data area decodes no values at all.
+void MainDataModel::DecodeIntoSpareValues(std::int16_t filterCoefficient1, std::int16_t filterCoefficient2,
+                                          std::uint32_t startAddress, std::uint32_t endAddress)
+{
+    const bool hasValues = startAddress <= endAddress && startAddress <= SampleImage::AddressLimit;
+    const std::uint32_t lastAddress = std::min(endAddress, SampleImage::AddressLimit);
+    SizeSpareDecodedValues(hasValues ? lastAddress - startAddress + 1 : 0);
+    if (hasValues)
     {
-        const std::uint32_t lastAddress = std::min(endAddress, SampleImage::AddressLimit);
-        values.resize(lastAddress - startAddress + 1);
         const auto data = sampleImage.GetSampleData().cbegin();
         sampleImage.DecodeSampleData(filterCoefficient1, filterCoefficient2, data + startAddress,
-                                     data + lastAddress + 1, values.begin());
+                                     data + lastAddress + 1, spareDecodedValues.begin());
     }
-    ReplaceDecodedValues(values);
-    StopPlayingSampleUnless(sampleId);
 }
 
 double MainDataModel::GetDecodedSampleData(int address) const
@@ -227,8 +236,10 @@ void MainDataModel::SettleSampleChange(bool dropsDecodedSampleData)
     RefreshSamplePlayback();
 }
 
+// Another image or compacted data: the memory of both buffers goes.
 void MainDataModel::DropDecodedSampleData()
 {
+    spareDecodedValues = {};
     std::vector<float> none;
     ReplaceDecodedValues(none);
     decodedSampleId = -1;
@@ -238,8 +249,20 @@ void MainDataModel::DropDecodedSampleData()
     lastDecodedAddress = 0;
 }
 
+// A spare too small is freed before a larger one is made, so that no more than two buffers ever exist
+// at once, as when every decoding made a fresh one.
+void MainDataModel::SizeSpareDecodedValues(std::size_t count)
+{
+    if (spareDecodedValues.capacity() < count)
+    {
+        spareDecodedValues = {};
+    }
+    spareDecodedValues.resize(count);
+}
+
 // The values are decoded outside the lock and only swapped in under it, so the render thread waits
-// for a swap, never for a decoding; the old values are freed after the lock is released.
+// for a swap, never for a decoding. The render thread reads the decoded values only under the lock, so
+// once the swap has released it, the replaced values are no longer read and may be written again.
 void MainDataModel::ReplaceDecodedValues(std::vector<float>& values)
 {
     const CriticalSection::AutoLock lock(playbackLock);

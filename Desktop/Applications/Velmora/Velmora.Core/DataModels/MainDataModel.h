@@ -145,6 +145,10 @@ private:
                                 std::int16_t filterCoefficient2, std::uint32_t startAddress,
                                 std::uint32_t endAddress) const;
     void DropDecodedSampleData();
+    void DecodeIntoSpareValues(std::int16_t filterCoefficient1, std::int16_t filterCoefficient2,
+                               std::uint32_t startAddress, std::uint32_t endAddress);
+    // Gives the spare buffer room for count values; their contents are left to the caller.
+    void SizeSpareDecodedValues(std::size_t count);
     void ReplaceDecodedValues(std::vector<float>& values);
     void StopPlayingSampleUnless(int sampleId);
     void CopyPlayingSampleFields(const SampleImage::Sample& sample);
@@ -168,6 +172,9 @@ private:
     std::uint32_t firstDecodedAddress = 0;
     std::uint32_t lastDecodedAddress = 0;
     std::vector<float> decodedValues;
+    // The values that the last decoding replaced, which the render thread no longer reads: the next
+    // decoding writes into their memory, which has been touched already, instead of a fresh buffer.
+    std::vector<float> spareDecodedValues;
     Orbilex::Mathematics::Interpolator<float> interpolator;
     Orbilex::Core::CriticalSection playbackLock;
     PlaybackState playback;

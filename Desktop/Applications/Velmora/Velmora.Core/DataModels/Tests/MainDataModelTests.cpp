@@ -102,6 +102,37 @@ TEST_F(MainDataModelTest, DecodesTheRangeThroughTheSamplesFilter)
     EXPECT_EQ(model->GetDecodedSampleData(2), 0.0);
 }
 
+// Each decoding writes into the memory of the values it replaced, longer or shorter ones alike: every
+// selection shows exactly its own values and nothing beyond them.
+TEST_F(MainDataModelTest, SelectionsInTurnShowOnlyTheirOwnValues)
+{
+    ImportTwoSamples(12000, -4000);
+    struct Selection
+    {
+        int sampleId;
+        std::uint32_t start;
+        std::uint32_t end;
+        std::int16_t filterCoefficient1;
+        std::int16_t filterCoefficient2;
+    };
+    const Selection selections[] = {
+        {0, 0, 7, 12000, -4000}, {1, 8, 12, 0, 0}, {0, 2, 5, 12000, -4000},
+        {0, 0, 7, 12000, -4000}, {1, 9, 12, 0, 0}, {0, 0, 7, 12000, -4000},
+    };
+    for (const Selection& selection : selections)
+    {
+        model->DecodeSampleData(selection.sampleId, selection.start, selection.end);
+        ExpectDecoded(selection.start, Reference(selection.start, selection.end, selection.filterCoefficient1,
+                                                 selection.filterCoefficient2));
+        EXPECT_EQ(model->GetDecodedSampleData(static_cast<int>(selection.end + 1)), 0.0);
+    }
+    // A range that starts beyond its end decodes nothing, and the next selection fills the memory again.
+    model->DecodeSampleData(0, 5, 4);
+    EXPECT_EQ(model->GetDecodedSampleData(5), 0.0);
+    model->DecodeSampleData(1, 8, 12);
+    ExpectDecoded(8, Reference(8, 12));
+}
+
 TEST_F(MainDataModelTest, AnIdenticalRequestDecodesOnce)
 {
     AppendSample(source, FirstBytes);
