@@ -5,7 +5,6 @@
 // at most 1.2 times. Each measurement runs in a process of its own, so that its peak is its own.
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +12,14 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "DataModels/MainDataModel.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
+#include "Support/TemporaryFolder.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 
@@ -29,6 +30,7 @@ namespace
 
 using Velmora::Benchmarks::ImageFixture;
 using Velmora::Benchmarks::RatioReporter;
+using Velmora::Benchmarks::TemporaryFolder;
 using Velmora::Core::DataModels::MainDataModel;
 using Velmora::Core::DataModels::SampleImage;
 using Velmora::Core::ViewModels::MainWindowViewModel;
@@ -36,6 +38,7 @@ using Velmora::Core::ViewModels::MainWindowViewModel;
 constexpr double BytesPerMiB = 1024.0 * 1024.0;
 constexpr double BytesPerKiB = 1024.0;
 constexpr double DecodedBytesPerPoint = 4.0;
+constexpr const char* GnuTime = "/usr/bin/time";
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
 double ReadStatusBytes(const std::string& field)
@@ -103,9 +106,15 @@ double MeasureAddedPeak(const std::function<bool(const std::function<void()>&)>&
     return added;
 }
 
-// The peak resident size of the program run with the arguments, its output thrown away, in bytes.
-double MeasureProgramPeak(std::vector<std::string> arguments)
+// The peak resident size of the program run with the arguments, its output thrown away, in bytes. GNU time
+// runs it and reports its peak: the kernel gives a program started from this process the peak of this
+// process's memory, which it shared until it started, whenever that peak is the larger one.
+double MeasureProgramPeak(const std::vector<std::string>& program)
 {
+    const TemporaryFolder folder;
+    const std::string report = (folder.GetPath() / "peak.txt").string();
+    std::vector<std::string> arguments{GnuTime, "--format=%M", "--output=" + report};
+    arguments.insert(arguments.end(), program.begin(), program.end());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -123,12 +132,13 @@ double MeasureProgramPeak(std::vector<std::string> arguments)
         return -1.0;
     }
     int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     {
         return -1.0;
     }
-    return static_cast<double>(usage.ru_maxrss) * BytesPerKiB;
+    std::ifstream peak(report);
+    double kibibytes = -1.0;
+    return peak >> kibibytes ? kibibytes * BytesPerKiB : -1.0;
 }
 
 // Sets the counters of the worst of the iterations' peaks against the budget's base.
