@@ -70,6 +70,8 @@ ExitStatus ImportCommands::Import()
     auto& interaction = document.GetInteraction();
     chosen.clear();
     interaction.SetFolder(Session::ToPath(sourceFolder));
+    const int firstMultisample = document.GetViewModel().GetMultisamples().GetCount();
+    const int firstSample = document.GetViewModel().GetSamples().GetCount();
     const std::uint64_t freeBytes =
         SampleMemorySize -
         std::min<std::uint64_t>(document.GetViewModel().GetActualSampleDataSize(), SampleMemorySize);
@@ -83,7 +85,7 @@ ExitStatus ImportCommands::Import()
                                [&] { document.GetViewModel().GetImportCommand().Execute({}); });
     // The import points the view model's CurrentPath at the source; the pair is saved where it was opened.
     session.Commit(outputFolder);
-    Print();
+    Print(firstMultisample, firstSample);
     return ExitStatus::Success;
 }
 
@@ -144,31 +146,36 @@ void ImportCommands::RequireRoom(const Core::ViewModels::ImportWindowViewModel& 
     }
 }
 
-void ImportCommands::Print() const
+// The imported rows are appended in the source's order, samples after the pair's samples and multisamples
+// after its multisamples.
+void ImportCommands::Print(int firstMultisample, int firstSample) const
 {
     const Output output = session.GetOutput();
-    if (output.IsJson())
-    {
-        Json multisamples = Json::array();
-        Json samples = Json::array();
-        for (const Chosen& row : chosen)
-        {
-            Json entry = {{"Number", row.number}, {"Name", row.name}};
-            if (row.kind == "sample")
-            {
-                entry["IsTakenAlong"] = row.isTakenAlong;
-            }
-            (row.kind == "sample" ? samples : multisamples).push_back(entry);
-        }
-        output.PrintJson({{"Multisamples", multisamples}, {"Samples", samples}});
-        return;
-    }
-    TextTable table({"Imported", "Number", "Name", "Note"});
+    Json multisamples = Json::array();
+    Json samples = Json::array();
+    TextTable table({"Imported", "Number", "Name", "SourceNumber", "Note"});
     for (const Chosen& row : chosen)
     {
-        table.AddRow({row.kind, std::to_string(row.number), row.name, row.isTakenAlong ? "taken along" : ""});
+        const bool isSample = row.kind == "sample";
+        Json& rows = isSample ? samples : multisamples;
+        const int number = (isSample ? firstSample : firstMultisample) + static_cast<int>(rows.size());
+        Json entry = {{"Number", number}, {"Name", row.name}, {"SourceNumber", row.number}};
+        if (isSample)
+        {
+            entry["IsTakenAlong"] = row.isTakenAlong;
+        }
+        rows.push_back(entry);
+        table.AddRow({row.kind, std::to_string(number), row.name, std::to_string(row.number),
+                      row.isTakenAlong ? "taken along" : ""});
     }
-    output.PrintTable(table);
+    if (output.IsJson())
+    {
+        output.PrintJson({{"Multisamples", multisamples}, {"Samples", samples}});
+    }
+    else
+    {
+        output.PrintTable(table);
+    }
 }
 
 } // namespace Velmora::Cli

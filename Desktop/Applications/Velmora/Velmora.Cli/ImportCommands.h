@@ -35,7 +35,8 @@ private:
     void Choose(Core::ViewModels::ImportWindowViewModel& window);
     // Refuses, before anything is imported, samples that the free sample memory cannot take.
     void RequireRoom(const Core::ViewModels::ImportWindowViewModel& window, std::uint64_t freeBytes) const;
-    void Print() const;
+    // What was imported, numbered as it now stands in the pair and in the source.
+    void Print(int firstMultisample, int firstSample) const;
 
     Session& session;
     std::string folder;

@@ -37,6 +37,14 @@ TEST_F(ImportTest, TakesAlongTheSamplesAMultisamplePlaysAndLeavesTheSourceAlone)
     ASSERT_EQ(zones.size(), 2u);
     EXPECT_EQ(zones[0]["SampleName"], "Bass C2");
     EXPECT_EQ(Run({"check", "pair"}).exitStatus, 0);
+
+    // Numbered as they now stand in the pair, after what it held, and as they stood in the source.
+    const Json again = SucceedJson({"import", "pair", "source", "--multisample", "0"});
+    EXPECT_EQ(again["Multisamples"][0]["Number"], 1);
+    EXPECT_EQ(again["Multisamples"][0]["SourceNumber"], 0);
+    EXPECT_EQ(again["Samples"][1]["Number"], 3);
+    EXPECT_EQ(again["Samples"][1]["SourceNumber"], 2);
+    EXPECT_EQ(SucceedJson({"show", "pair", "sample", "3"})["Name"], "Bass C3");
 }
 
 TEST_F(ImportTest, AllTakesEverything)
