@@ -42,10 +42,10 @@ SvgWriter::SvgWriter(const PlotOptions& options, std::string_view styleSheet)
     const std::string width = std::to_string(options.width);
     const std::string height = std::to_string(options.height);
     document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-               width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\">\n<style>" +
-               std::string(CommonStyleSheet) + std::string(styleSheet) +
-               "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+               "<svg xmlns=\"" +
+               std::string(Namespace) + "\" width=\"" + width + "\" height=\"" + height +
+               "\" viewBox=\"0 0 " + width + " " + height + "\">\n<style>" + std::string(CommonStyleSheet) +
+               std::string(styleSheet) + "</style>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     if (!options.title.empty())
     {
         AddText(options.width / 2.0, TitleBaseline, options.title, "title", Anchor::Middle);

@@ -13,6 +13,9 @@ namespace Velmora::Core::Tools
 class SvgWriter
 {
 public:
+    // The namespace name that the SVG format requires on its root element; viewers never fetch it.
+    static constexpr std::string_view Namespace = "http://www.w3.org/2000/svg";
+
     enum class Anchor
     {
         Start,

@@ -45,19 +45,22 @@ TEST(SvgWriter, WritesOneDocumentWithItsElements)
     SvgWriter::AppendPathPoint(path, 'M', 1, 2);
     SvgWriter::AppendPathPoint(path, 'L', 3.25, -4);
     svg.AddPath(path, "d");
-    EXPECT_EQ(svg.Finish(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" "
-                            "viewBox=\"0 0 300 200\">\n"
-                            "<style>text{font-family:sans-serif;font-size:12px;fill:#333}"
-                            ".title{font-size:14px;font-weight:bold}.frame{fill:none;stroke:#666}"
-                            ".a{stroke:red}</style>\n"
-                            "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-                            "<text class=\"title\" x=\"150\" y=\"18\" text-anchor=\"middle\">Title</text>\n"
-                            "<line class=\"a\" x1=\"0\" y1=\"1.5\" x2=\"10\" y2=\"20\"/>\n"
-                            "<rect class=\"b\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>\n"
-                            "<text class=\"c\" x=\"5\" y=\"6\" text-anchor=\"middle\">R&amp;B</text>\n"
-                            "<path class=\"d\" d=\"M1 2L3.25 -4\"/>\n"
-                            "</svg>\n");
+    EXPECT_EQ(svg.Finish(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<svg xmlns=\"" +
+                  std::string(SvgWriter::Namespace) +
+                  "\" width=\"300\" height=\"200\" "
+                  "viewBox=\"0 0 300 200\">\n"
+                  "<style>text{font-family:sans-serif;font-size:12px;fill:#333}"
+                  ".title{font-size:14px;font-weight:bold}.frame{fill:none;stroke:#666}"
+                  ".a{stroke:red}</style>\n"
+                  "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+                  "<text class=\"title\" x=\"150\" y=\"18\" text-anchor=\"middle\">Title</text>\n"
+                  "<line class=\"a\" x1=\"0\" y1=\"1.5\" x2=\"10\" y2=\"20\"/>\n"
+                  "<rect class=\"b\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>\n"
+                  "<text class=\"c\" x=\"5\" y=\"6\" text-anchor=\"middle\">R&amp;B</text>\n"
+                  "<path class=\"d\" d=\"M1 2L3.25 -4\"/>\n"
+                  "</svg>\n");
 }
 
 TEST(SvgWriter, RefusesSizesOutsideItsRange)
