@@ -2,7 +2,7 @@
 # states only what is particular to it.
 
 # The folder with the WAVE files made by other tools that the readers are tested on.
-set(VELMORA_WAV_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/wav-corpus" CACHE PATH
+set(VELMORA_WAV_CORPUS_DIR "${PROJECT_SOURCE_DIR}/TestData/wav-corpus" CACHE PATH
     "Folder of WAVE files made by other tools, used by the tests")
 
 function(velmora_set_warnings target)
