@@ -6,7 +6,6 @@
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
 #include "Tools/KeyMapLint.h"
-#include "Tools/PairFileLengths.h"
 #include "Tools/SaveLeftovers.h"
 #include "Tools/WhereUsed.h"
 #include "ViewModels/IndexViewModel.h"
@@ -124,19 +123,12 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::FindLeftovers(const std
         {"SaveLeftovers", -1, -1, -1, advice, stdext::to_utf8(leftovers.ListFileNames()) + ": " + advice}};
 }
 
-// The files on disk are measured only while they hold the pair in memory: in the shell an edit changes the
-// counts before a save changes the files.
+// The repairs are those of the load, measured then: in the shell an edit changes the counts before a save
+// changes the files.
 std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckFileLengths(Document& document)
 {
-    auto& viewModel = document.GetViewModel();
-    if (viewModel.IsModified())
-    {
-        return {};
-    }
     std::vector<Finding> findings;
-    const Core::Tools::PairFileLengths lengths(
-        document.GetFolder(), viewModel.GetMainDataModel().GetSampleImage().GetMetaImageHeader());
-    for (const auto& problem : lengths.GetProblems())
+    for (const auto& problem : document.GetViewModel().GetLoadRepairs().GetRepairs())
     {
         const std::string message = stdext::to_utf8(problem);
         findings.push_back({"FileLength", -1, -1, -1, message, "image: " + message});

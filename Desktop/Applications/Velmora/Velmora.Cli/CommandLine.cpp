@@ -39,6 +39,9 @@ CommandLine::CommandLine(Session& session, ShellState* shellState)
     app.add_flag("-q,--quiet", session.GetOptions().quiet, "No progress line");
     app.add_flag("--yes", session.GetOptions().yes,
                  "Answer yes to every question (overwriting a pair, saving)");
+    app.add_flag("--repair", session.GetOptions().repair,
+                 "Save over a pair that was read with repairs (a file of the wrong length), making them "
+                 "permanent");
     if (shellState != nullptr)
     {
         shellLineCommands.emplace(registrar, *shellState);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "CommandError.h"
+#include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Tools/SaveLeftovers.h"
 #include "ViewModels/IndexViewModel.h"
@@ -54,7 +55,7 @@ void RequireNoBackupsLeft(const stdext::tstring& path)
 } // namespace
 
 Document::Document(const Terminal& terminal, const GlobalOptions& options)
-    : viewModel(std::make_unique<MainWindowViewModel>()),
+    : terminal(terminal), viewModel(std::make_unique<MainWindowViewModel>()),
       interaction(std::make_unique<TerminalInteraction>(*viewModel, terminal, options))
 {
 }
@@ -70,6 +71,15 @@ void Document::Open(const stdext::tstring& path)
     interaction->SetFolder(path);
     viewModel->GetOpenCommand().Execute({});
     folder = path;
+    WarnOfRepairs();
+}
+
+void Document::WarnOfRepairs() const
+{
+    for (const stdext::tstring& repair : viewModel->GetLoadRepairs().GetRepairs())
+    {
+        terminal.GetErrors() << ErrorReport::FormatLine(L"warning: " + repair, {}) << '\n';
+    }
 }
 
 void Document::Save(const stdext::tstring& path)
@@ -79,6 +89,11 @@ void Document::Save(const stdext::tstring& path)
     interaction->SetOverwriteExpected(IsSameFolder(path, folder));
     interaction->ForgetAnswers();
     viewModel->GetSaveCommand().Execute({});
+    if (interaction->WasRepairedSaveDeclined())
+    {
+        throw CommandError::Failure(L"nothing was saved: the pair in " + path +
+                                    L" was read with repairs (the warnings name them); --repair saves over it");
+    }
     if (interaction->WasOverwriteDeclined())
     {
         throw CommandError::Failure(L"nothing was saved: \"META.IMG\" and \"SAMPLE.IMG\" already exist in " +

@@ -61,6 +61,9 @@ public:
     static void Execute(Tarvenel::Windows::Input::ICommand& command, const std::wstring& refusal);
 
 private:
+    void WarnOfRepairs() const;
+
+    const Terminal& terminal;
     std::unique_ptr<MainWindowViewModel> viewModel;
     std::unique_ptr<TerminalInteraction> interaction;
     stdext::tstring folder;

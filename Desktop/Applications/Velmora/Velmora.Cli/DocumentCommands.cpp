@@ -93,8 +93,13 @@ ExitStatus DocumentCommands::Compact()
     auto& viewModel = document.GetViewModel();
     const auto before = viewModel.GetActualSampleDataSize();
     viewModel.OptimizeSamples();
-    session.Commit(outputFolder);
     const auto after = viewModel.GetActualSampleDataSize();
+    // Without a gap there is nothing to gain, and a save would only touch the files.
+    const bool isFreed = after < before;
+    if (isFreed)
+    {
+        session.Commit(outputFolder);
+    }
     const Output output = session.GetOutput();
     if (output.IsJson())
     {
@@ -103,7 +108,8 @@ ExitStatus DocumentCommands::Compact()
     else
     {
         output.PrintLine("sample data: " + std::to_string(after) + " bytes used, " +
-                         std::to_string(before - after) + " bytes freed");
+                         (isFreed ? std::to_string(before - after) + " bytes freed"
+                                  : std::string("no gaps to close; nothing was written")));
     }
     return ExitStatus::Success;
 }

@@ -12,6 +12,8 @@ struct GlobalOptions
     bool quiet = false;
     // Answer every question yes without asking.
     bool yes = false;
+    // Save over a pair that was read with repairs; --yes does not, as the repairs would become the only copy.
+    bool repair = false;
 };
 
 } // namespace Velmora::Cli

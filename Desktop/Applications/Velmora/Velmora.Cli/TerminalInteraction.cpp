@@ -50,6 +50,12 @@ TerminalInteraction::TerminalInteraction(MainWindowViewModel& viewModel, const T
            { context.SetConfirmed(!emphasisFilterAnswer || emphasisFilterAnswer(*context.GetViewModel())); });
     Answer(viewModel.GetShowImportWindowRequest(), [this](auto& context)
            { context.SetConfirmed(importAnswer && importAnswer(*context.GetViewModel())); });
+    Answer(viewModel.GetConfirmRepairedSaveRequest(),
+           [this](auto& context)
+           {
+               context.SetConfirmed(this->options->repair);
+               isRepairedSaveDeclined = !this->options->repair;
+           });
 }
 
 TerminalInteraction::~TerminalInteraction()
@@ -69,6 +75,7 @@ template <class Request, class Handler> void TerminalInteraction::Answer(Request
 void TerminalInteraction::ForgetAnswers()
 {
     isOverwriteDeclined = false;
+    isRepairedSaveDeclined = false;
     notes.clear();
 }
 

@@ -25,7 +25,8 @@ namespace Velmora::Cli
 // import sets to the source folder), the file dialogs with the command's files, the emphasis-filter and
 // import windows through the command's own answers. Questions are asked on a terminal; otherwise the
 // overwrite question is answered yes only for a save into the folder that was opened, and every other
-// question no. --yes answers yes to all of them.
+// question no. --yes answers yes to all of them; a save over a pair read with repairs goes ahead only with
+// --repair.
 //
 // Lifecycle: made after the view model and gone before it; it unsubscribes on destruction.
 class TerminalInteraction
@@ -63,8 +64,10 @@ public:
         WithAnswer(importAnswer, std::move(answer), std::forward<Work>(work));
     }
 
-    // What was answered: the overwrite question with no, and the notes shown with a single OK button.
+    // What was answered: the overwrite question with no, the save over a repaired pair without --repair,
+    // and the notes shown with a single OK button.
     bool WasOverwriteDeclined() const { return isOverwriteDeclined; }
+    bool WasRepairedSaveDeclined() const { return isRepairedSaveDeclined; }
     const std::vector<stdext::tstring>& GetNotes() const { return notes; }
     void ForgetAnswers();
 
@@ -100,6 +103,7 @@ private:
     EmphasisFilterAnswer emphasisFilterAnswer;
     ImportAnswer importAnswer;
     bool isOverwriteDeclined = false;
+    bool isRepairedSaveDeclined = false;
     std::vector<stdext::tstring> notes;
     std::vector<std::function<void()>> unsubscribers;
 };

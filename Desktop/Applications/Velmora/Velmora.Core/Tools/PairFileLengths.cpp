@@ -43,17 +43,34 @@ stdext::tstring SampleImageProblem(std::uintmax_t length)
 PairFileLengths::PairFileLengths(const stdext::tstring& folder,
                                  const DataModels::SampleImage::MetaImageHeader& header)
 {
-    const std::uintmax_t needed = MetaImageLength(header);
-    if (const auto meta = FileLength(folder, SampleImage::MetaImageFileName); meta && *meta < needed)
+    if (const auto meta = FileLength(folder, SampleImage::MetaImageFileName))
     {
-        problems.push_back(L"\"META.IMG\" holds " + std::to_wstring(*meta) +
-                           L" bytes, but its header's counts need " + std::to_wstring(needed) +
-                           L"; the records it lacks were read as new records.");
+        AddMetaImageProblems(*meta, MetaImageLength(header));
     }
     if (const auto sample = FileLength(folder, SampleImage::SampleImageFileName);
         sample && *sample != SampleImage::SampleDataSize)
     {
         problems.push_back(SampleImageProblem(*sample));
+    }
+}
+
+void PairFileLengths::AddMetaImageProblems(std::uintmax_t length, std::uintmax_t needed)
+{
+    const stdext::tstring holds = L"\"META.IMG\" holds " + std::to_wstring(length) + L" bytes";
+    constexpr std::uintmax_t headerLength = sizeof(SampleImage::MetaImageHeader);
+    if (length < headerLength)
+    {
+        problems.push_back(holds + L", less than its " + std::to_wstring(headerLength) +
+                           L"-byte header; the header fields it lacks were read as those of a new pair.");
+    }
+    const stdext::tstring counts = L", but its header's counts need " + std::to_wstring(needed);
+    if (length < needed && needed > headerLength)
+    {
+        problems.push_back(holds + counts + L"; the records it lacks were read as new records.");
+    }
+    else if (length > needed)
+    {
+        problems.push_back(holds + counts + L"; the bytes beyond were not read.");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ViewModels/MainWindowViewModel.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DataModels/MainDataModel.h"
@@ -124,6 +125,11 @@ bool MainWindowViewModel::RunSaveProcedure()
     {
         return false;
     }
+    const bool isOverRepairs = loadRepairs.IsOver(*folder);
+    if (isOverRepairs && !ConfirmRepairedSave())
+    {
+        return false;
+    }
     OptimizeSamples();
     for (int number = 0; number < multisamples.GetCount(); ++number)
     {
@@ -132,6 +138,10 @@ bool MainWindowViewModel::RunSaveProcedure()
                       [this, number] { mainDataModel->CheckIndices(number); });
     }
     mainDataModel->Save(*folder);
+    if (isOverRepairs)
+    {
+        SetLoadRepairs({});
+    }
     SetCurrentPath(*folder);
     SetIsModified(false);
     return true;
@@ -181,6 +191,7 @@ void MainWindowViewModel::ResetDocument()
     mainDataModel->Clear();
     RemoveAllRows();
     AnnounceHeaderFields();
+    SetLoadRepairs({});
     SetIsModified(false);
 }
 
@@ -191,6 +202,7 @@ void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
     // as it was.
     SampleImage candidate;
     LoadSoundImage(candidate, folder, DamagedImageMessage);
+    Tools::PairRepairs repairs(folder, candidate.GetMetaImageHeader());
     mainDataModel->Adopt(candidate);
     RemoveAllRows();
     // Sample rows first, as Import does: an index row shows its sample's name from the moment its
@@ -199,6 +211,7 @@ void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
     AppendMissingMultisampleRows();
     AnnounceHeaderFields();
     SetCurrentPath(folder);
+    SetLoadRepairs(std::move(repairs));
     SetIsModified(false);
 }
 

@@ -17,6 +17,8 @@
 #include "Tarvenel/Windows/Interactivity/ShowMessageBoxRequest.h"
 #include "Tarvenel/Windows/Interactivity/ShowOpenFileDialogRequest.h"
 #include "Tarvenel/Windows/Interactivity/ShowSaveFileDialogRequest.h"
+#include "Tools/PairRepairs.h"
+#include "ViewModels/ConfirmRepairedSaveRequest.h"
 #include "ViewModels/ShowEmphasisFilterWindowRequest.h"
 #include "ViewModels/ShowFolderBrowserDialogRequest.h"
 #include "ViewModels/ShowImportWindowRequest.h"
@@ -88,6 +90,9 @@ public:
     bool IsModified() const { return isModified; }
     void SetIsModified(bool value);
     std::uint32_t GetActualSampleDataSize() const;
+    // What the load of the open pair filled in or dropped (announced as LoadRepairs); a save over that pair
+    // asks ConfirmRepairedSaveRequest first, and one that went ahead clears it.
+    const Tools::PairRepairs& GetLoadRepairs() const { return loadRepairs; }
     static std::uint32_t GetAddressLimit() { return AddressLimit; }
 
     // Settings, forwarded to the data model; announced when it reports a change.
@@ -205,6 +210,10 @@ public:
     {
         return showEmphasisFilterWindowRequest;
     }
+    IInteractionRequest<ConfirmRepairedSaveRequestConfirmation>& GetConfirmRepairedSaveRequest()
+    {
+        return confirmRepairedSaveRequest;
+    }
 
 private:
     using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
@@ -272,6 +281,10 @@ private:
     void RemoveAllRows();
     void AppendMissingMultisampleRows();
     void AnnounceHeaderFields();
+    // MainWindowViewModel.Repairs.cpp.
+    void SetLoadRepairs(Tools::PairRepairs value);
+    // Returns whether the user said the save may go over the repaired pair.
+    bool ConfirmRepairedSave();
 
     // Multisample commands (MainWindowViewModel.Multisamples.cpp).
     std::shared_ptr<MultisampleViewModel> CreateMultisampleRow(int multisampleId);
@@ -355,6 +368,7 @@ private:
     StringCollection sampleNames;
     StringCollection audioOutputDeviceNames;
     stdext::tstring currentPath;
+    Tools::PairRepairs loadRepairs;
     bool isModified = false;
     bool isStartAddressTappingEnabled = false;
     bool isEndAddressTappingEnabled = false;
@@ -400,6 +414,7 @@ private:
     ShowFolderBrowserDialogRequest showFolderBrowserDialogRequest;
     ShowImportWindowRequest showImportWindowRequest;
     ShowEmphasisFilterWindowRequest showEmphasisFilterWindowRequest;
+    ConfirmRepairedSaveRequest confirmRepairedSaveRequest;
 
     EventToken multisamplesChangedToken;
     EventToken samplesChangedToken;
