@@ -84,7 +84,8 @@ protected:
     void MakeNearlyFullPair(const std::string& pair) const
     {
         std::string meta = "KORG0001" + std::string(16, '\0') + std::string("\x01\0\0\0", 4);
-        std::string sample(92, '\0');
+        // The name fills the record's last 24 bytes.
+        std::string sample(68, '\0');
         const auto putWord = [&sample](std::size_t offset, std::uint32_t value)
         {
             for (int byte = 0; byte < 4; ++byte)

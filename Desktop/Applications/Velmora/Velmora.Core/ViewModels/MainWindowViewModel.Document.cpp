@@ -119,14 +119,14 @@ bool MainWindowViewModel::RunSaveProcedure()
     {
         *folder += L'/';
     }
-    if ((IsFileAt(*folder, SampleImage::MetaImageFileName) ||
-         IsFileAt(*folder, SampleImage::SampleImageFileName)) &&
-        AskYesNo(OverwriteTitle, OverwriteMessage) == MessageBoxResult::No)
+    const bool isOverRepairs = loadRepairs.IsOver(*folder);
+    if (isOverRepairs && !ConfirmRepairedSave())
     {
         return false;
     }
-    const bool isOverRepairs = loadRepairs.IsOver(*folder);
-    if (isOverRepairs && !ConfirmRepairedSave())
+    if ((IsFileAt(*folder, SampleImage::MetaImageFileName) ||
+         IsFileAt(*folder, SampleImage::SampleImageFileName)) &&
+        AskYesNo(OverwriteTitle, OverwriteMessage) == MessageBoxResult::No)
     {
         return false;
     }

@@ -10,6 +10,7 @@
 #include "Dialogs/FileDialogs.h"
 #include "Dialogs/ImportDialog.h"
 #include "Dialogs/MessageBoxDialog.h"
+#include "Dialogs/RepairedSaveDialog.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ImportWindowViewModel.h"
 
@@ -29,7 +30,10 @@ DialogPresenter::DialogPresenter(MainWindowViewModel& viewModel, QWidget& window
       importWindows(viewModel.GetShowImportWindowRequest(),
                     [this](auto& context) { ShowImportWindow(context); }),
       emphasisFilterWindows(viewModel.GetShowEmphasisFilterWindowRequest(),
-                            [this](auto& context) { ShowEmphasisFilterWindow(context); })
+                            [this](auto& context) { ShowEmphasisFilterWindow(context); }),
+      repairedSaves(viewModel.GetConfirmRepairedSaveRequest(),
+                    [this](auto& context)
+                    { AskRepairedSave(context); })
 {
 }
 
@@ -162,6 +166,11 @@ void DialogPresenter::ShowEmphasisFilterWindow(EmphasisFilterContext& context)
     const bool isAccepted = RunModal(dialog) == QDialog::Accepted;
     context.SetConfirmed(isAccepted);
     isAppliedToAll = isAccepted && dialog.IsApplyToAllChecked();
+}
+
+void DialogPresenter::AskRepairedSave(RepairedSaveContext& context) const
+{
+    RepairedSaveDialog::Ask(&window, context, [this](QDialog& box) { return RunModal(box); });
 }
 
 QString DialogPresenter::DescribeFile(int file) const

@@ -24,9 +24,10 @@ class EmphasisFilterWindowViewModel;
 namespace Velmora::Desktop
 {
 
-// Answers the six interaction requests of the main window view model with their dialogs: a message box
+// Answers the seven interaction requests of the main window view model with their dialogs: a message box
 // with the request's title, message and buttons; the file dialogs; a folder dialog for the folder
-// browser; and the import and emphasis-filter windows, all modal over the main window.
+// browser; the import and emphasis-filter windows; and the question before a save over a repaired pair, all
+// modal over the main window.
 //
 // When several WAVE files are inserted and the user chooses to use the coefficients for the remaining
 // files, the presenter answers the remaining requests itself, without showing the window again: so the
@@ -63,6 +64,7 @@ private:
     using FolderContext = Core::ViewModels::ShowFolderBrowserDialogRequestConfirmation;
     using ImportContext = Core::ViewModels::ShowImportWindowRequestConfirmation;
     using EmphasisFilterContext = Core::ViewModels::ShowEmphasisFilterWindowRequestConfirmation;
+    using RepairedSaveContext = Core::ViewModels::ConfirmRepairedSaveRequestConfirmation;
 
     int RunModal(QDialog& dialog) const;
     void AskMessageBox(MessageBoxContext& context) const;
@@ -71,6 +73,7 @@ private:
     void AskFolder(FolderContext& context);
     void ShowImportWindow(ImportContext& context) const;
     void ShowEmphasisFilterWindow(EmphasisFilterContext& context);
+    void AskRepairedSave(RepairedSaveContext& context) const;
     QString DescribeFile(int file) const;
 
     QWidget& window;
@@ -91,6 +94,7 @@ private:
     RequestBinding<FolderContext> folderDialogs;
     RequestBinding<ImportContext> importWindows;
     RequestBinding<EmphasisFilterContext> emphasisFilterWindows;
+    RequestBinding<RepairedSaveContext> repairedSaves;
 };
 
 } // namespace Velmora::Desktop

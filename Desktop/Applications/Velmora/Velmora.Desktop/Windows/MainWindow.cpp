@@ -15,6 +15,7 @@
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 #include "Views/MemoryMeter.h"
+#include "Views/RepairsBar.h"
 #include "Views/SampleListView.h"
 #include "Windows/EditorPanel.h"
 #include "Windows/KeyZonePane.h"
@@ -80,13 +81,19 @@ void MainWindow::BuildLayout()
     left->addWidget(lists);
     left->addWidget(waveformPane);
     left->setSizes({520, 300});
-    auto* main = new QSplitter(Qt::Horizontal, this);
+    auto* main = new QSplitter(Qt::Horizontal);
     main->addWidget(left);
     main->addWidget(editorPanel);
     main->setSizes({1000, 340});
     main->setStretchFactor(0, 1);
     editorPanel->setMinimumWidth(300);
-    setCentralWidget(main);
+    repairsBar = new RepairsBar(viewModel);
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(repairsBar);
+    column->addWidget(main, 1);
+    setCentralWidget(central);
     statusBar()->addPermanentWidget(memoryMeter);
 }
 

@@ -32,6 +32,7 @@ class MemoryMeter;
 class MultisamplePane;
 class ProgressMonitor;
 class PropertyBinding;
+class RepairsBar;
 class SamplePane;
 class WaveFileDrop;
 class WaveformPane;
@@ -66,6 +67,7 @@ public:
     EditorPanel& GetEditorPanel() const { return *editorPanel; }
     WaveformPane& GetWaveformPane() const { return *waveformPane; }
     MemoryMeter& GetMemoryMeter() const { return *memoryMeter; }
+    RepairsBar& GetRepairsBar() const { return *repairsBar; }
     QMenu& GetFileMenu() const { return *fileMenu; }
     QAction& GetExitAction() const { return *exitAction; }
 
@@ -109,6 +111,7 @@ private:
     EditorPanel* editorPanel = nullptr;
     WaveformPane* waveformPane = nullptr;
     MemoryMeter* memoryMeter = nullptr;
+    RepairsBar* repairsBar = nullptr;
     QMenu* fileMenu = nullptr;
     QToolBar* documentToolBar = nullptr;
     QAction* exitAction = nullptr;

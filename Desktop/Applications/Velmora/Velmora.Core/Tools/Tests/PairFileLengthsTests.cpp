@@ -29,7 +29,7 @@ std::vector<std::wstring> Problems(const TestFolder& folder, const SampleImage::
     return PairFileLengths(folder.WidePath(), header).GetProblems();
 }
 
-TEST(PairFileLengths, TellsAShortFileAndASampleImageOfAnyOtherLength)
+TEST(PairFileLengths, TellsEveryFileOfAnotherLengthThanItsCountsNeed)
 {
     const TestFolder folder;
     // One multisample, two zones and one sample need 28 + 28 + 40 + 92 bytes.
@@ -43,7 +43,9 @@ TEST(PairFileLengths, TellsAShortFileAndASampleImageOfAnyOtherLength)
         std::vector<std::wstring> problems;
     } cases[] = {
         {188, 16'777'216, {}},
-        {200, 16'777'216, {}},
+        {200,
+         16'777'216,
+         {L"\"META.IMG\" holds 200 bytes, but its header's counts need 188; the bytes beyond were not read."}},
         {187,
          16'777'216,
          {L"\"META.IMG\" holds 187 bytes, but its header's counts need 188; the records it lacks were read "
@@ -53,11 +55,13 @@ TEST(PairFileLengths, TellsAShortFileAndASampleImageOfAnyOtherLength)
          1'000'000,
          {L"\"SAMPLE.IMG\" holds 1000000 bytes instead of 16777216; the sample data it lacks reads as "
           L"silence."}},
-        {0,
+        // A header cut after its multisample count: the counts it holds still need their records.
+        {16,
          16'777'217,
-         {L"\"META.IMG\" holds 0 bytes, but its header's counts need 188; the records it lacks were read as "
-          L"new "
-          L"records.",
+         {L"\"META.IMG\" holds 16 bytes, less than its 28-byte header; the header fields it lacks were read as "
+          L"those of a new pair.",
+          L"\"META.IMG\" holds 16 bytes, but its header's counts need 188; the records it lacks were read as "
+          L"new records.",
           L"\"SAMPLE.IMG\" holds 16777217 bytes instead of 16777216; the bytes beyond were not read."}},
     };
     for (const auto& test : cases)
@@ -66,6 +70,19 @@ TEST(PairFileLengths, TellsAShortFileAndASampleImageOfAnyOtherLength)
         Write(folder, "SAMPLE.IMG", test.sampleLength);
         EXPECT_EQ(Problems(folder, header), test.problems) << test.metaLength << " " << test.sampleLength;
     }
+}
+
+// An empty "META.IMG" loads as a new pair's header, whose counts need no records.
+TEST(PairFileLengths, AnEmptyFileIsOneRepairEach)
+{
+    const TestFolder folder;
+    Write(folder, "META.IMG", 0);
+    Write(folder, "SAMPLE.IMG", 0);
+    EXPECT_EQ(Problems(folder, SampleImage::MetaImageHeader()),
+              (std::vector<std::wstring>{
+                  L"\"META.IMG\" holds 0 bytes, less than its 28-byte header; the header fields it lacks were "
+                  L"read as those of a new pair.",
+                  L"\"SAMPLE.IMG\" holds 0 bytes instead of 16777216; the sample data it lacks reads as silence."}));
 }
 
 TEST(PairFileLengths, MissingFilesAreNoneOfItsBusiness)

@@ -80,7 +80,7 @@ private:
     std::vector<TContext> asked;
 };
 
-// Stands in for the desktop shell in view-model tests: it answers the main window's six requests from
+// Stands in for the desktop shell in view-model tests: it answers the main window's seven requests from
 // scripts and records every announcement and every can-execute change of what it watches, in order, so that
 // a test states "this edit announces exactly these names".
 //
@@ -95,7 +95,8 @@ public:
           saveFileDialogs(viewModel.GetShowSaveFileDialogRequest()),
           folderBrowserDialogs(viewModel.GetShowFolderBrowserDialogRequest()),
           importWindows(viewModel.GetShowImportWindowRequest()),
-          emphasisFilterWindows(viewModel.GetShowEmphasisFilterWindowRequest())
+          emphasisFilterWindows(viewModel.GetShowEmphasisFilterWindowRequest()),
+          repairedSaves(viewModel.GetConfirmRepairedSaveRequest())
     {
     }
     TestShell(const TestShell&) = delete;
@@ -184,6 +185,7 @@ public:
     ScriptedRequest<ShowFolderBrowserDialogRequestConfirmation> folderBrowserDialogs;
     ScriptedRequest<ShowImportWindowRequestConfirmation> importWindows;
     ScriptedRequest<ShowEmphasisFilterWindowRequestConfirmation> emphasisFilterWindows;
+    ScriptedRequest<ConfirmRepairedSaveRequestConfirmation> repairedSaves;
 
 private:
     std::vector<std::shared_ptr<void>> keptRows;
