@@ -8,7 +8,8 @@
 
 namespace Velmora::Core::Tools
 {
-PairRepairs::PairRepairs(const stdext::tstring& folder, const DataModels::SampleImage::MetaImageHeader& header)
+PairRepairs::PairRepairs(const stdext::tstring& folder,
+                         const DataModels::SampleImage::MetaImageHeader& header)
     : folder(folder), repairs(PairFileLengths(folder, header).GetProblems())
 {
 }
@@ -18,8 +19,9 @@ PairRepairs::PairRepairs(const stdext::tstring& folder, const DataModels::Sample
 bool PairRepairs::IsOver(const stdext::tstring& saveFolder) const
 {
     std::error_code error;
-    return !IsEmpty() && std::filesystem::equivalent(std::filesystem::u8path(stdext::to_utf8(folder)),
-                                                     std::filesystem::u8path(stdext::to_utf8(saveFolder)), error);
+    return !IsEmpty() &&
+           std::filesystem::equivalent(std::filesystem::u8path(stdext::to_utf8(folder)),
+                                       std::filesystem::u8path(stdext::to_utf8(saveFolder)), error);
 }
 
 } // namespace Velmora::Core::Tools

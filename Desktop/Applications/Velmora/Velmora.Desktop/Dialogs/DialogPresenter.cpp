@@ -32,8 +32,7 @@ DialogPresenter::DialogPresenter(MainWindowViewModel& viewModel, QWidget& window
       emphasisFilterWindows(viewModel.GetShowEmphasisFilterWindowRequest(),
                             [this](auto& context) { ShowEmphasisFilterWindow(context); }),
       repairedSaves(viewModel.GetConfirmRepairedSaveRequest(),
-                    [this](auto& context)
-                    { AskRepairedSave(context); })
+                    [this](auto& context) { AskRepairedSave(context); })
 {
 }
 

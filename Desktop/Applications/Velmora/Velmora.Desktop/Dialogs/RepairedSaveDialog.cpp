@@ -25,7 +25,8 @@ QString RepairedSaveDialog::Describe(const Context& context)
     {
         repairs += QStringLiteral("\n\u2022 ") + QString::fromStdWString(repair);
     }
-    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(QString::fromStdWString(context.GetFolder())));
+    const QString folder =
+        QDir::toNativeSeparators(QDir::cleanPath(QString::fromStdWString(context.GetFolder())));
     return QObject::tr("The pair in %1 was read with repairs:\n%2\n\nSaving over it makes them permanent and "
                        "the files as they are now are lost; saving into another folder keeps them.")
         .arg(folder, repairs);

@@ -45,7 +45,8 @@ TEST(PairFileLengths, TellsEveryFileOfAnotherLengthThanItsCountsNeed)
         {188, 16'777'216, {}},
         {200,
          16'777'216,
-         {L"\"META.IMG\" holds 200 bytes, but its header's counts need 188; the bytes beyond were not read."}},
+         {L"\"META.IMG\" holds 200 bytes, but its header's counts need 188; the bytes beyond were not "
+          L"read."}},
         {187,
          16'777'216,
          {L"\"META.IMG\" holds 187 bytes, but its header's counts need 188; the records it lacks were read "
@@ -58,7 +59,8 @@ TEST(PairFileLengths, TellsEveryFileOfAnotherLengthThanItsCountsNeed)
         // A header cut after its multisample count: the counts it holds still need their records.
         {16,
          16'777'217,
-         {L"\"META.IMG\" holds 16 bytes, less than its 28-byte header; the header fields it lacks were read as "
+         {L"\"META.IMG\" holds 16 bytes, less than its 28-byte header; the header fields it lacks were read "
+          L"as "
           L"those of a new pair.",
           L"\"META.IMG\" holds 16 bytes, but its header's counts need 188; the records it lacks were read as "
           L"new records.",
@@ -78,11 +80,13 @@ TEST(PairFileLengths, AnEmptyFileIsOneRepairEach)
     const TestFolder folder;
     Write(folder, "META.IMG", 0);
     Write(folder, "SAMPLE.IMG", 0);
-    EXPECT_EQ(Problems(folder, SampleImage::MetaImageHeader()),
-              (std::vector<std::wstring>{
-                  L"\"META.IMG\" holds 0 bytes, less than its 28-byte header; the header fields it lacks were "
-                  L"read as those of a new pair.",
-                  L"\"SAMPLE.IMG\" holds 0 bytes instead of 16777216; the sample data it lacks reads as silence."}));
+    EXPECT_EQ(
+        Problems(folder, SampleImage::MetaImageHeader()),
+        (std::vector<std::wstring>{
+            L"\"META.IMG\" holds 0 bytes, less than its 28-byte header; the header fields it lacks were "
+            L"read as those of a new pair.",
+            L"\"SAMPLE.IMG\" holds 0 bytes instead of 16777216; the sample data it lacks reads as "
+            L"silence."}));
 }
 
 TEST(PairFileLengths, MissingFilesAreNoneOfItsBusiness)

@@ -13,8 +13,9 @@ namespace
 
 using DataModels::Testing::TestFolder;
 
-const std::wstring CutSampleImage = L"\"SAMPLE.IMG\" holds 1000000 bytes instead of 16777216; the sample data it "
-                                    L"lacks reads as silence.";
+const std::wstring CutSampleImage =
+    L"\"SAMPLE.IMG\" holds 1000000 bytes instead of 16777216; the sample data it "
+    L"lacks reads as silence.";
 
 // A pair "pair" whose "SAMPLE.IMG" was cut to 1,000,000 bytes, opened and then edited.
 class MainWindowRepairsTests : public MainWindowTest
