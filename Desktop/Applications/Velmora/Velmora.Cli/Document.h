@@ -40,8 +40,10 @@ public:
     MainWindowViewModel& GetViewModel() { return *viewModel; }
     TerminalInteraction& GetInteraction() { return *interaction; }
 
+    // Opens the pair and warns on standard error of each repair its load made.
     void Open(const stdext::tstring& folder);
-    // Writes the pair into the folder; refuses (nothing written) when the overwrite question was answered no.
+    // Writes the pair into the folder; refuses (nothing written) when the overwrite question was answered no,
+    // or when the folder holds the pair read with repairs and the command did not say --repair.
     void Save(const stdext::tstring& folder);
     // The closing window's modification check, which may save into the folder the pair came from; false
     // when the user chose to stay.
