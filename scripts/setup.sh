@@ -11,6 +11,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core xvfb xauth xdotool
     sox hyperfine time
+    dpkg-dev file lintian help2man desktop-file-utils appstream zsh
 )
 
 missing=()

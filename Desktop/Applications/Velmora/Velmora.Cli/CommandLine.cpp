@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "BashCompletion.h"
 #include "DemoCommand.h"
 #include "ErrorReport.h"
+#include "ManualPage.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "ShellCommand.h"
+#include "ZshCompletion.h"
 
 namespace Velmora::Cli
 {
@@ -51,6 +54,12 @@ CommandLine::CommandLine(Session& session, ShellState* shellState)
         app.set_version_flag("--version", "velmora " VELMORA_VERSION);
         shellCommand = std::make_unique<ShellCommand>(registrar);
         demoCommand = std::make_unique<DemoCommand>(registrar);
+        // Hidden: the build writes the manual page and the shell completions with it.
+        app.add_option_function<std::string>(
+               "--reference", [this](const std::string& format) { PrintReference(format); })
+            ->check(CLI::IsMember({"man", "bash", "zsh"}))
+            ->trigger_on_parse()
+            ->group("");
     }
     CLI::App* help = registrar.Add("help", "Help on the commands, or on one", [this] { return Help(); });
     help->add_option("COMMAND", helpTopic, "The command");
@@ -101,6 +110,25 @@ template <class Parse> ExitStatus CommandLine::Execute(Parse parse)
     {
         return ErrorReport::ReportCurrent(terminal.GetErrors());
     }
+}
+
+void CommandLine::PrintReference(const std::string& format) const
+{
+    const ProgramReference program(app, VELMORA_VERSION);
+    std::ostream& out = session.GetTerminal().GetOutput();
+    if (format == "man")
+    {
+        ManualPage(program).Write(out);
+    }
+    else if (format == "bash")
+    {
+        BashCompletion(program).Write(out);
+    }
+    else
+    {
+        ZshCompletion(program).Write(out);
+    }
+    throw CLI::Success();
 }
 
 ExitStatus CommandLine::Help() const

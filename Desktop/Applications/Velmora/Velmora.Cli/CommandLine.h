@@ -46,6 +46,8 @@ private:
     CommandLine(Session& session, ShellState* shellState);
     template <class Parse> ExitStatus Execute(Parse parse);
     ExitStatus Help() const;
+    // The manual page ("man") or a shell's completion ("bash", "zsh"), written from the parser.
+    [[noreturn]] void PrintReference(const std::string& format) const;
 
     Session& session;
     CLI::App app;

@@ -40,6 +40,11 @@ std::vector<std::string> RowTarget::GetWords(bool withHeader)
     return words;
 }
 
+std::size_t RowTarget::GetNumberCount(Kind kind)
+{
+    return KindWords[static_cast<std::size_t>(kind)].numberCount;
+}
+
 RowTarget RowTarget::Take(const std::string& word, std::vector<std::string>& arguments)
 {
     for (const KindWord& kindWord : KindWords)
