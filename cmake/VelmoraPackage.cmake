@@ -18,23 +18,24 @@ target_include_directories(Velmora.Core INTERFACE
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/Velmora.Core>)
 
 install(TARGETS ${velmora_libraries} EXPORT VelmoraTargets
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/Shared/Libraries/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/Shared/Libraries/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+    COMPONENT development)
 foreach(folder DataModels ViewModels Tools)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/Desktop/Applications/Velmora/Velmora.Core/${folder}
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/Velmora.Core
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/Velmora.Core COMPONENT development
         FILES_MATCHING PATTERN "*.h"
         PATTERN "Tests" EXCLUDE)
 endforeach()
 
-install(EXPORT VelmoraTargets NAMESPACE Velmora:: DESTINATION ${VELMORA_PACKAGE_DIR})
+install(EXPORT VelmoraTargets NAMESPACE Velmora:: DESTINATION ${VELMORA_PACKAGE_DIR} COMPONENT development)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VelmoraConfig.cmake.in
     ${PROJECT_BINARY_DIR}/VelmoraConfig.cmake INSTALL_DESTINATION ${VELMORA_PACKAGE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/VelmoraConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/VelmoraConfig.cmake ${PROJECT_BINARY_DIR}/VelmoraConfigVersion.cmake
-    DESTINATION ${VELMORA_PACKAGE_DIR})
+    DESTINATION ${VELMORA_PACKAGE_DIR} COMPONENT development)
 
 # Installs into a folder of the build tree and builds a small program against the package there.
 if(VELMORA_BUILD_TESTS)
