@@ -164,7 +164,8 @@ add_test(NAME Velmora.Debian.BashCompletion
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageTest/bash-completion-test.sh
         ${debian_dir}/root/usr/share/bash-completion/completions/velmora ${debian_dir}/bash-completion)
 add_test(NAME Velmora.Debian.ZshCompletion
-    COMMAND zsh -n ${debian_dir}/root/usr/share/zsh/vendor-completions/_velmora)
+    COMMAND zsh ${CMAKE_CURRENT_LIST_DIR}/PackageTest/zsh-completion-test.zsh
+        ${debian_dir}/root/usr/share/zsh/vendor-completions ${debian_dir}/zsh-completion)
 set_tests_properties(Velmora.Debian.Lintian Velmora.Debian.Programs Velmora.Debian.Consumer
     Velmora.Debian.ManualPages Velmora.Debian.BashCompletion Velmora.Debian.ZshCompletion
     PROPERTIES FIXTURES_REQUIRED debian-packages)

@@ -126,9 +126,11 @@ void ZshCompletion::Write(std::ostream& out) const
 
 void ZshCompletion::WriteAssignments(std::ostream& out) const
 {
-    out << "# PROP=VALUE for the row named by $1, a row's word or the position of the WHAT that names it.\n"
+    out << "# PROP=VALUE for the row named by the last argument, a row's word or the position of the WHAT that\n"
+        << "# names it; _arguments passes compadd's options before it.\n"
         << "_velmora_assignments() {\n"
-        << "    local row=$1\n"
+        << "    local row=${@[-1]}\n"
+        << "    local -a expl=(\"${@[1,-2]}\")\n"
         << "    [[ $row == <-> ]] && row=$line[$row]\n"
         << "    local -a properties booleans\n"
         << "    case $row in\n";
@@ -139,11 +141,11 @@ void ZshCompletion::WriteAssignments(std::ostream& out) const
     }
     out << "    esac\n"
         << "    if compset -P '*='; then\n"
-        << "        (( ${booleans[(Ie)${IPREFIX%=}]} )) && compadd true false\n"
+        << "        (( ${booleans[(Ie)${IPREFIX%=}]} )) && compadd \"$expl[@]\" true false\n"
         << "        return\n"
         << "    fi\n"
         << "    (( ${words[(I)--unknown-fields]} )) || properties=(${properties:#Unknown*})\n"
-        << "    compadd -S = -- $properties\n"
+        << "    compadd \"$expl[@]\" -S = -- $properties\n"
         << "}\n\n";
 }
 
