@@ -1,6 +1,6 @@
 # cmake -DOUTPUT=FILE [-DGZIP=ON] -P WriteOutput.cmake PROGRAM ARGUMENTS...
-# Runs the program and writes what it prints to FILE, compressed as Debian wants manual pages (gzip -9n: no
-# name and no time in the header, so that the same input gives the same bytes) when GZIP is on.
+# Runs the program and writes what it prints to FILE; with GZIP to FILE.gz instead, compressed as Debian wants
+# manual pages (gzip -9n: no name and no time in the header, so that the same input gives the same bytes).
 
 # The command follows the script's name, which follows -P.
 set(command "")

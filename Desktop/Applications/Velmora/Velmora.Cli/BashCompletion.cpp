@@ -9,16 +9,6 @@ namespace
 
 using Completion = ArgumentReference::Completion;
 
-std::string Join(const std::vector<std::string>& words, const std::string& separator)
-{
-    std::string joined;
-    for (const std::string& word : words)
-    {
-        joined += (joined.empty() ? "" : separator) + word;
-    }
-    return joined;
-}
-
 // The command's own options, then those of the program that it passes on.
 std::vector<ArgumentReference> OptionsFor(const CommandReference& command,
                                           const std::vector<ArgumentReference>& programOptions)
@@ -57,9 +47,9 @@ void WriteSpec(std::ostream& out, const std::string& pattern, const std::vector<
         slots.push_back(BashCompletion::DescribeCompletion(positional));
     }
     out << "    " << pattern << ")\n"
-        << "        options=\"" << Join(names, " ") << "\"\n"
-        << "        valued=\"" << Join(valued, " ") << "\"\n"
-        << "        positionals=\"" << Join(slots, " ") << "\" ;;\n";
+        << "        options=\"" << ProgramReference::Join(names, " ") << "\"\n"
+        << "        valued=\"" << ProgramReference::Join(valued, " ") << "\"\n"
+        << "        positionals=\"" << ProgramReference::Join(slots, " ") << "\" ;;\n";
 }
 
 // Reads the words typed so far against the table above it.
@@ -214,7 +204,7 @@ std::string BashCompletion::DescribeCompletion(const ArgumentReference& argument
         kind = "none";
         break;
     case Completion::Choice:
-        kind = "choice:" + Join(argument.words, ",");
+        kind = "choice:" + ProgramReference::Join(argument.words, ",");
         break;
     case Completion::Command:
         kind = "command";
@@ -223,7 +213,7 @@ std::string BashCompletion::DescribeCompletion(const ArgumentReference& argument
         kind = "folder";
         break;
     case Completion::File:
-        kind = "file:" + Join(argument.words, ",");
+        kind = "file:" + ProgramReference::Join(argument.words, ",");
         break;
     case Completion::Assignments:
         kind = "assignments:" + argument.row;
@@ -236,12 +226,7 @@ void BashCompletion::Write(std::ostream& out) const
 {
     out << "# bash completion for " << program.GetName() << ' ' << program.GetVersion()
         << ", written by the program from its own parser.\n\n";
-    std::vector<std::string> names;
-    for (const CommandReference& command : program.GetCommands())
-    {
-        names.push_back(command.name);
-    }
-    out << "_velmora_commands=\"" << Join(names, " ") << "\"\n\n";
+    out << "_velmora_commands=\"" << ProgramReference::Join(program.GetCommandNames(), " ") << "\"\n\n";
     WriteRows(out);
     WriteCommands(out);
     out << Engine;
@@ -255,8 +240,8 @@ void BashCompletion::WriteRows(std::ostream& out) const
     {
         out << "    " << row.word << ")\n"
             << "        numbers=" << row.numberCount << '\n'
-            << "        properties=\"" << Join(row.properties, " ") << "\"\n"
-            << "        booleans=\"" << Join(row.booleans, " ") << "\" ;;\n";
+            << "        properties=\"" << ProgramReference::Join(row.properties, " ") << "\"\n"
+            << "        booleans=\"" << ProgramReference::Join(row.booleans, " ") << "\" ;;\n";
     }
     out << "    esac\n}\n\n";
 }

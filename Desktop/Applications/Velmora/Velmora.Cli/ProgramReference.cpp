@@ -217,6 +217,26 @@ std::string ProgramReference::GetSummary() const
     return summary;
 }
 
+std::vector<std::string> ProgramReference::GetCommandNames() const
+{
+    std::vector<std::string> names;
+    for (const CommandReference& command : commands)
+    {
+        names.push_back(command.name);
+    }
+    return names;
+}
+
+std::string ProgramReference::Join(const std::vector<std::string>& words, const std::string& separator)
+{
+    std::string joined;
+    for (const std::string& word : words)
+    {
+        joined += (joined.empty() ? "" : separator) + word;
+    }
+    return joined;
+}
+
 std::string ProgramReference::FormatUsage(const CommandReference& command)
 {
     std::string usage = command.name;

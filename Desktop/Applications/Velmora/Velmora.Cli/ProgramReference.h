@@ -37,9 +37,12 @@ public:
     const std::vector<ArgumentReference>& GetOptions() const { return options; }
     const std::vector<CommandReference>& GetCommands() const { return commands; }
     const std::vector<Row>& GetRows() const { return rows; }
+    std::vector<std::string> GetCommandNames() const;
 
     // A command's usage line: "set [OPTIONS] DIR WHAT [ARGUMENTS...]".
     static std::string FormatUsage(const CommandReference& command);
+    // The words with the separator between them, as the writers list names.
+    static std::string Join(const std::vector<std::string>& words, const std::string& separator);
 
 private:
     std::string name;

@@ -30,16 +30,6 @@ std::string Bracketed(const std::string& text)
     return bracketed;
 }
 
-std::string Join(const std::vector<std::string>& words, const std::string& separator)
-{
-    std::string joined;
-    for (const std::string& word : words)
-    {
-        joined += (joined.empty() ? "" : separator) + word;
-    }
-    return joined;
-}
-
 // The _arguments action for the argument's value; whatRow is the position of the command's WHAT among its
 // positional arguments (from 1), which names the row of an assignment.
 std::string ActionOf(const ArgumentReference& argument, const std::vector<std::string>& commands,
@@ -48,13 +38,13 @@ std::string ActionOf(const ArgumentReference& argument, const std::vector<std::s
     switch (argument.completion)
     {
     case Completion::Choice:
-        return "(" + Join(argument.words, " ") + ")";
+        return "(" + ProgramReference::Join(argument.words, " ") + ")";
     case Completion::Command:
-        return "(" + Join(commands, " ") + ")";
+        return "(" + ProgramReference::Join(commands, " ") + ")";
     case Completion::Folder:
         return "_files -/";
     case Completion::File:
-        return argument.words.empty() ? "_files" : "_files -g \"*.(#i)(" + Join(argument.words, "|") + ")(-.)\"";
+        return argument.words.empty() ? "_files" : "_files -g \"*.(#i)(" + ProgramReference::Join(argument.words, "|") + ")(-.)\"";
     case Completion::Assignments:
         return "_velmora_assignments " + (argument.row.empty() ? std::to_string(whatRow) : argument.row);
     case Completion::None:
@@ -65,8 +55,8 @@ std::string ActionOf(const ArgumentReference& argument, const std::vector<std::s
 
 std::string OptionSpec(const ArgumentReference& option, const std::vector<std::string>& commands)
 {
-    const std::string names = Join(option.names, " ");
-    std::string spec = option.names.size() > 1 ? "'(" + names + ")'{" + Join(option.names, ",") + "}'"
+    const std::string names = ProgramReference::Join(option.names, " ");
+    std::string spec = option.names.size() > 1 ? "'(" + names + ")'{" + ProgramReference::Join(option.names, ",") + "}'"
                                                : "'" + option.names.front();
     if (option.isRepeated)
     {
@@ -84,11 +74,7 @@ std::string OptionSpec(const ArgumentReference& option, const std::vector<std::s
 
 void ZshCompletion::Write(std::ostream& out) const
 {
-    std::vector<std::string> commands;
-    for (const CommandReference& command : program.GetCommands())
-    {
-        commands.push_back(command.name);
-    }
+    const std::vector<std::string> commands = program.GetCommandNames();
     out << "#compdef " << program.GetName() << "\n# zsh completion for " << program.GetName() << ' '
         << program.GetVersion() << ", written by the program from its own parser.\n\n";
     WriteAssignments(out);
@@ -136,8 +122,8 @@ void ZshCompletion::WriteAssignments(std::ostream& out) const
         << "    case $row in\n";
     for (const ProgramReference::Row& row : program.GetRows())
     {
-        out << "    " << row.word << ") properties=(" << Join(row.properties, " ") << ") booleans=("
-            << Join(row.booleans, " ") << ") ;;\n";
+        out << "    " << row.word << ") properties=(" << ProgramReference::Join(row.properties, " ") << ") booleans=("
+            << ProgramReference::Join(row.booleans, " ") << ") ;;\n";
     }
     out << "    esac\n"
         << "    if compset -P '*='; then\n"
