@@ -16,8 +16,9 @@ std::vector<ArgumentReference> OptionsFor(const CommandReference& command,
     std::vector<ArgumentReference> options = command.options;
     for (const ArgumentReference& option : programOptions)
     {
-        const bool isOwn = std::any_of(options.begin(), options.end(),
-                                       [&](const ArgumentReference& own) { return own.names == option.names; });
+        const bool isOwn =
+            std::any_of(options.begin(), options.end(),
+                        [&](const ArgumentReference& own) { return own.names == option.names; });
         if (!isOwn)
         {
             options.push_back(option);

@@ -55,8 +55,8 @@ CommandLine::CommandLine(Session& session, ShellState* shellState)
         shellCommand = std::make_unique<ShellCommand>(registrar);
         demoCommand = std::make_unique<DemoCommand>(registrar);
         // Hidden: the build writes the manual page and the shell completions with it.
-        app.add_option_function<std::string>(
-               "--reference", [this](const std::string& format) { PrintReference(format); })
+        app.add_option_function<std::string>("--reference",
+                                             [this](const std::string& format) { PrintReference(format); })
             ->check(CLI::IsMember({"man", "bash", "zsh"}))
             ->trigger_on_parse()
             ->group("");

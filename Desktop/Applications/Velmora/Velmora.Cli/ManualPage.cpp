@@ -102,8 +102,8 @@ void ManualPage::WriteArguments(std::ostream& out, const std::vector<ArgumentRef
 void ManualPage::WriteCommand(std::ostream& out, const CommandReference& command) const
 {
     out << ".SS " << Literal(command.name) << '\n'
-        << "\\fB" << Literal(program.GetName()) << ' '
-        << Literal(ProgramReference::FormatUsage(command)) << "\\fR\n";
+        << "\\fB" << Literal(program.GetName()) << ' ' << Literal(ProgramReference::FormatUsage(command))
+        << "\\fR\n";
     WriteParagraphs(out, command.description);
     WriteArguments(out, command.positionals);
     // Every command takes --help; the page says so once, under the program's options.

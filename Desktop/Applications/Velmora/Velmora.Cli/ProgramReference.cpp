@@ -47,8 +47,9 @@ std::vector<std::string> ChoicesOf(const std::string& typeName)
 // The kinds of file an argument asks for, by the names its description gives them.
 std::vector<std::string> FileExtensionsOf(const std::string& description)
 {
-    static const std::pair<std::string_view, std::string> Names[] = {
-        {"WAVE", "wav"}, {"SoundFont", "sf2"}, {".sf2", "sf2"}, {"SFZ", "sfz"}, {".sfz", "sfz"}, {"SVG", "svg"}};
+    static const std::pair<std::string_view, std::string> Names[] = {{"WAVE", "wav"}, {"SoundFont", "sf2"},
+                                                                     {".sf2", "sf2"}, {"SFZ", "sfz"},
+                                                                     {".sfz", "sfz"}, {"SVG", "svg"}};
     std::vector<std::string> extensions;
     for (const auto& [name, extension] : Names)
     {
@@ -168,10 +169,8 @@ std::vector<ArgumentReference> PositionalsOf(const CLI::App& command)
 template <class RowModel>
 ProgramReference::Row RowOf(RowTarget::Kind kind, const std::vector<RowProperty<RowModel>>& properties)
 {
-    ProgramReference::Row row{RowTarget::GetWords(true)[static_cast<std::size_t>(kind)],
-                              RowTarget::GetNumberCount(kind),
-                              {},
-                              {}};
+    ProgramReference::Row row{
+        RowTarget::GetWords(true)[static_cast<std::size_t>(kind)], RowTarget::GetNumberCount(kind), {}, {}};
     for (const auto& property : properties)
     {
         if (!property.set)
@@ -191,11 +190,10 @@ ProgramReference::Row RowOf(RowTarget::Kind kind, const std::vector<RowProperty<
 
 ProgramReference::ProgramReference(const CLI::App& app, std::string version)
     : name(app.get_name()), version(std::move(version)), description(app.get_description()),
-      options(OptionsOf(app, "")),
-      rows{RowOf(RowTarget::Kind::Header, RowProperties::OfHeader()),
-           RowOf(RowTarget::Kind::Multisample, RowProperties::OfMultisample()),
-           RowOf(RowTarget::Kind::Index, RowProperties::OfIndex()),
-           RowOf(RowTarget::Kind::Sample, RowProperties::OfSample())}
+      options(OptionsOf(app, "")), rows{RowOf(RowTarget::Kind::Header, RowProperties::OfHeader()),
+                                        RowOf(RowTarget::Kind::Multisample, RowProperties::OfMultisample()),
+                                        RowOf(RowTarget::Kind::Index, RowProperties::OfIndex()),
+                                        RowOf(RowTarget::Kind::Sample, RowProperties::OfSample())}
 {
     for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
     {

@@ -44,7 +44,9 @@ std::string ActionOf(const ArgumentReference& argument, const std::vector<std::s
     case Completion::Folder:
         return "_files -/";
     case Completion::File:
-        return argument.words.empty() ? "_files" : "_files -g \"*.(#i)(" + ProgramReference::Join(argument.words, "|") + ")(-.)\"";
+        return argument.words.empty()
+                   ? "_files"
+                   : "_files -g \"*.(#i)(" + ProgramReference::Join(argument.words, "|") + ")(-.)\"";
     case Completion::Assignments:
         return "_velmora_assignments " + (argument.row.empty() ? std::to_string(whatRow) : argument.row);
     case Completion::None:
@@ -56,8 +58,9 @@ std::string ActionOf(const ArgumentReference& argument, const std::vector<std::s
 std::string OptionSpec(const ArgumentReference& option, const std::vector<std::string>& commands)
 {
     const std::string names = ProgramReference::Join(option.names, " ");
-    std::string spec = option.names.size() > 1 ? "'(" + names + ")'{" + ProgramReference::Join(option.names, ",") + "}'"
-                                               : "'" + option.names.front();
+    std::string spec = option.names.size() > 1
+                           ? "'(" + names + ")'{" + ProgramReference::Join(option.names, ",") + "}'"
+                           : "'" + option.names.front();
     if (option.isRepeated)
     {
         spec = "'*'" + spec.substr(1);
@@ -112,7 +115,8 @@ void ZshCompletion::Write(std::ostream& out) const
 
 void ZshCompletion::WriteAssignments(std::ostream& out) const
 {
-    out << "# PROP=VALUE for the row named by the last argument, a row's word or the position of the WHAT that\n"
+    out << "# PROP=VALUE for the row named by the last argument, a row's word or the position of the WHAT "
+           "that\n"
         << "# names it; _arguments passes compadd's options before it.\n"
         << "_velmora_assignments() {\n"
         << "    local row=${@[-1]}\n"
@@ -122,8 +126,8 @@ void ZshCompletion::WriteAssignments(std::ostream& out) const
         << "    case $row in\n";
     for (const ProgramReference::Row& row : program.GetRows())
     {
-        out << "    " << row.word << ") properties=(" << ProgramReference::Join(row.properties, " ") << ") booleans=("
-            << ProgramReference::Join(row.booleans, " ") << ") ;;\n";
+        out << "    " << row.word << ") properties=(" << ProgramReference::Join(row.properties, " ")
+            << ") booleans=(" << ProgramReference::Join(row.booleans, " ") << ") ;;\n";
     }
     out << "    esac\n"
         << "    if compset -P '*='; then\n"
