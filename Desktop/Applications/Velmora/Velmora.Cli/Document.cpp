@@ -88,7 +88,10 @@ void Document::Save(const stdext::tstring& path)
     interaction->SetFolder(path);
     interaction->SetOverwriteExpected(IsSameFolder(path, folder));
     interaction->ForgetAnswers();
-    viewModel->GetSaveCommand().Execute({});
+    // Into the document's own folder the pair goes as Save writes it; anywhere else through Save As's
+    // folder dialog and overwrite question, which the interaction answers.
+    const bool isOwnFolder = IsSameFolder(path, viewModel->GetCurrentPath());
+    (isOwnFolder ? viewModel->GetSaveCommand() : viewModel->GetSaveAsCommand()).Execute({});
     if (interaction->WasRepairedSaveDeclined())
     {
         throw CommandError::Failure(L"nothing was saved: the pair in " + path +

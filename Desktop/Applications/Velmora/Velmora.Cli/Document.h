@@ -20,8 +20,9 @@ namespace Velmora::Cli
 {
 
 // One open image pair as the shell holds it: the main window view model and the answers to its requests.
-// Every edit goes through the view model: the pair is opened with OpenCommand and written with SaveCommand,
-// whose folder dialog is answered with the folder the command names.
+// Every edit goes through the view model: the pair is opened with OpenCommand and written with SaveCommand
+// into its own folder, or with SaveAsCommand, whose folder dialog is answered with the folder the command
+// names.
 //
 // Lifecycle: the interaction goes before the view model, which is disposed last.
 class Document

@@ -83,7 +83,6 @@ ExitStatus ImportCommands::Import()
                                        return true;
                                    }),
                                [&] { document.GetViewModel().GetImportCommand().Execute({}); });
-    // The import points the view model's CurrentPath at the source; the pair is saved where it was opened.
     session.Commit(outputFolder);
     Print(firstMultisample, firstSample);
     return ExitStatus::Success;

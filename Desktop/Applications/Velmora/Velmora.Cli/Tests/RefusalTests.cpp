@@ -50,8 +50,11 @@ TEST_F(RefusalTest, ARefusedEditExitsOneWithTheLibrarysMessageAndChangesNothing)
         {{"remove", "pair", "sample", "7"}, "velmora: sample 7 does not exist (0 to 2)\n"},
         // A zone may play no sample (-1), but not one the image lacks.
         {{"set", "pair", "index", "0", "0", "SampleId=3"}, "velmora: sample 3 does not exist (0 to 2)\n"},
-        {{"add-index", "pair", "0", "SampleId=40", "TopKey=127"},
-         "velmora: sample 40 does not exist (0 to 2)\n"},
+        // The last zone reaches the highest key, so a zone after it would have no key to play.
+        {{"add-index", "pair", "0", "SampleId=2"},
+         "velmora: Zone 1 of Lead already reaches G9; lower its top key or use Insert\n"},
+        {{"copy", "pair", "index", "0", "1"},
+         "velmora: Zone 1 of Lead already reaches G9; lower its top key or use Insert\n"},
         {{"show", "pair", "index", "0", "5"}, "velmora: multisample 0: zone 5 does not exist (0 to 1)\n"},
         {{"info", "missing"}, "velmora: The system cannot find the file specified. (0x80070002)\n"},
     };

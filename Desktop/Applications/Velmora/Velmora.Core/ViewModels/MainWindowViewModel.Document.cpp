@@ -70,8 +70,19 @@ void MainWindowViewModel::OpenCommandOnExecute()
             const std::optional<stdext::tstring> folder = AskForFolder(ImageFolderTitle);
             if (folder)
             {
-                ClearSelections();
-                LoadDocument(*folder);
+                ReplaceDocument(*folder);
+            }
+        });
+}
+
+void MainWindowViewModel::OpenFolderCommandOnExecute(const stdext::tstring& folder)
+{
+    ConvertErrors(
+        [&]
+        {
+            if (RunModificationCheck())
+            {
+                ReplaceDocument(folder);
             }
         });
 }
@@ -79,6 +90,11 @@ void MainWindowViewModel::OpenCommandOnExecute()
 void MainWindowViewModel::SaveCommandOnExecute()
 {
     ConvertErrors([this] { RunSaveProcedure(); });
+}
+
+void MainWindowViewModel::SaveAsCommandOnExecute()
+{
+    ConvertErrors([this] { RunSaveAsProcedure(); });
 }
 
 void MainWindowViewModel::ExitConfirmCommandOnExecute(Tarvenel::ComponentModel::CancelEventArgs* e)
@@ -99,7 +115,7 @@ std::optional<stdext::tstring> MainWindowViewModel::AskForFolder(std::wstring_vi
 {
     ShowFolderBrowserDialogRequestConfirmation context;
     context.SetTitle(stdext::tstring(title));
-    context.SetSelectedPath(currentPath);
+    context.SetSelectedPath(currentPath.empty() ? lastFolder : currentPath);
     showFolderBrowserDialogRequest.Raise(context);
     if (!context.GetConfirmed())
     {
@@ -108,7 +124,22 @@ std::optional<stdext::tstring> MainWindowViewModel::AskForFolder(std::wstring_vi
     return context.GetSelectedPath();
 }
 
+void MainWindowViewModel::ReplaceDocument(const stdext::tstring& folder)
+{
+    ClearSelections();
+    LoadDocument(folder);
+}
+
 bool MainWindowViewModel::RunSaveProcedure()
+{
+    if (currentPath.empty())
+    {
+        return RunSaveAsProcedure();
+    }
+    return WriteDocument(currentPath, false);
+}
+
+bool MainWindowViewModel::RunSaveAsProcedure()
 {
     std::optional<stdext::tstring> folder = AskForFolder(SaveFolderTitle);
     if (!folder)
@@ -119,13 +150,18 @@ bool MainWindowViewModel::RunSaveProcedure()
     {
         *folder += L'/';
     }
-    const bool isOverRepairs = loadRepairs.IsOver(*folder);
+    return WriteDocument(*folder, true);
+}
+
+bool MainWindowViewModel::WriteDocument(const stdext::tstring& folder, bool asksBeforeOverwriting)
+{
+    const bool isOverRepairs = loadRepairs.IsOver(folder);
     if (isOverRepairs && !ConfirmRepairedSave())
     {
         return false;
     }
-    if ((IsFileAt(*folder, SampleImage::MetaImageFileName) ||
-         IsFileAt(*folder, SampleImage::SampleImageFileName)) &&
+    if (asksBeforeOverwriting &&
+        (IsFileAt(folder, SampleImage::MetaImageFileName) || IsFileAt(folder, SampleImage::SampleImageFileName)) &&
         AskYesNo(OverwriteTitle, OverwriteMessage) == MessageBoxResult::No)
     {
         return false;
@@ -137,12 +173,12 @@ bool MainWindowViewModel::RunSaveProcedure()
                           stdext::tstring(TopKeysOutOfOrderMessage),
                       [this, number] { mainDataModel->CheckIndices(number); });
     }
-    mainDataModel->Save(*folder);
+    mainDataModel->Save(folder);
     if (isOverRepairs)
     {
         SetLoadRepairs({});
     }
-    SetCurrentPath(*folder);
+    SetCurrentPath(folder);
     SetIsModified(false);
     return true;
 }
@@ -192,6 +228,8 @@ void MainWindowViewModel::ResetDocument()
     RemoveAllRows();
     AnnounceHeaderFields();
     SetLoadRepairs({});
+    // A new document has no folder yet: its first save asks where it goes.
+    SetCurrentPath({});
     SetIsModified(false);
 }
 

@@ -12,11 +12,6 @@
 
 namespace Velmora::Core::ViewModels
 {
-namespace
-{
-
-} // namespace
-
 void MainWindowViewModel::ImportCommandOnExecute()
 {
     ConvertErrors(
@@ -36,7 +31,7 @@ void MainWindowViewModel::ImportCommandOnExecute()
                     showImportWindowRequest.Raise(context);
                     if (context.GetConfirmed())
                     {
-                        ImportFrom(*importWindowViewModel, *folder);
+                        ImportFrom(*importWindowViewModel);
                     }
                 },
                 [&]
@@ -47,8 +42,7 @@ void MainWindowViewModel::ImportCommandOnExecute()
         });
 }
 
-void MainWindowViewModel::ImportFrom(ImportWindowViewModel& importWindowViewModel,
-                                     const stdext::tstring& folder)
+void MainWindowViewModel::ImportFrom(ImportWindowViewModel& importWindowViewModel)
 {
     std::vector<bool> sampleCheckList;
     for (const auto& row : importWindowViewModel.GetSamples())
@@ -71,7 +65,6 @@ void MainWindowViewModel::ImportFrom(ImportWindowViewModel& importWindowViewMode
             InsertMissingSampleRows(samples.GetCount());
             AppendMissingMultisampleRows();
             RaisePropertyChanged(L"ActualSampleDataSize");
-            SetCurrentPath(folder);
             SetIsModified(true);
         });
 }

@@ -16,7 +16,9 @@ MainWindowViewModel::MainWindowViewModel()
     : mainDataModel(std::make_unique<DataModels::MainDataModel>()),
       metaImageHeader(std::make_unique<MetaImageHeaderViewModel>(mainDataModel->GetMetaImageHeader(), *this)),
       newCommand([this] { NewCommandOnExecute(); }), openCommand([this] { OpenCommandOnExecute(); }),
-      saveCommand([this] { SaveCommandOnExecute(); }), importCommand([this] { ImportCommandOnExecute(); }),
+      openFolderCommand([this](const stdext::tstring& folder) { OpenFolderCommandOnExecute(folder); }),
+      saveCommand([this] { SaveCommandOnExecute(); }), saveAsCommand([this] { SaveAsCommandOnExecute(); }),
+      importCommand([this] { ImportCommandOnExecute(); }),
       exitConfirmCommand([this](CancelEventArgs* e) { ExitConfirmCommandOnExecute(e); }),
       appendMultisampleCommand([this] { AppendMultisampleCommandOnExecute(); }),
       insertMultisampleCommand([this] { InsertMultisampleCommandOnExecute(); },
@@ -81,6 +83,10 @@ void MainWindowViewModel::AnnounceIf(bool changed, std::wstring_view propertyNam
 
 void MainWindowViewModel::SetCurrentPath(const stdext::tstring& value)
 {
+    if (!value.empty())
+    {
+        lastFolder = value;
+    }
     SetProperty(currentPath, value, L"CurrentPath");
 }
 

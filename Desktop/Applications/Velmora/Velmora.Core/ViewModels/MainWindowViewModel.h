@@ -85,6 +85,8 @@ public:
     StringCollection& GetSampleNames() { return sampleNames; }
     StringCollection& GetAudioOutputDeviceNames() { return audioOutputDeviceNames; }
 
+    // The folder the document was opened from or last saved to; empty for a new document. An import leaves
+    // it as it is: the pair belongs where it came from, not where its imported rows came from.
     const stdext::tstring& GetCurrentPath() const { return currentPath; }
     void SetCurrentPath(const stdext::tstring& value);
     bool IsModified() const { return isModified; }
@@ -161,7 +163,13 @@ public:
     // Document commands.
     ICommand& GetNewCommand() { return newCommand; }
     ICommand& GetOpenCommand() { return openCommand; }
+    // Parameter: the folder (stdext::tstring) to open without asking for it, after the modification check.
+    ICommand& GetOpenFolderCommand() { return openFolderCommand; }
+    // Writes to CurrentPath without a dialog; without a CurrentPath it is SaveAs.
     ICommand& GetSaveCommand() { return saveCommand; }
+    // Asks for the folder (proposing CurrentPath, or the last folder a document had) and before it
+    // overwrites a pair there.
+    ICommand& GetSaveAsCommand() { return saveAsCommand; }
     ICommand& GetImportCommand() { return importCommand; }
     // Parameter: a Tarvenel::ComponentModel::CancelEventArgs* of the closing window.
     ICommand& GetExitConfirmCommand() { return exitConfirmCommand; }
@@ -217,6 +225,7 @@ public:
 
 private:
     using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
+    using FolderRelayCommand = Tarvenel::Windows::Input::RelayCommand<stdext::tstring>;
     using ExitConfirmRelayCommand =
         Tarvenel::Windows::Input::RelayCommand<Tarvenel::ComponentModel::CancelEventArgs*>;
     using PropertyChangedEventArgs = Tarvenel::ComponentModel::PropertyChangedEventArgs;
@@ -265,13 +274,19 @@ private:
     // Document commands (MainWindowViewModel.Document.cpp; Import in MainWindowViewModel.Import.cpp).
     void NewCommandOnExecute();
     void OpenCommandOnExecute();
+    void OpenFolderCommandOnExecute(const stdext::tstring& folder);
     void SaveCommandOnExecute();
+    void SaveAsCommandOnExecute();
     void ImportCommandOnExecute();
     void ExitConfirmCommandOnExecute(Tarvenel::ComponentModel::CancelEventArgs* e);
-    void ImportFrom(ImportWindowViewModel& importWindowViewModel, const stdext::tstring& folder);
+    void ImportFrom(ImportWindowViewModel& importWindowViewModel);
     std::optional<stdext::tstring> AskForFolder(std::wstring_view title);
-    // Returns whether the image was written.
+    void ReplaceDocument(const stdext::tstring& folder);
+    // Each returns whether the image was written.
     bool RunSaveProcedure();
+    bool RunSaveAsProcedure();
+    // Asks before it saves over a pair read with repairs and, when asked to, over any pair.
+    bool WriteDocument(const stdext::tstring& folder, bool asksBeforeOverwriting);
     // Returns whether the caller may go on.
     bool RunModificationCheck();
     MessageBoxResult AskYesNo(std::wstring_view title, std::wstring_view message);
@@ -369,6 +384,8 @@ private:
     StringCollection audioOutputDeviceNames;
     stdext::tstring currentPath;
     Tools::PairRepairs loadRepairs;
+    // The last CurrentPath that was not empty: where a new document's first save starts looking.
+    stdext::tstring lastFolder;
     bool isModified = false;
     bool isStartAddressTappingEnabled = false;
     bool isEndAddressTappingEnabled = false;
@@ -390,7 +407,9 @@ private:
 
     RelayCommand newCommand;
     RelayCommand openCommand;
+    FolderRelayCommand openFolderCommand;
     RelayCommand saveCommand;
+    RelayCommand saveAsCommand;
     RelayCommand importCommand;
     ExitConfirmRelayCommand exitConfirmCommand;
     RelayCommand appendMultisampleCommand;

@@ -8,6 +8,7 @@
 #include "Orbilex/Core/ThrowHelpers.h"
 #include "Tarvenel/ComponentModel/PresentationException.h"
 #include "Tarvenel/Windows/Input/RelayCommand.h"
+#include "Tools/NoteName.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
@@ -25,6 +26,8 @@ constexpr std::wstring_view IndicesOutOfOrderMessage =
     L"Index top keys are out of order.  All keys must be specified in ascending order.";
 constexpr std::wstring_view IndicesValidMessage = L"These indices have valid top key values.";
 constexpr std::wstring_view IndicesValidTitle = L"OK";
+constexpr std::wstring_view AppendIndexWay = L"use Insert";
+constexpr std::wstring_view InsertIndexWay = L"insert the zone above it";
 } // namespace
 
 using Tarvenel::Collections::NotifyCollectionChangedAction;
@@ -197,6 +200,7 @@ void MultisampleViewModel::AppendIndexCommandOnExecute()
         [&]
         {
             const int position = GetIndexCount();
+            RequireKeyForNewIndex(position, AppendIndexWay);
             mainWindowViewModel.GetMainDataModel().InsertIndex(GetNumber(), position);
             indices.Add(CreateIndexRow(position));
             mainWindowViewModel.SetIsModified(true);
@@ -209,6 +213,7 @@ void MultisampleViewModel::InsertIndexCommandOnExecute()
         [&]
         {
             const int position = GetSelectedIndexNumber();
+            RequireKeyForNewIndex(position, InsertIndexWay);
             mainWindowViewModel.GetMainDataModel().InsertIndex(GetNumber(), position);
             indices.Insert(position, CreateIndexRow(position));
             mainWindowViewModel.SetIsModified(true);
@@ -284,6 +289,22 @@ void MultisampleViewModel::MoveSelectedIndex(int distance)
             indices.Move(position, position + distance);
             mainWindowViewModel.SetIsModified(true);
         });
+}
+
+// A new zone takes the key above the highest top key before it; after a zone that reaches the highest key
+// that would be a key the instrument does not have, which the image would store all the same.
+void MultisampleViewModel::RequireKeyForNewIndex(int position, std::wstring_view way) const
+{
+    for (int number = 0; number < position; ++number)
+    {
+        if (indices[number]->GetTopKey() >= Tools::NoteName::HighestKey)
+        {
+            throw Tarvenel::ComponentModel::PresentationException(
+                L"Zone " + std::to_wstring(number) + L" of " + GetName() + L" already reaches " +
+                Tools::NoteName::Format(Tools::NoteName::HighestKey) + L"; lower its top key or " +
+                std::wstring(way));
+        }
+    }
 }
 
 int MultisampleViewModel::GetSelectedIndexNumber() const

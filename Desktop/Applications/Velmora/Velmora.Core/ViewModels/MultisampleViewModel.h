@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "DataModels/SampleImage.h"
 #include "Orbilex/Core/tstring.h"
@@ -86,6 +87,8 @@ private:
     void RemoveIndexCommandOnExecute();
     bool RemoveIndexCommandOnCanExecute() const;
     void CheckIndicesCommandOnExecute();
+    // Refuses a new zone at position when no key is left for it; way says what to do instead.
+    void RequireKeyForNewIndex(int position, std::wstring_view way) const;
     void MoveSelectedIndex(int distance);
     int GetSelectedIndexNumber() const;
 

@@ -60,11 +60,11 @@ protected:
     }
 };
 
-TEST_F(MainWindowDocumentTests, SaveStartsAtCurrentPathAndStoresTheFolderWithASeparator)
+TEST_F(MainWindowDocumentTests, SaveAsAsksForTheFolderAndBeforeItOverwritesAndStoresTheFolderWithASeparator)
 {
     const std::wstring pair = MakeFolder("pair");
     shell.ChooseFolder(pair);
-    Execute(viewModel.GetSaveCommand());
+    Execute(viewModel.GetSaveAsCommand());
 
     const auto& asked = shell.folderBrowserDialogs.GetAsked().at(0);
     EXPECT_EQ(asked.GetTitle(), SaveTitle);
@@ -74,11 +74,11 @@ TEST_F(MainWindowDocumentTests, SaveStartsAtCurrentPathAndStoresTheFolderWithASe
     EXPECT_EQ(viewModel.GetCurrentPath(), pair + L"/");
     EXPECT_FALSE(viewModel.IsModified());
 
-    // The next save starts where this one went and must ask before it overwrites.
+    // The next Save As starts where this one went and must ask before it overwrites.
     Multisample(0)->SetName(L"Drums 2");
     shell.ChooseFolder(viewModel.GetCurrentPath());
     shell.AnswerMessageBox(MessageBoxResult::Yes);
-    Execute(viewModel.GetSaveCommand());
+    Execute(viewModel.GetSaveAsCommand());
     EXPECT_EQ(shell.folderBrowserDialogs.GetAsked().at(1).GetSelectedPath(), pair + L"/");
     const auto& confirm = shell.messageBoxes.GetAsked().at(0);
     EXPECT_EQ(confirm.GetTitle(), L"Confirm");
@@ -91,6 +91,56 @@ TEST_F(MainWindowDocumentTests, SaveStartsAtCurrentPathAndStoresTheFolderWithASe
     SampleImage saved;
     saved.Load(pair);
     EXPECT_EQ(TrimmedRecordName(*saved.GetMultisamples()[0]), L"Drums 2");
+}
+
+// Save without a folder is Save As; with one it writes there and asks nothing, whichever way the folder came.
+TEST_F(MainWindowDocumentTests, SaveWritesIntoTheDocumentsFolderWithoutAskingOnceItHasOne)
+{
+    const std::wstring pair = MakeFolder("pair");
+    shell.ChooseFolder(pair);
+    Execute(viewModel.GetSaveCommand());
+    ASSERT_EQ(shell.folderBrowserDialogs.GetAsked().size(), 1u);
+    EXPECT_EQ(shell.folderBrowserDialogs.GetAsked()[0].GetTitle(), SaveTitle);
+    EXPECT_EQ(viewModel.GetCurrentPath(), pair + L"/");
+
+    Multisample(0)->SetName(L"Saved");
+    Execute(viewModel.GetSaveCommand());
+    shell.ChooseFolder(pair);
+    Execute(viewModel.GetOpenCommand());
+    Multisample(0)->SetName(L"Saved again");
+    Execute(viewModel.GetSaveCommand());
+
+    EXPECT_EQ(shell.folderBrowserDialogs.GetAsked().size(), 2u) << "only Open asked for a folder";
+    EXPECT_TRUE(shell.messageBoxes.GetAsked().empty()) << "Save overwrites its own pair without a question";
+    EXPECT_FALSE(viewModel.IsModified());
+    EXPECT_EQ(viewModel.GetCurrentPath(), pair);
+    SampleImage saved;
+    saved.Load(pair);
+    EXPECT_EQ(TrimmedRecordName(*saved.GetMultisamples()[0]), L"Saved again");
+}
+
+// New leaves the folder behind: its first Save asks where, proposing the folder the last document had.
+TEST_F(MainWindowDocumentTests, ANewDocumentsFirstSaveAsksProposingTheLastFolder)
+{
+    const std::wstring pair = MakeFolder("pair");
+    shell.ChooseFolder(pair);
+    Execute(viewModel.GetSaveAsCommand());
+    Execute(viewModel.GetNewCommand());
+    EXPECT_EQ(viewModel.GetCurrentPath(), L"");
+
+    AppendMultisamples(1);
+    const std::wstring other = MakeFolder("other");
+    shell.ChooseFolder(other);
+    Execute(viewModel.GetSaveCommand());
+
+    ASSERT_EQ(shell.folderBrowserDialogs.GetAsked().size(), 2u);
+    EXPECT_EQ(shell.folderBrowserDialogs.GetAsked()[1].GetTitle(), SaveTitle);
+    EXPECT_EQ(shell.folderBrowserDialogs.GetAsked()[1].GetSelectedPath(), pair + L"/");
+    EXPECT_EQ(viewModel.GetCurrentPath(), other + L"/");
+    SampleImage first;
+    first.Load(pair);
+    EXPECT_EQ(first.GetMultisamples().size(), 1u) << "the earlier pair is untouched";
+    EXPECT_EQ(TrimmedRecordName(*first.GetMultisamples()[0]), L"Drums");
 }
 
 TEST_F(MainWindowDocumentTests, EitherFileOfThePairMakesSaveAskAndNoLeavesEverythingAsItWas)
@@ -187,7 +237,6 @@ protected:
 
 TEST_P(MainWindowModificationCheckTests, NewClearsTheDocumentOnlyWhenTheCheckLetsItGoOn)
 {
-    viewModel.SetCurrentPath(L"kept/");
     viewModel.SetSelectedSample(Sample(1));
     viewModel.SetSelectedMultisample(Multisample(0));
     ScriptAnswer();
@@ -204,8 +253,7 @@ TEST_P(MainWindowModificationCheckTests, NewClearsTheDocumentOnlyWhenTheCheckLet
         return;
     }
     EXPECT_FALSE(viewModel.IsModified());
-    EXPECT_EQ(viewModel.GetCurrentPath(),
-              GetParam().chooseFolder ? folder.WidePath("saved") + L"/" : L"kept/");
+    EXPECT_EQ(viewModel.GetCurrentPath(), L"") << "a new document has no folder";
     EXPECT_EQ(viewModel.GetSelectedSample(), nullptr);
     EXPECT_EQ(viewModel.GetSelectedMultisample(), nullptr);
     EXPECT_EQ(SampleNames(), std::vector<std::wstring>{L"No Sample"});
@@ -262,6 +310,27 @@ TEST_P(MainWindowModificationCheckTests, ClosingTheWindowIsCancelledUnlessTheChe
     viewModel.SetIsSamplePlaybackEnabled(false);
 }
 
+TEST_P(MainWindowModificationCheckTests, OpenFolderOpensWithoutAFolderDialogWhenTheCheckLetsItGoOn)
+{
+    const std::wstring other = MakeFolder("other");
+    WriteImage(other, {100}, {{0}});
+    ScriptAnswer();
+    viewModel.GetOpenFolderCommand().Execute(std::any(other));
+
+    ExpectQuestionAsked();
+    const std::size_t saveDialogs = GetParam().answer == MessageBoxResult::Yes ? 1 : 0;
+    EXPECT_EQ(shell.folderBrowserDialogs.GetAsked().size(), saveDialogs) << "only Save As asks for a folder";
+    if (GetParam().goesOn)
+    {
+        EXPECT_EQ(SampleRowNames(), std::vector<std::wstring>{L"Sample 0"});
+        EXPECT_EQ(viewModel.GetCurrentPath(), other);
+    }
+    else
+    {
+        ExpectDocumentAsBuilt();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, MainWindowModificationCheckTests, ::testing::ValuesIn(ModificationAnswers),
                          [](const auto& info)
                          { return std::string(info.param.what).substr(0, 3) + std::to_string(info.index); });
@@ -275,6 +344,24 @@ TEST_F(MainWindowDocumentTests, AnUnmodifiedDocumentIsLeftWithoutAQuestion)
     Execute(viewModel.GetNewCommand());
     EXPECT_TRUE(shell.messageBoxes.GetAsked().empty());
     EXPECT_EQ(viewModel.GetSamples().GetCount(), 0);
+}
+
+TEST_F(MainWindowDocumentTests, YesOnTheWayOutSavesIntoTheDocumentsFolderWithoutAnotherQuestion)
+{
+    const std::wstring pair = MakeFolder("pair");
+    shell.ChooseFolder(pair);
+    Execute(viewModel.GetSaveAsCommand());
+    Multisample(0)->SetName(L"Last edit");
+    shell.AnswerMessageBox(MessageBoxResult::Yes);
+    CancelEventArgs closing;
+    ExecuteExitConfirm(closing);
+
+    EXPECT_FALSE(closing.GetCancel());
+    EXPECT_EQ(shell.folderBrowserDialogs.GetAsked().size(), 1u);
+    EXPECT_EQ(shell.messageBoxes.GetAsked().size(), 1u) << "only Save changes? was asked";
+    SampleImage saved;
+    saved.Load(pair);
+    EXPECT_EQ(TrimmedRecordName(*saved.GetMultisamples()[0]), L"Last edit");
 }
 
 TEST_F(MainWindowDocumentTests, ASaveThatFailsOnTheWayOutKeepsTheWindowOpen)
@@ -432,7 +519,7 @@ TEST_P(MainWindowFailedOpenTests, AFailedOpenLeavesTheDocumentAsItWas)
     // The document is whole: saved and opened again it shows the same rows.
     const std::wstring saved = MakeFolder("saved");
     shell.ChooseFolder(saved);
-    Execute(viewModel.GetSaveCommand());
+    Execute(viewModel.GetSaveAsCommand());
     shell.ChooseFolder(saved);
     Execute(viewModel.GetOpenCommand());
     ExpectDocumentAsBuilt();
@@ -451,9 +538,11 @@ protected:
         MainWindowDocumentTests::SetUp();
         source = MakeFolder("source");
         WriteImage(source, {100, 100, 100}, {{2}, {0, 1}});
+        viewModel.SetCurrentPath(DocumentFolder);
         viewModel.SetIsModified(false);
     }
 
+    const std::wstring DocumentFolder = L"document/";
     std::wstring source;
 };
 
@@ -474,7 +563,7 @@ TEST_F(MainWindowImportTests, ImportTakesTheChosenMultisamplesWithTheSamplesThey
     EXPECT_EQ(SampleRowNames(), (std::vector<std::wstring>{L"Kick", L"Snare", L"Sample 2"}));
     EXPECT_EQ(MultisampleRowNames(), (std::vector<std::wstring>{L"Drums", L"Multisample 0"}));
     EXPECT_EQ(Multisample(1)->GetIndices()[0]->GetSampleName(), L"Sample 2");
-    EXPECT_EQ(viewModel.GetCurrentPath(), source);
+    EXPECT_EQ(viewModel.GetCurrentPath(), DocumentFolder) << "the source is not the document's folder";
     EXPECT_TRUE(viewModel.IsModified());
     EXPECT_TRUE(shell.messageBoxes.GetAsked().empty()) << "an import asks nothing about unsaved changes";
     ASSERT_NE(shown, nullptr);
@@ -496,7 +585,7 @@ TEST_F(MainWindowImportTests, DecliningTheFolderOrTheWindowImportsNothing)
     Execute(viewModel.GetImportCommand());
 
     EXPECT_FALSE(viewModel.IsModified());
-    EXPECT_EQ(viewModel.GetCurrentPath(), L"");
+    EXPECT_EQ(viewModel.GetCurrentPath(), DocumentFolder);
     ExpectDocumentAsBuilt();
 }
 
@@ -517,7 +606,7 @@ TEST_F(MainWindowImportTests, AnImportThatFailsStillBringsTheRowsInLineAndMarksT
     EXPECT_FALSE(error.message.empty());
     EXPECT_NE(error.resultCode, 0);
     EXPECT_TRUE(viewModel.IsModified());
-    EXPECT_EQ(viewModel.GetCurrentPath(), large);
+    EXPECT_EQ(viewModel.GetCurrentPath(), DocumentFolder);
     ExpectRowsMatchRecords();
 }
 

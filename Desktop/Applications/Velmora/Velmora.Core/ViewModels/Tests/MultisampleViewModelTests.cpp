@@ -207,6 +207,56 @@ TEST_F(MultisampleViewModelTests, InsertingAnIndexKeepsTheSelectionOnItsRowAndRe
     EXPECT_TRUE(viewModel.IsModified());
 }
 
+// A new zone takes the key above the highest top key before it, so none can follow a zone that reaches G9.
+TEST_F(MultisampleViewModelTests, ANewZoneAfterOneThatReachesTheHighestKeyIsRefusedNamingThatZone)
+{
+    const struct
+    {
+        const char* what;
+        int firstTopKey;
+        int secondTopKey;
+        // -1 appends; otherwise the zone selected for Insert.
+        int selected;
+        std::wstring refusal;
+    } cases[] = {
+        {"append after G9", 60, 127, -1, L"Zone 1 of Piano already reaches G9; lower its top key or use Insert"},
+        {"insert after G9", 127, 120, 1,
+         L"Zone 0 of Piano already reaches G9; lower its top key or insert the zone above it"},
+        {"append after F#9", 60, 126, -1, L""},
+        {"insert before G9", 60, 127, 1, L""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Index(0)->SetTopKey(c.firstTopKey);
+        Index(1)->SetTopKey(c.secondTopKey);
+        piano->SetSelectedIndex(c.selected < 0 ? nullptr : Index(c.selected));
+        viewModel.SetIsModified(false);
+        const int countBefore = piano->GetIndices().GetCount();
+        auto& command = c.selected < 0 ? piano->GetAppendIndexCommand() : piano->GetInsertIndexCommand();
+        if (c.refusal.empty())
+        {
+            Execute(command);
+        }
+        else
+        {
+            EXPECT_EQ(CatchShellError([&] { Execute(command); }).message, c.refusal);
+        }
+        EXPECT_EQ(piano->GetIndices().GetCount(), countBefore + (c.refusal.empty() ? 1 : 0));
+        EXPECT_EQ(viewModel.IsModified(), c.refusal.empty());
+        ExpectIndexRowsMatchRecords(*piano);
+        for (const auto& index : piano->GetIndices())
+        {
+            EXPECT_LE(index->GetTopKey(), 127);
+        }
+        while (piano->GetIndices().GetCount() > 2)
+        {
+            piano->SetSelectedIndex(Index(piano->GetIndices().GetCount() - 1));
+            Execute(piano->GetRemoveIndexCommand());
+        }
+    }
+}
+
 TEST_F(MultisampleViewModelTests, MovingAnIndexRenumbersTheTwoRowsAndTheRecords)
 {
     const auto first = Index(0);
