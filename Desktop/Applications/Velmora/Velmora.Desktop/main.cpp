@@ -1,12 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 
 #include "Binding/ErrorReporter.h"
 #include "ViewModels/MainWindowViewModel.h"
+#include "Windows/GuardedApplication.h"
 #include "Windows/MainWindow.h"
 #include "Windows/Screenshot.h"
 
@@ -16,9 +17,6 @@ namespace
 using Velmora::Desktop::MainWindow;
 using Velmora::Desktop::Screenshot;
 
-constexpr int ScreenshotWidth = 1400;
-constexpr int ScreenshotHeight = 900;
-
 struct Arguments
 {
     QString folder;
@@ -26,36 +24,30 @@ struct Arguments
     Screenshot::Window window = Screenshot::Window::Main;
 };
 
-// A picture is taken without a display: the offscreen platform must be chosen before the application
-// starts, so the arguments are looked at first.
-bool IsScreenshotRun(int argc, char** argv)
+// The names also place the settings file (the recent folders): ~/.config/velmora/velmora-desktop.conf.
+void SetApplicationNames()
 {
-    for (int argument = 1; argument < argc; ++argument)
-    {
-        if (QByteArray(argv[argument]) == "--screenshot")
-        {
-            return true;
-        }
-    }
-    return false;
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-desktop"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
 }
 
-Arguments ParseArguments(const QApplication& application)
+Arguments ParseArguments(const QCoreApplication& application)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QApplication::translate("main", "Edits the user sample memory of a music workstation."));
+        QCoreApplication::translate("main", "Edits the user sample memory of a music workstation."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("DIR"),
-        QApplication::translate("main", "Folder with META.IMG and SAMPLE.IMG to open."));
+        QCoreApplication::translate("main", "Folder with META.IMG and SAMPLE.IMG to open."));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QApplication::translate("main", "Draw a window to a PNG file and exit."), QStringLiteral("FILE.png"));
+        QCoreApplication::translate("main", "Draw a window to a PNG file and exit."), QStringLiteral("FILE.png"));
     const QCommandLineOption window(
         QStringLiteral("window"),
-        QApplication::translate("main", "The window to draw: main, filter or import."),
+        QCoreApplication::translate("main", "The window to draw: main, filter or import."),
         QStringLiteral("main|filter|import"), QStringLiteral("main"));
     parser.addOption(screenshot);
     parser.addOption(window);
@@ -84,7 +76,6 @@ int TakeScreenshot(MainWindow& window, const Arguments& arguments)
             std::fprintf(stderr, "velmora-desktop: %s\n", qPrintable(message));
             hasFailed = true;
         });
-    window.resize(ScreenshotWidth, ScreenshotHeight);
     window.show();
     window.OpenFolder(arguments.folder);
     auto& viewModel = window.GetViewModel();
@@ -101,19 +92,27 @@ int TakeScreenshot(MainWindow& window, const Arguments& arguments)
     return EXIT_SUCCESS;
 }
 
+// The arguments are read before the user interface starts, so that --help, --version and a wrong argument
+// need no display, and a picture is taken on the offscreen platform, which must be chosen before then.
+Arguments ReadArguments(int argc, char** argv)
+{
+    const QCoreApplication reader(argc, argv);
+    SetApplicationNames();
+    return ParseArguments(reader);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (IsScreenshotRun(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const Arguments arguments = ReadArguments(argc, argv);
+    if (!arguments.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("velmora-desktop"));
+    Velmora::Desktop::GuardedApplication application(argc, argv);
+    SetApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    const Arguments arguments = ParseArguments(application);
 
     Velmora::Core::ViewModels::MainWindowViewModel viewModel;
     int result = EXIT_SUCCESS;

@@ -1,10 +1,13 @@
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DataModels/SampleImage.h"
 #include "Dialogs/ImportDialog.h"
 #include "Tests/TestRegistry.h"
 #include "Tests/TestSupport.h"
@@ -15,6 +18,7 @@
 #include "Windows/ListPane.h"
 #include "Windows/MainWindow.h"
 #include "Windows/MultisamplePane.h"
+#include "Windows/RecentFolders.h"
 #include "Windows/SamplePane.h"
 #include "Windows/WaveformPane.h"
 
@@ -61,6 +65,50 @@ ModalAnswers::Answer ChooseFileToSave(const QString& fileName)
         dialog->selectFile(fileName);
         static_cast<QDialog*>(dialog)->accept();
     };
+}
+
+// The folder dialog answered with chosen, after noting the folder it proposed.
+ModalAnswers::Answer ChooseFolderNoting(const QString& chosen, QString& proposed)
+{
+    return [chosen, &proposed](QWidget& widget)
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(&widget);
+        QVERIFY(dialog);
+        proposed = dialog->directory().absolutePath();
+        dialog->setDirectory(chosen);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+// A shortcut as the user presses it: the window that a dialog left inactive is brought back first.
+void Press(MainWindow& window, const QKeySequence& keys)
+{
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keySequence(&window, keys);
+}
+
+QByteArray FileBytes(const QString& folder, const char* name)
+{
+    QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray PairBytes(const QString& folder)
+{
+    return FileBytes(folder, "META.IMG") + FileBytes(folder, "SAMPLE.IMG");
+}
+
+QString FirstSampleName(const QString& folder)
+{
+    Core::DataModels::SampleImage image;
+    image.Load(folder.toStdWString());
+    return QString::fromStdWString(image.GetSamples()[0]->GetName()).trimmed();
+}
+
+void RenameFirstSample(Core::ViewModels::MainWindowViewModel& viewModel, const std::wstring& name)
+{
+    viewModel.GetSamples()[0]->SetName(name);
 }
 
 } // namespace
@@ -153,6 +201,152 @@ private Q_SLOTS:
         QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
         QVERIFY(QFileInfo(target).size() > 1000);
         QVERIFY(!window.isWindowModified());
+    }
+
+    // Ctrl+S writes into the pair's own folder and asks nothing; Ctrl+Shift+S asks for a folder and, where
+    // a pair is, whether to overwrite it; the title follows the folder and shows the unsaved mark.
+    void SaveWritesTheOwnFolderAndSaveAsAsks()
+    {
+        QTemporaryDir pair;
+        QTemporaryDir other;
+        WritePair(pair.path(), {100}, {{0}});
+        WritePair(other.path(), {300}, {});
+        WindowFixture fixture;
+        MainWindow& window = fixture.GetWindow();
+        window.OpenFolder(pair.path());
+        RenameFirstSample(fixture.GetViewModel(), L"Saved here");
+        QVERIFY(window.isWindowModified());
+        {
+            ModalAnswers none;
+            Press(window, QKeySequence(Qt::CTRL | Qt::Key_S));
+        }
+        QVERIFY(!window.isWindowModified());
+        QCOMPARE(FirstSampleName(pair.path()), QStringLiteral("Saved here"));
+
+        RenameFirstSample(fixture.GetViewModel(), L"Saved there");
+        QString proposed;
+        ModalAnswers answers;
+        answers.Then(ChooseFolderNoting(other.path(), proposed)).Then(ModalAnswers::Click(QMessageBox::Yes));
+        Press(window, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        QCOMPARE(proposed, QDir(pair.path()).absolutePath());
+        QVERIFY(answers.GetMessages().front().contains(QStringLiteral("already exist")));
+        QCOMPARE(FirstSampleName(other.path()), QStringLiteral("Saved there"));
+        QCOMPARE(FirstSampleName(pair.path()), QStringLiteral("Saved here"));
+        QVERIFY(window.windowTitle().contains(QDir::toNativeSeparators(other.path())));
+        QVERIFY(!window.isWindowModified());
+    }
+
+    // Importing, whether it succeeds or fails, leaves the document where it was: Save writes the open
+    // pair's folder and never the source.
+    void ImportLeavesTheDocumentsFolder()
+    {
+        QTemporaryDir open;
+        QTemporaryDir source;
+        WritePair(open.path(), {100}, {{0}});
+        WritePair(source.path(), {200, 300}, {{0}, {1}});
+        const QByteArray sourceBefore = PairBytes(source.path());
+        WindowFixture fixture;
+        MainWindow& window = fixture.GetWindow();
+        window.OpenFolder(open.path());
+        QStringList dependentSamples;
+        {
+            ModalAnswers answers;
+            answers.Then(ModalAnswers::ChooseFolder(source.path())).Then(ImportMultisample(1, dependentSamples));
+            Press(window, QKeySequence(Qt::CTRL | Qt::Key_I));
+            QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        }
+        QVERIFY(window.windowTitle().contains(QDir::toNativeSeparators(open.path())));
+        QCOMPARE(fixture.GetViewModel().GetCurrentPath(), open.path().toStdWString());
+        {
+            ModalAnswers none;
+            Press(window, QKeySequence(Qt::CTRL | Qt::Key_S));
+        }
+        QCOMPARE(PairBytes(source.path()), sourceBefore);
+        Core::DataModels::SampleImage saved;
+        saved.Load(open.path().toStdWString());
+        QCOMPARE(saved.GetMultisamples().size(), std::size_t{2});
+
+        // A folder without a pair fails the import; the document keeps its folder all the same.
+        QTemporaryDir empty;
+        ModalAnswers failure;
+        failure.Then(ModalAnswers::ChooseFolder(empty.path())).Then(ModalAnswers::Click(QMessageBox::Ok));
+        Press(window, QKeySequence(Qt::CTRL | Qt::Key_I));
+        QCOMPARE(failure.GetUnusedCount(), std::size_t{0});
+        QCOMPARE(fixture.GetViewModel().GetCurrentPath(), open.path().toStdWString());
+    }
+
+    // New leaves the folder behind: the title says untitled, and the first Save asks where, proposing the
+    // last folder; the old pair is not written.
+    void NewThenSaveAsksWhere()
+    {
+        QTemporaryDir pair;
+        QTemporaryDir target;
+        WritePair(pair.path(), {100}, {{0}});
+        const QByteArray pairBefore = PairBytes(pair.path());
+        WindowFixture fixture;
+        MainWindow& window = fixture.GetWindow();
+        window.OpenFolder(pair.path());
+        Press(window, QKeySequence::New);
+        QVERIFY(window.windowTitle().startsWith(QStringLiteral("untitled")));
+        fixture.GetViewModel().GetAppendMultisampleCommand().Execute({});
+        QVERIFY(window.isWindowModified());
+
+        QString proposed;
+        ModalAnswers answers;
+        answers.Then(ChooseFolderNoting(target.path(), proposed));
+        Press(window, QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        QCOMPARE(proposed, QDir(pair.path()).absolutePath());
+        QVERIFY2(answers.GetMessages().isEmpty(), "nothing to overwrite in the chosen folder");
+        QCOMPARE(PairBytes(pair.path()), pairBefore);
+        QVERIFY(QFile::exists(QDir(target.path()).filePath(QStringLiteral("META.IMG"))));
+        QVERIFY(window.windowTitle().contains(QDir::toNativeSeparators(target.path())));
+    }
+
+    // Open Recent lists the folders opened and saved, newest first; one that lost its pair is shown
+    // disabled; choosing one opens it, asking first about unsaved changes.
+    void OpenRecentReopensAFolder()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        QTemporaryDir gone;
+        WritePair(first.path(), {100}, {{0}});
+        WritePair(second.path(), {200, 300}, {{0, 1}});
+        WritePair(gone.path(), {100}, {});
+        WindowFixture fixture;
+        MainWindow& window = fixture.GetWindow();
+        window.GetRecentFolders().Clear();
+        for (const QTemporaryDir* folder : {&gone, &first, &second})
+        {
+            window.OpenFolder(folder->path());
+        }
+        QFile::remove(QDir(gone.path()).filePath(QStringLiteral("SAMPLE.IMG")));
+        QMenu* recent = nullptr;
+        for (QAction* action : window.GetFileMenu().actions())
+        {
+            if (action->menu() && action->text().contains(QStringLiteral("Recent")))
+            {
+                recent = action->menu();
+            }
+        }
+        QVERIFY(recent);
+        Q_EMIT recent->aboutToShow();
+        const QList<QAction*> entries = recent->actions();
+        QCOMPARE(entries.size(), 5);
+        QVERIFY(entries[0]->text().endsWith(QDir::toNativeSeparators(second.path())));
+        QVERIFY(entries[1]->text().endsWith(QDir::toNativeSeparators(first.path())));
+        QVERIFY(entries[0]->isEnabled() && entries[1]->isEnabled());
+        QVERIFY(!entries[2]->isEnabled());
+
+        RenameFirstSample(fixture.GetViewModel(), L"Unsaved");
+        ModalAnswers answers;
+        answers.Then(ModalAnswers::Click(QMessageBox::No));
+        entries[1]->trigger();
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        QCOMPARE(fixture.GetViewModel().GetSamples().GetCount(), 1);
+        QVERIFY(window.windowTitle().contains(QDir::toNativeSeparators(first.path())));
+        QCOMPARE(FirstSampleName(second.path()), QStringLiteral("Sample 0"));
     }
 };
 

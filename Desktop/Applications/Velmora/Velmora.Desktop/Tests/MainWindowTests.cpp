@@ -125,7 +125,7 @@ class MainWindowTests final : public QObject
 
 private Q_SLOTS:
     // The opened pair fills the lists; a click selects; fields typed into the editor panel reach the
-    // record, every list that shows them follows, and Save writes them into the files.
+    // record, every list that shows them follows, and Ctrl+S writes them into the files.
     void EditsThroughTheWidgetsReachTheListsAndTheFiles()
     {
         OpenPair pair;
@@ -154,13 +154,8 @@ private Q_SLOTS:
         QCOMPARE(Cell(pair.KeyZones(), 1, 1), QStringLiteral("C5 (72)"));
         QVERIFY(pair.Window().isWindowModified());
 
-        ModalAnswers answers;
-        answers.Then(ModalAnswers::ChooseFolder(pair.folder.path()))
-            .Then(ModalAnswers::Click(QMessageBox::Yes));
-        QAction* save = pair.Window().GetFileMenu().actions().at(2);
-        QCOMPARE(save->shortcut(), QKeySequence(QKeySequence::Save));
-        save->trigger();
-        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        // Save writes into the folder the pair came from, asking nothing.
+        QTest::keySequence(&pair.Window(), QKeySequence::Save);
         QVERIFY(!pair.Window().isWindowModified());
         const auto saved = LoadPair(pair.folder.path());
         QCOMPARE(saved->GetSamples()[1]->GetName().substr(0, 4), std::wstring(L"Kick"));
@@ -287,7 +282,8 @@ private Q_SLOTS:
         QCOMPARE(pair.ViewModel().GetSelectedMultisample(), pair.ViewModel().GetMultisamples()[0]);
     }
 
-    // Closing with unsaved changes asks; Cancel keeps the window, No closes without saving, Yes saves first.
+    // Closing with unsaved changes asks; Cancel keeps the window, No closes without saving, Yes saves into the
+    // pair's folder first, without another question.
     void ClosingAsksToSave_data()
     {
         QTest::addColumn<int>("answer");
@@ -307,12 +303,8 @@ private Q_SLOTS:
         pair.RenameSample(QStringLiteral("Snare"));
         ModalAnswers answers;
         answers.Then(ModalAnswers::Click(static_cast<QMessageBox::StandardButton>(answer)));
-        if (answer == QMessageBox::Yes)
-        {
-            answers.Then(ModalAnswers::ChooseFolder(pair.folder.path()))
-                .Then(ModalAnswers::Click(QMessageBox::Yes));
-        }
         pair.Window().close();
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
         QCOMPARE(answers.GetMessages().front(),
                  QStringLiteral("The data has been modified. Would you like to save it?"));
         QCOMPARE(pair.Window().isVisible(), !isClosed);

@@ -8,6 +8,7 @@
 
 #include "Tests/TestRegistry.h"
 #include "Tests/TestSupport.h"
+#include "Windows/MainWindow.h"
 
 namespace Velmora::Desktop::Testing
 {
@@ -32,8 +33,11 @@ wait $program
 
 QProcessEnvironment ProgramEnvironment()
 {
+    // The program's settings (its recent folders) go into a folder of the test run's own.
+    static const QTemporaryDir settings;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VELMORA_AUDIO"), QStringLiteral("virtual"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
     return environment;
 }
 
@@ -93,7 +97,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("main") << "main" << QSize(1400, 900);
+        QTest::newRow("main") << "main" << MainWindow::DefaultSize;
         QTest::newRow("filter") << "filter" << QSize(760, 560);
         QTest::newRow("import") << "import" << QSize(760, 560);
     }
@@ -115,6 +119,36 @@ private Q_SLOTS:
                 {QStringLiteral("--screenshot"), picture, QStringLiteral("--window"), window, folder.path()}),
             0);
         QCOMPARE(QImage(picture).size(), size);
+    }
+
+    // --help and --version answer on a terminal without a display, and a wrong option is refused there too.
+    void HelpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("help") << "--help" << 0 << "--screenshot <FILE.png>";
+        QTest::newRow("version") << "--version" << 0 << "velmora-desktop " VELMORA_VERSION;
+        QTest::newRow("unknown") << "--colour" << 1 << "Unknown option 'colour'";
+    }
+
+    void HelpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QString, argument);
+        QFETCH(int, exitCode);
+        QFETCH(QString, expected);
+        QProcess process;
+        QProcessEnvironment environment = ProgramEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VELMORA_DESKTOP_PROGRAM), {argument});
+        QVERIFY(process.waitForFinished(RunTimeoutMilliseconds));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        const QString said = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+        QVERIFY2(said.contains(expected), qPrintable(said));
     }
 
     // A folder without a pair draws nothing and says why.

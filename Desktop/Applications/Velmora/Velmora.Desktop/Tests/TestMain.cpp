@@ -1,16 +1,21 @@
 #include <cstdio>
 #include <vector>
 
-#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "Tests/TestRegistry.h"
+#include "Windows/GuardedApplication.h"
 
 // Runs the test class named by the first argument with the remaining arguments for Qt Test, or every
-// class when none is named.
+// class when none is named, under the application object the program uses.
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    Velmora::Desktop::GuardedApplication application(argc, argv);
+    // The recent folders and other settings go into a folder of the run's own, not the user's.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     auto& factories = Velmora::Desktop::Testing::TestRegistry::GetFactories();
     std::vector<char*> arguments{argv[0]};
     const bool isNamed = argc > 1 && argv[1][0] != '-';

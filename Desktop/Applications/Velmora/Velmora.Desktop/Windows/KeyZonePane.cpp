@@ -21,11 +21,15 @@ namespace
 
 using Core::ViewModels::IndexViewModel;
 
+// A key that a damaged pair holds beyond G9 has no note name and shows as its number.
 QString DescribeKey(int key)
 {
-    return QStringLiteral("%1 (%2)")
-        .arg(QString::fromStdWString(Core::Tools::NoteName::Format(key)))
-        .arg(key);
+    using Core::Tools::NoteName;
+    if (key < NoteName::LowestKey || key > NoteName::HighestKey)
+    {
+        return QString::number(key);
+    }
+    return QStringLiteral("%1 (%2)").arg(QString::fromStdWString(NoteName::Format(key))).arg(key);
 }
 
 } // namespace
@@ -119,7 +123,8 @@ void KeyZonePane::ShowMultisample()
     connect(model, &QAbstractItemModel::rowsMoved, this, &KeyZonePane::UpdateKeyboardStrip);
     connect(model, &QAbstractItemModel::dataChanged, this, &KeyZonePane::UpdateKeyboardStrip);
     multisampleBinding->On({L"SelectedIndex"}, this, [this] { UpdateKeyboardStrip(); });
-    list->FitColumns();
+    const QString widestKey = DescribeKey(118);
+    list->FitColumns({ListPane::LongName, widestKey, widestKey, QStringLiteral("-128"), QStringLiteral("-32768")});
     BindCommands();
     UpdateKeyboardStrip();
 }

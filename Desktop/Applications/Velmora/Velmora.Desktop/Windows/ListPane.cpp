@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -68,20 +69,34 @@ void ListPane::AddFooter(QWidget* footer)
     layout()->addWidget(footer);
 }
 
-void ListPane::FitColumns()
+void ListPane::FitColumns(const QStringList& widestTexts)
 {
     QHeaderView& header = *view->horizontalHeader();
     header.setStretchLastSection(false);
     header.setSectionResizeMode(0, QHeaderView::Stretch);
     // Fixed widths: fitting to the contents would measure every row at every change of a long list.
-    constexpr int Padding = 24;
-    constexpr int LeastWidth = 56;
-    for (int column = 1; column < header.count(); ++column)
+    constexpr int Padding = 16;
+    constexpr int LeastWidth = 48;
+    const auto widthOf = [&](int column)
     {
         const QString heading = view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        header.resizeSection(column,
-                             std::max(LeastWidth, header.fontMetrics().horizontalAdvance(heading) + Padding));
+        const QString widest = widestTexts.value(column);
+        return std::max({LeastWidth, header.fontMetrics().horizontalAdvance(heading),
+                         view->fontMetrics().horizontalAdvance(widest)}) +
+               Padding;
+    };
+    // The row numbers, the frame and a vertical scroll bar beside the columns.
+    constexpr int RowNumberDigits = 3;
+    const int rowNumbersWidth =
+        view->verticalHeader()->fontMetrics().horizontalAdvance(QString(RowNumberDigits, QLatin1Char('0')));
+    fittedWidth = rowNumbersWidth + 2 * view->frameWidth() +
+                  view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + widthOf(0);
+    for (int column = 1; column < header.count(); ++column)
+    {
+        header.resizeSection(column, widthOf(column));
+        fittedWidth += widthOf(column);
     }
+    fittedWidth += layout()->contentsMargins().left() + layout()->contentsMargins().right();
 }
 
 } // namespace Velmora::Desktop

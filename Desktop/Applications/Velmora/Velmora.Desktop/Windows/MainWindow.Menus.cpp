@@ -14,6 +14,7 @@
 #include "Windows/ListPane.h"
 #include "Windows/MainWindow.h"
 #include "Windows/MultisamplePane.h"
+#include "Windows/RecentFolders.h"
 #include "Windows/SamplePane.h"
 
 namespace Velmora::Desktop
@@ -54,19 +55,31 @@ void MainWindow::BuildFileMenu()
         QKeySequence shortcut;
         Core::ViewModels::MainWindowViewModel::ICommand& command;
         QString progress;
+        bool isOnToolBar;
     };
     const DocumentCommand commands[] = {
-        {tr("&New"), QKeySequence::New, viewModel.GetNewCommand(), tr("Clearing...")},
-        {tr("&Open..."), QKeySequence::Open, viewModel.GetOpenCommand(), tr("Opening...")},
-        {tr("&Save..."), QKeySequence::Save, viewModel.GetSaveCommand(), tr("Saving...")},
+        {tr("&New"), QKeySequence::New, viewModel.GetNewCommand(), tr("Clearing..."), true},
+        {tr("&Open..."), QKeySequence::Open, viewModel.GetOpenCommand(), tr("Opening..."), true},
+        {tr("&Save"), QKeySequence::Save, viewModel.GetSaveCommand(), tr("Saving..."), true},
+        {tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), viewModel.GetSaveAsCommand(),
+         tr("Saving..."), false},
         {tr("&Import..."), QKeySequence(Qt::CTRL | Qt::Key_I), viewModel.GetImportCommand(),
-         tr("Importing...")},
+         tr("Importing..."), true},
     };
     for (const DocumentCommand& command : commands)
     {
         QAction* action = AddCommandAction(*fileMenu, command.text, command.shortcut);
         RunLongCommand(*new CommandBinding(*action, errorReporter, &command.command), command.progress);
-        documentToolBar->addAction(action);
+        if (command.isOnToolBar)
+        {
+            documentToolBar->addAction(action);
+        }
+        if (&command.command == &viewModel.GetOpenCommand())
+        {
+            QMenu* recent = fileMenu->addMenu(tr("Open &Recent"));
+            recentFolders = new RecentFolders(
+                *recent, [this](const QString& folder) { OpenFolder(folder); }, this);
+        }
     }
     fileMenu->addSeparator();
     exitAction = AddCommandAction(*fileMenu, tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -1,5 +1,7 @@
 #include "Windows/MainWindow.h"
 
+#include <any>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QSplitter>
@@ -19,14 +21,24 @@
 #include "Views/SampleListView.h"
 #include "Windows/EditorPanel.h"
 #include "Windows/KeyZonePane.h"
+#include "Windows/ListPane.h"
 #include "Windows/MultisamplePane.h"
 #include "Windows/ProgressMonitor.h"
+#include "Windows/RecentFolders.h"
 #include "Windows/SamplePane.h"
 #include "Windows/WaveFileDrop.h"
 #include "Windows/WaveformPane.h"
 
 namespace Velmora::Desktop
 {
+namespace
+{
+
+// The least width shows the longest label beside its field; the first width shows the tabs as well.
+constexpr int EditorPanelMinimumWidth = 300;
+constexpr int EditorPanelWidth = 345;
+
+} // namespace
 
 MainWindow::MainWindow(MainWindowViewModel& viewModel, QWidget* parent)
     : QMainWindow(parent), viewModel(viewModel), errorReporter(this),
@@ -55,10 +67,11 @@ MainWindow::MainWindow(MainWindowViewModel& viewModel, QWidget* parent)
     connect(&samplePane->GetView(), &SampleListView::filesDropped, this, &MainWindow::DropFiles,
             Qt::QueuedConnection);
     viewModelBinding->On({L"CurrentPath", L"IsModified"}, this, [this] { UpdateTitle(); });
+    viewModelBinding->On({L"CurrentPath"}, this, [this] { FollowCurrentPath(); });
     viewModelBinding->On({L"SelectedSample"}, this, [this] { FollowSelectedSample(); });
     FollowSelectedSample();
     UpdateTitle();
-    resize(1280, 860);
+    resize(DefaultSize);
 }
 
 MainWindow::~MainWindow() = default;
@@ -72,21 +85,30 @@ void MainWindow::BuildLayout()
     waveformPane = new WaveformPane(viewModel, *viewModelBinding, errorReporter);
     memoryMeter = new MemoryMeter(viewModel);
 
-    auto* lists = new QSplitter(Qt::Horizontal);
-    lists->addWidget(multisamplePane);
-    lists->addWidget(keyZonePane);
-    lists->addWidget(samplePane);
-    lists->setSizes({250, 400, 560});
+    // The multisamples with their key zones above, the samples beside the waveform of the selected one
+    // below, the editor panel on the right: so every list is as wide as its columns need on a 1366×768
+    // screen, and the waveform has the rest of its row.
+    auto* zones = new QSplitter(Qt::Horizontal);
+    zones->addWidget(multisamplePane);
+    zones->addWidget(keyZonePane);
+    zones->setSizes({multisamplePane->GetList().GetFittedWidth(), keyZonePane->GetList().GetFittedWidth()});
+    zones->setStretchFactor(1, 1);
+    auto* samples = new QSplitter(Qt::Horizontal);
+    samples->addWidget(samplePane);
+    samples->addWidget(waveformPane);
+    const int samplesWidth = samplePane->GetList().GetFittedWidth();
+    samples->setSizes({samplesWidth, DefaultSize.width() - samplesWidth});
+    samples->setStretchFactor(1, 1);
     auto* left = new QSplitter(Qt::Vertical);
-    left->addWidget(lists);
-    left->addWidget(waveformPane);
-    left->setSizes({520, 300});
+    left->addWidget(zones);
+    left->addWidget(samples);
+    left->setSizes({DefaultSize.height() / 2, DefaultSize.height() / 2});
     auto* main = new QSplitter(Qt::Horizontal);
     main->addWidget(left);
     main->addWidget(editorPanel);
-    main->setSizes({1000, 340});
+    main->setSizes({DefaultSize.width() - EditorPanelWidth, EditorPanelWidth});
     main->setStretchFactor(0, 1);
-    editorPanel->setMinimumWidth(300);
+    editorPanel->setMinimumWidth(EditorPanelMinimumWidth);
     repairsBar = new RepairsBar(viewModel);
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -103,6 +125,11 @@ void MainWindow::UpdateTitle()
     const QString folder = path.isEmpty() ? tr("untitled") : QDir::toNativeSeparators(QDir::cleanPath(path));
     setWindowTitle(tr("%1[*] - Velmora").arg(folder));
     setWindowModified(viewModel.IsModified());
+}
+
+void MainWindow::FollowCurrentPath()
+{
+    recentFolders->Add(QString::fromStdWString(viewModel.GetCurrentPath()));
 }
 
 void MainWindow::FollowSelectedSample()
@@ -138,8 +165,8 @@ void MainWindow::FollowSelectedSample()
 
 void MainWindow::OpenFolder(const QString& folder)
 {
-    presenter->AnswerNextFolderRequest(folder.toStdWString());
-    RunLong(tr("Opening %1...").arg(folder), [this] { viewModel.GetOpenCommand().Execute({}); });
+    RunLong(tr("Opening %1...").arg(folder),
+            [&] { viewModel.GetOpenFolderCommand().Execute(std::any(folder.toStdWString())); });
 }
 
 void MainWindow::SelectLargestSample()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,7 @@ class MemoryMeter;
 class MultisamplePane;
 class ProgressMonitor;
 class PropertyBinding;
+class RecentFolders;
 class RepairsBar;
 class SamplePane;
 class WaveFileDrop;
@@ -55,6 +57,9 @@ class MainWindow final : public QMainWindow
 public:
     using MainWindowViewModel = Core::ViewModels::MainWindowViewModel;
 
+    // Fits a 1366×768 screen with its panel and the window's frame, and shows names, keys and lengths whole.
+    static constexpr QSize DefaultSize{1340, 690};
+
     explicit MainWindow(MainWindowViewModel& viewModel, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -70,8 +75,10 @@ public:
     RepairsBar& GetRepairsBar() const { return *repairsBar; }
     QMenu& GetFileMenu() const { return *fileMenu; }
     QAction& GetExitAction() const { return *exitAction; }
+    RecentFolders& GetRecentFolders() const { return *recentFolders; }
 
-    // Opens the pair in the folder as Open does, without asking for the folder.
+    // Opens the pair in the folder as Open does (asking first about unsaved changes), without asking for the
+    // folder.
     void OpenFolder(const QString& folder);
     // Selects the sample with the most points (the first of them), if there is one.
     void SelectLargestSample();
@@ -99,6 +106,7 @@ private:
     void RunLongCommand(CommandBinding& binding, const QString& label);
     void FollowSelectedSample();
     void UpdateTitle();
+    void FollowCurrentPath();
     void RefreshDeviceChoice();
 
     MainWindowViewModel& viewModel;
@@ -115,6 +123,7 @@ private:
     QMenu* fileMenu = nullptr;
     QToolBar* documentToolBar = nullptr;
     QAction* exitAction = nullptr;
+    RecentFolders* recentFolders = nullptr;
     QAction* playbackAction = nullptr;
     QComboBox* deviceChoice = nullptr;
     // The commands of the selected sample, exchanged when the selection moves.

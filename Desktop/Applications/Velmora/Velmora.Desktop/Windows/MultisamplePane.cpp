@@ -45,7 +45,7 @@ MultisamplePane::MultisamplePane(MainWindowViewModel& viewModel, PropertyBinding
         [&viewModel](std::shared_ptr<MultisampleViewModel> row)
         { viewModel.SetSelectedMultisample(std::move(row)); },
         errorReporter);
-    list->FitColumns();
+    list->FitColumns({ListPane::LongName});
 
     ListCommands::Add(*list, errorReporter,
                       {{ListCommands::Append, &viewModel.GetAppendMultisampleCommand()},

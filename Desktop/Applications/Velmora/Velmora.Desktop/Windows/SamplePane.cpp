@@ -72,7 +72,9 @@ SamplePane::SamplePane(MainWindowViewModel& viewModel, PropertyBinding& viewMode
         [&viewModel] { return viewModel.GetSelectedSample(); },
         [&viewModel](std::shared_ptr<SampleViewModel> row) { viewModel.SetSelectedSample(std::move(row)); },
         errorReporter);
-    list->FitColumns();
+    // A sample as long as the memory, playing backwards with the boost.
+    list->FitColumns({ListPane::LongName, QString(), QStringLiteral("16777216"), QStringLiteral("16777215"),
+                      tr("reverse") + tr(", +12 dB")});
 
     commandBindings =
         ListCommands::Add(*list, errorReporter,
