@@ -186,6 +186,7 @@ void RunMainWindowCommand(MainWindowViewModel& viewModel, FuzzedBytes& input)
         &viewModel.GetRemoveSampleCommand(),
         &viewModel.GetExportSampleCommand(),
         &viewModel.GetShowEmphasisFilterImpulseResponseCommand(),
+        &viewModel.GetSaveAsCommand(),
     };
     RunIfExecutable(*commands[input.TakeInt(0, static_cast<int>(std::size(commands)) - 1)]);
 }
