@@ -71,10 +71,19 @@ private Q_SLOTS:
         QVERIFY(!window.GetRepairsBar().isHidden());
         QVERIFY(window.GetRepairsBar().GetText().contains(CutSampleImage));
         fixture.GetViewModel().GetSamples()[0]->SetName(L"Edited");
-        QAction* save = window.GetFileMenu().actions().at(2);
+        QAction* save = nullptr;
+        for (QAction* action : window.GetFileMenu().actions())
+        {
+            if (action->shortcut() == QKeySequence(QKeySequence::Save))
+            {
+                save = action;
+            }
+        }
+        QVERIFY(save);
 
+        // Save writes into the pair's own folder, so the question about the repairs is the only one.
         ModalAnswers declined;
-        declined.Then(ModalAnswers::ChooseFolder(pair.path())).Then(AnswerRepairedSave(QMessageBox::Cancel));
+        declined.Then(AnswerRepairedSave(QMessageBox::Cancel));
         save->trigger();
         QCOMPARE(declined.GetUnusedCount(), std::size_t{0});
         QVERIFY(declined.GetMessages().front().contains(QDir::toNativeSeparators(pair.path())));
@@ -84,9 +93,7 @@ private Q_SLOTS:
         QVERIFY(!window.GetRepairsBar().isHidden());
 
         ModalAnswers confirmed;
-        confirmed.Then(ModalAnswers::ChooseFolder(pair.path()))
-            .Then(AnswerRepairedSave(QMessageBox::Save))
-            .Then(ModalAnswers::Click(QMessageBox::Yes));
+        confirmed.Then(AnswerRepairedSave(QMessageBox::Save));
         save->trigger();
         QCOMPARE(confirmed.GetUnusedCount(), std::size_t{0});
         QCOMPARE(QFile(QDir(pair.path()).filePath(QStringLiteral("SAMPLE.IMG"))).size(), qint64{16'777'216});

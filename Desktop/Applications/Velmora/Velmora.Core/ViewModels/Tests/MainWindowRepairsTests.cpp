@@ -40,10 +40,10 @@ protected:
         return bytes;
     }
 
-    void Save(const std::wstring& target)
+    void SaveAs(const std::wstring& target)
     {
         shell.ChooseFolder(target);
-        Execute(viewModel.GetSaveCommand());
+        Execute(viewModel.GetSaveAsCommand());
     }
 
     static void Confirm(ConfirmRepairedSaveRequestConfirmation& context) { context.SetConfirmed(true); }
@@ -73,12 +73,17 @@ TEST_F(MainWindowRepairsTests, ASaveOverTheRepairedPairAsksFirstAndNoWritesNothi
     for (const std::wstring& name : {pair, pair + L"/", folder.WidePath() + L"/./pair"})
     {
         TestShell::Decline(shell.repairedSaves);
-        Save(name);
+        SaveAs(name);
         EXPECT_EQ(PairBytes(), before);
         EXPECT_TRUE(viewModel.IsModified());
         EXPECT_EQ(viewModel.GetLoadRepairs().GetRepairs(), std::vector<std::wstring>{CutSampleImage});
     }
-    ASSERT_EQ(shell.repairedSaves.GetAsked().size(), 3u);
+    // Save, which writes into the pair's own folder without a dialog, asks all the same.
+    TestShell::Decline(shell.repairedSaves);
+    Execute(viewModel.GetSaveCommand());
+    EXPECT_EQ(PairBytes(), before);
+    EXPECT_EQ(shell.folderBrowserDialogs.GetAsked().size(), 4u) << "Open and the three Save As only";
+    ASSERT_EQ(shell.repairedSaves.GetAsked().size(), 4u);
     const auto& asked = shell.repairedSaves.GetAsked().front();
     EXPECT_EQ(asked.GetTitle(), L"Save over a repaired pair?");
     EXPECT_EQ(asked.GetFolder(), pair);
@@ -91,7 +96,7 @@ TEST_F(MainWindowRepairsTests, ConfirmedTheSaveGoesOverThePairAndTheRepairsAreDo
     shell.TakeAnnouncements();
     shell.repairedSaves.Then(Confirm);
     shell.AnswerMessageBox(MessageBoxResult::Yes);
-    Save(pair);
+    SaveAs(pair);
     EXPECT_FALSE(viewModel.IsModified());
     EXPECT_TRUE(viewModel.GetLoadRepairs().IsEmpty());
     EXPECT_EQ(Only(shell.TakeAnnouncements(), {L"LoadRepairs"}),
@@ -107,14 +112,14 @@ TEST_F(MainWindowRepairsTests, ASaveIntoAnotherFolderGoesAheadAndKeepsTheRepaire
 {
     const std::vector<std::uint8_t> before = PairBytes();
     std::filesystem::create_directory(folder.Path("copy"));
-    Save(folder.WidePath("copy"));
+    SaveAs(folder.WidePath("copy"));
     EXPECT_EQ(folder.Entries("copy"), (std::vector<std::string>{"META.IMG", "SAMPLE.IMG"}));
     EXPECT_FALSE(viewModel.IsModified());
     EXPECT_TRUE(shell.repairedSaves.GetAsked().empty());
     EXPECT_EQ(viewModel.GetLoadRepairs().GetRepairs(), std::vector<std::wstring>{CutSampleImage});
 
     TestShell::Decline(shell.repairedSaves);
-    Save(pair);
+    SaveAs(pair);
     EXPECT_EQ(PairBytes(), before);
 }
 
