@@ -177,6 +177,15 @@ private Q_SLOTS:
         QCOMPARE(Rows(window.GetMultisamplePane().GetList()).rowCount(), 2);
         QCOMPARE(Rows(window.GetSamplePane().GetList()).rowCount(), 3);
         QVERIFY(window.isWindowModified());
+
+        // The pair stays where it came from: Save writes the open folder, never the source.
+        const QByteArray otherBefore = PairBytes(other.path());
+        QVERIFY(window.windowTitle().contains(QDir::toNativeSeparators(open.path())));
+        Press(window, QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(PairBytes(other.path()), otherBefore);
+        Core::DataModels::SampleImage saved;
+        saved.Load(open.path().toStdWString());
+        QCOMPARE(saved.GetMultisamples().size(), std::size_t{2});
     }
 
     // Export writes the selected sample to the WAVE file chosen in the save dialog, which proposes its name.
@@ -237,43 +246,21 @@ private Q_SLOTS:
         QVERIFY(!window.isWindowModified());
     }
 
-    // Importing, whether it succeeds or fails, leaves the document where it was: Save writes the open
-    // pair's folder and never the source.
-    void ImportLeavesTheDocumentsFolder()
+    // A failed import leaves the document where it was, too.
+    void AFailedImportLeavesTheDocumentsFolder()
     {
         QTemporaryDir open;
-        QTemporaryDir source;
+        QTemporaryDir empty;
         WritePair(open.path(), {100}, {{0}});
-        WritePair(source.path(), {200, 300}, {{0}, {1}});
-        const QByteArray sourceBefore = PairBytes(source.path());
         WindowFixture fixture;
         MainWindow& window = fixture.GetWindow();
         window.OpenFolder(open.path());
-        QStringList dependentSamples;
-        {
-            ModalAnswers answers;
-            answers.Then(ModalAnswers::ChooseFolder(source.path())).Then(ImportMultisample(1, dependentSamples));
-            Press(window, QKeySequence(Qt::CTRL | Qt::Key_I));
-            QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
-        }
-        QVERIFY(window.windowTitle().contains(QDir::toNativeSeparators(open.path())));
-        QCOMPARE(fixture.GetViewModel().GetCurrentPath(), open.path().toStdWString());
-        {
-            ModalAnswers none;
-            Press(window, QKeySequence(Qt::CTRL | Qt::Key_S));
-        }
-        QCOMPARE(PairBytes(source.path()), sourceBefore);
-        Core::DataModels::SampleImage saved;
-        saved.Load(open.path().toStdWString());
-        QCOMPARE(saved.GetMultisamples().size(), std::size_t{2});
-
-        // A folder without a pair fails the import; the document keeps its folder all the same.
-        QTemporaryDir empty;
-        ModalAnswers failure;
-        failure.Then(ModalAnswers::ChooseFolder(empty.path())).Then(ModalAnswers::Click(QMessageBox::Ok));
+        ModalAnswers answers;
+        answers.Then(ModalAnswers::ChooseFolder(empty.path())).Then(ModalAnswers::Click(QMessageBox::Ok));
         Press(window, QKeySequence(Qt::CTRL | Qt::Key_I));
-        QCOMPARE(failure.GetUnusedCount(), std::size_t{0});
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
         QCOMPARE(fixture.GetViewModel().GetCurrentPath(), open.path().toStdWString());
+        QVERIFY(window.windowTitle().contains(QDir::toNativeSeparators(open.path())));
     }
 
     // New leaves the folder behind: the title says untitled, and the first Save asks where, proposing the

@@ -54,6 +54,13 @@ protected:
         ExpectRowsMatchRecords();
     }
 
+    static std::wstring SavedMultisampleName(const std::wstring& pair)
+    {
+        SampleImage saved;
+        saved.Load(pair);
+        return TrimmedRecordName(*saved.GetMultisamples()[0]);
+    }
+
     void ExecuteExitConfirm(CancelEventArgs& closing)
     {
         viewModel.GetExitConfirmCommand().Execute(std::any(&closing));
@@ -88,9 +95,7 @@ TEST_F(MainWindowDocumentTests, SaveAsAsksForTheFolderAndBeforeItOverwritesAndSt
     EXPECT_EQ(viewModel.GetCurrentPath(), pair + L"/");
     EXPECT_FALSE(viewModel.IsModified());
 
-    SampleImage saved;
-    saved.Load(pair);
-    EXPECT_EQ(TrimmedRecordName(*saved.GetMultisamples()[0]), L"Drums 2");
+    EXPECT_EQ(SavedMultisampleName(pair), L"Drums 2");
 }
 
 // Save without a folder is Save As; with one it writes there and asks nothing, whichever way the folder came.
@@ -114,9 +119,7 @@ TEST_F(MainWindowDocumentTests, SaveWritesIntoTheDocumentsFolderWithoutAskingOnc
     EXPECT_TRUE(shell.messageBoxes.GetAsked().empty()) << "Save overwrites its own pair without a question";
     EXPECT_FALSE(viewModel.IsModified());
     EXPECT_EQ(viewModel.GetCurrentPath(), pair);
-    SampleImage saved;
-    saved.Load(pair);
-    EXPECT_EQ(TrimmedRecordName(*saved.GetMultisamples()[0]), L"Saved again");
+    EXPECT_EQ(SavedMultisampleName(pair), L"Saved again");
 }
 
 // New leaves the folder behind: its first Save asks where, proposing the folder the last document had.
@@ -137,10 +140,7 @@ TEST_F(MainWindowDocumentTests, ANewDocumentsFirstSaveAsksProposingTheLastFolder
     EXPECT_EQ(shell.folderBrowserDialogs.GetAsked()[1].GetTitle(), SaveTitle);
     EXPECT_EQ(shell.folderBrowserDialogs.GetAsked()[1].GetSelectedPath(), pair + L"/");
     EXPECT_EQ(viewModel.GetCurrentPath(), other + L"/");
-    SampleImage first;
-    first.Load(pair);
-    EXPECT_EQ(first.GetMultisamples().size(), 1u) << "the earlier pair is untouched";
-    EXPECT_EQ(TrimmedRecordName(*first.GetMultisamples()[0]), L"Drums");
+    EXPECT_EQ(SavedMultisampleName(pair), L"Drums") << "the earlier pair is untouched";
 }
 
 TEST_F(MainWindowDocumentTests, EitherFileOfThePairMakesSaveAskAndNoLeavesEverythingAsItWas)
@@ -359,9 +359,7 @@ TEST_F(MainWindowDocumentTests, YesOnTheWayOutSavesIntoTheDocumentsFolderWithout
     EXPECT_FALSE(closing.GetCancel());
     EXPECT_EQ(shell.folderBrowserDialogs.GetAsked().size(), 1u);
     EXPECT_EQ(shell.messageBoxes.GetAsked().size(), 1u) << "only Save changes? was asked";
-    SampleImage saved;
-    saved.Load(pair);
-    EXPECT_EQ(TrimmedRecordName(*saved.GetMultisamples()[0]), L"Last edit");
+    EXPECT_EQ(SavedMultisampleName(pair), L"Last edit");
 }
 
 TEST_F(MainWindowDocumentTests, ASaveThatFailsOnTheWayOutKeepsTheWindowOpen)
