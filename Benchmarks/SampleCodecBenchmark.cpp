@@ -77,17 +77,28 @@ const std::vector<float>& GetNoise()
     return signal;
 }
 
-// The image's encoding of the signal: what "SAMPLE.IMG" holds for it.
-const std::vector<std::uint8_t>& GetEncodedSignal()
+using Signal = const std::vector<float>& (*)();
+using EncodedSignal = const std::vector<std::uint8_t>& (*)();
+
+// The image's encoding of a signal: what "SAMPLE.IMG" holds for it.
+std::vector<std::uint8_t> Encode(const std::vector<float>& signal)
 {
-    static const std::vector<std::uint8_t> bytes = []
-    {
-        const SampleImage image;
-        std::vector<std::uint8_t> encoded(PointCount);
-        image.EncodeSampleData(FilterCoefficient1, FilterCoefficient2, GetMusic().begin(), GetMusic().end(),
-                               encoded.begin());
-        return encoded;
-    }();
+    const SampleImage image;
+    std::vector<std::uint8_t> encoded(signal.size());
+    image.EncodeSampleData(FilterCoefficient1, FilterCoefficient2, signal.begin(), signal.end(),
+                           encoded.begin());
+    return encoded;
+}
+
+const std::vector<std::uint8_t>& GetEncodedMusic()
+{
+    static const std::vector<std::uint8_t> bytes = Encode(GetMusic());
+    return bytes;
+}
+
+const std::vector<std::uint8_t>& GetEncodedNoise()
+{
+    static const std::vector<std::uint8_t> bytes = Encode(GetNoise());
     return bytes;
 }
 
@@ -101,7 +112,7 @@ float MakeFinite(float value)
     return std::isnan(value) ? 0.0f : std::copysign(1.0f, value);
 }
 
-void EncodeWithLogarithm(benchmark::State& state, const std::vector<float>& (*getSignal)())
+void EncodeWithLogarithm(benchmark::State& state, Signal getSignal)
 {
     const std::vector<float>& signal = getSignal();
     std::vector<std::int8_t> bytes(signal.size());
@@ -127,7 +138,7 @@ void EncodeWithLogarithm(benchmark::State& state, const std::vector<float>& (*ge
 }
 
 // On the path that the processor's features choose.
-void EncodeSampleData(benchmark::State& state, const std::vector<float>& (*getSignal)())
+void EncodeSampleData(benchmark::State& state, Signal getSignal)
 {
     const std::vector<float>& signal = getSignal();
     const SampleImage image;
@@ -144,7 +155,7 @@ void EncodeSampleData(benchmark::State& state, const std::vector<float>& (*getSi
 }
 
 // What a processor without the vector extensions gets.
-void EncodePortable(benchmark::State& state, const std::vector<float>& (*getSignal)())
+void EncodePortable(benchmark::State& state, Signal getSignal)
 {
     const std::vector<float>& signal = getSignal();
     std::vector<std::uint8_t> bytes(signal.size());
@@ -158,7 +169,7 @@ void EncodePortable(benchmark::State& state, const std::vector<float>& (*getSign
 }
 
 // The de-emphasis recursion written out over a table of the 256 companded values.
-void DecodeWithPlainLoop(benchmark::State& state)
+void DecodeWithPlainLoop(benchmark::State& state, EncodedSignal getBytes)
 {
     std::array<float, 256> table{};
     for (int pattern = 0; pattern < 256; ++pattern)
@@ -166,7 +177,7 @@ void DecodeWithPlainLoop(benchmark::State& state)
         table[pattern] = static_cast<float>(
             SampleImage::DecodeMuLaw(SampleImage::MuLawParameter, static_cast<std::int8_t>(pattern) / 128.0));
     }
-    const std::vector<std::uint8_t>& bytes = GetEncodedSignal();
+    const std::vector<std::uint8_t>& bytes = getBytes();
     std::vector<float> values(bytes.size());
     for (auto _ : state)
     {
@@ -187,10 +198,10 @@ void DecodeWithPlainLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-void DecodeSampleData(benchmark::State& state)
+void DecodeSampleData(benchmark::State& state, EncodedSignal getBytes)
 {
     const SampleImage image;
-    const std::vector<std::uint8_t>& bytes = GetEncodedSignal();
+    const std::vector<std::uint8_t>& bytes = getBytes();
     std::vector<float> values(bytes.size());
     for (auto _ : state)
     {
@@ -209,7 +220,7 @@ void MainDataModelDecodeSampleData(benchmark::State& state)
     MainDataModel model;
     {
         SampleImage source;
-        const std::vector<std::uint8_t>& bytes = GetEncodedSignal();
+        const std::vector<std::uint8_t>& bytes = GetEncodedMusic();
         const SampleImage::Sample record(0, 0, false, false, false, FilterCoefficient1, FilterCoefficient2, 0,
                                          0, 0, SampleImage::AddressLimit, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                          L"Largest");
@@ -227,8 +238,10 @@ void MainDataModelDecodeSampleData(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(PointCount));
 }
 
-BENCHMARK(DecodeWithPlainLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeSampleData)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeWithPlainLoop, music, GetEncodedMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeSampleData, music, GetEncodedMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeWithPlainLoop, noise, GetEncodedNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeSampleData, noise, GetEncodedNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(MainDataModelDecodeSampleData)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EncodeWithLogarithm, music, GetMusic)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EncodeSampleData, music, GetMusic)->Unit(benchmark::kMillisecond);
@@ -244,11 +257,12 @@ int main(int argc, char** argv)
     using Bound = RatioReporter::Bound;
     std::printf("EncodeSampleData runs the %s path.\n",
                 std::string(SampleDataEncoder::GetName(SampleDataEncoder::GetFastestPath())).c_str());
-    std::vector<RatioReporter::Figure> figures{
-        RatioReporter::Slowdown("DecodeWithPlainLoop", "DecodeSampleData", Bound::AtMost, 1.0),
-        RatioReporter::Slowdown("DecodeWithPlainLoop", "MainDataModelDecodeSampleData", Bound::AtMost, 1.5)};
+    std::vector<RatioReporter::Figure> figures{RatioReporter::Slowdown(
+        "DecodeWithPlainLoop/music", "MainDataModelDecodeSampleData", Bound::AtMost, 1.5)};
     for (const std::string signal : {"music", "noise"})
     {
+        figures.push_back(RatioReporter::Slowdown("DecodeWithPlainLoop/" + signal,
+                                                  "DecodeSampleData/" + signal, Bound::AtMost, 1.0));
         figures.push_back(
             RatioReporter::SpeedUp("EncodeWithLogarithm/" + signal, "EncodeSampleData/" + signal, 20.0));
         figures.push_back(RatioReporter::Slowdown("EncodeWithLogarithm/" + signal, "EncodePortable/" + signal,

@@ -463,7 +463,12 @@ void SampleImage::DecodeSampleData(std::int16_t filterCoefficient1, std::int16_t
     {
         const double sum =
             static_cast<double>(linearTable[static_cast<std::uint8_t>(*sourceBegin)]) + y1 * a1 + y2 * a2;
-        const float y = std::min(std::max(static_cast<float>(sum), -1.0f), 1.0f);
+        float y = static_cast<float>(sum);
+        // Rarely out of range: a branch keeps the clamp out of the chain of steps that each point waits for.
+        if (!(std::abs(y) <= 1.0f)) [[unlikely]]
+        {
+            y = std::min(std::max(y, -1.0f), 1.0f);
+        }
         *destinationBegin = y;
         y2 = y1;
         y1 = y;
