@@ -14,7 +14,7 @@ constexpr std::wstring_view ThisFile = L"MuLawEncoder.cpp";
 
 constexpr double Mu = 300.0;
 constexpr double Scale = 127.0;
-constexpr std::uint32_t CellSize = MuLawEncoder::OffsetMask + 1u;
+constexpr std::uint32_t CellSize = 1u << MuLawEncoder::CellShift;
 
 double EncodeMuLaw(double value)
 {
@@ -75,14 +75,15 @@ struct MuLawEncoder::Tables
             if (reached < ThresholdCount && (thresholdBits[reached] >> CellShift) == cell)
             {
                 // The threshold lies past the cell's start, so the carry is below a cell size.
-                carry = CellSize - (thresholdBits[reached] & OffsetMask);
+                carry = CellSize - (thresholdBits[reached] - start);
                 // The lookup compares with one threshold per cell; the cells are narrower than the
                 // thresholds' spacing everywhere in (0, 1].
                 _ThrowIfFalse(reached + 1 == ThresholdCount ||
                                   (thresholdBits[reached + 1] >> CellShift) != cell,
                               ThisFile, __LINE__);
             }
-            cells[cell] = (reached << CellShift) + carry;
+            // Unsigned arithmetic wraps: the magnitude's cell start cancels again.
+            cells[cell] = (reached << CellShift) + carry - start;
         }
     }
 };

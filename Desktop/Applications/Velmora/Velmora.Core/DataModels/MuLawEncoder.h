@@ -14,9 +14,10 @@ namespace Velmora::Core::DataModels
 //
 // Non-negative floats are ordered like their bit patterns, so the high bits of the magnitude pick a cell
 // of adjacent floats; each cell holds the byte at its start and at most one exact decision threshold. The
-// cell's entry is (byte << CellShift) + (cell size − threshold's offset in the cell), so adding the
-// magnitude's offset carries into the byte exactly when the magnitude reaches the threshold: an add and a
-// shift give the byte, in a form that vector code can gather. The byte of −v is the negated byte of v.
+// cell's entry is (byte << CellShift) + (cell size − threshold's offset in the cell) − the cell's start,
+// modulo 2^32, so adding the magnitude leaves the byte above CellShift, carried up by one exactly when the
+// magnitude reaches the threshold: an add and a shift, in a form that vector code can gather. The byte of
+// −v is the negated byte of v.
 class MuLawEncoder
 {
 public:
@@ -47,13 +48,12 @@ public:
     static constexpr std::uint32_t MagnitudeMask = 0x7FFFFFFFu;
     static constexpr std::uint32_t OneBits = 0x3F800000u;
     static constexpr int CellShift = 18;
-    static constexpr std::uint32_t OffsetMask = (1u << CellShift) - 1u;
     static constexpr std::size_t CellCount = (OneBits >> CellShift) + 1u;
 
     // The byte of a magnitude pattern in [0, OneBits].
     std::uint32_t EncodeMagnitude(std::uint32_t magnitude) const noexcept
     {
-        return (cells[magnitude >> CellShift] + (magnitude & OffsetMask)) >> CellShift;
+        return (cells[magnitude >> CellShift] + magnitude) >> CellShift;
     }
 
     // The cell entries, for code that does the same lookup on several values at once.

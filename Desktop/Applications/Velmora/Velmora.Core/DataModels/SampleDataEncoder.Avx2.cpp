@@ -23,15 +23,17 @@ using Block = __m256[BlockVectors];
 constexpr std::uint32_t LargestFiniteBits = 0x7F7FFFFFu;
 
 // The filter of four points as the portable path forms it: (x − x1·a1) − x2·a2 in double, rounded to float.
-[[gnu::target("avx2")]] __m128 FilterFour(const float* point, __m256d a1, __m256d a2)
+// A product of two floats is exact in double, so the fused forms round exactly where the separate
+// subtractions do.
+[[gnu::target("avx2,fma")]] __m128 FilterFour(const float* point, __m256d a1, __m256d a2)
 {
     const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(point));
     const __m256d x1 = _mm256_cvtps_pd(_mm_loadu_ps(point - 1));
     const __m256d x2 = _mm256_cvtps_pd(_mm_loadu_ps(point - 2));
-    return _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_sub_pd(x, _mm256_mul_pd(x1, a1)), _mm256_mul_pd(x2, a2)));
+    return _mm256_cvtpd_ps(_mm256_fnmadd_pd(x2, a2, _mm256_fnmadd_pd(x1, a1, x)));
 }
 
-[[gnu::target("avx2")]] __m256i GetMagnitudes(__m256 values)
+[[gnu::target("avx2,fma")]] __m256i GetMagnitude(__m256 values)
 {
     return _mm256_and_si256(_mm256_castps_si256(values),
                             _mm256_set1_epi32(static_cast<int>(MuLawEncoder::MagnitudeMask)));
@@ -40,12 +42,12 @@ constexpr std::uint32_t LargestFiniteBits = 0x7F7FFFFFu;
 // An infinity or a NaN among the points or their history makes the difference an infinity or a NaN,
 // and so does a finite difference beyond the float range, which the portable path clamps just as well:
 // a pattern above that of the largest finite float.
-[[gnu::target("avx2")]] bool AreFinite(const Block& differences)
+[[gnu::target("avx2,fma")]] bool AreFinite(const Block& differences)
 {
-    __m256i largest = GetMagnitudes(differences[0]);
+    __m256i largest = GetMagnitude(differences[0]);
     for (std::size_t vector = 1; vector < BlockVectors; ++vector)
     {
-        largest = _mm256_max_epu32(largest, GetMagnitudes(differences[vector]));
+        largest = _mm256_max_epu32(largest, GetMagnitude(differences[vector]));
     }
     const __m256i nonFinite =
         _mm256_cmpgt_epi32(largest, _mm256_set1_epi32(static_cast<int>(LargestFiniteBits)));
@@ -53,23 +55,20 @@ constexpr std::uint32_t LargestFiniteBits = 0x7F7FFFFFu;
 }
 
 // The bytes of eight finite differences, as 32-bit integers: the cell lookup of MuLawEncoder, gathered.
-[[gnu::target("avx2")]] __m256i EncodeEight(__m256 difference, const std::uint32_t* cells)
+[[gnu::target("avx2,fma")]] __m256i EncodeEight(__m256 difference, const std::uint32_t* cells)
 {
-    const __m256 e = _mm256_min_ps(_mm256_max_ps(difference, _mm256_set1_ps(-1.0f)), _mm256_set1_ps(1.0f));
-    const __m256i bits = _mm256_castps_si256(e);
-    // Clamped, so no magnitude lies beyond that of 1.
-    const __m256i magnitude = GetMagnitudes(e);
+    // Clamping the magnitude of a finite value to that of 1 clamps the value to ±1.
+    const __m256i magnitude = _mm256_min_epu32(GetMagnitude(difference),
+                                               _mm256_set1_epi32(static_cast<int>(MuLawEncoder::OneBits)));
     const __m256i cell = _mm256_i32gather_epi32(reinterpret_cast<const int*>(cells),
                                                 _mm256_srli_epi32(magnitude, MuLawEncoder::CellShift), 4);
-    const __m256i offset =
-        _mm256_and_si256(magnitude, _mm256_set1_epi32(static_cast<int>(MuLawEncoder::OffsetMask)));
-    const __m256i code = _mm256_srli_epi32(_mm256_add_epi32(cell, offset), MuLawEncoder::CellShift);
+    const __m256i code = _mm256_srli_epi32(_mm256_add_epi32(cell, magnitude), MuLawEncoder::CellShift);
     // Negated where the sign is set; the code of ±0 is 0 either way.
-    return _mm256_sign_epi32(code, bits);
+    return _mm256_sign_epi32(code, _mm256_castps_si256(difference));
 }
 
 // Encodes a block's differences and packs the codes, each within ±127, into 32 bytes in point order.
-[[gnu::target("avx2")]] void StoreBlock(const Block& differences, const std::uint32_t* cells,
+[[gnu::target("avx2,fma")]] void StoreBlock(const Block& differences, const std::uint32_t* cells,
                                         std::uint8_t* bytes)
 {
     const __m256i codes01 =
@@ -84,7 +83,7 @@ constexpr std::uint32_t LargestFiniteBits = 0x7F7FFFFFu;
 
 // Encodes whole blocks of points that have two points before them, up to the first block that holds an
 // infinity or a NaN (or whose two points before do); returns how many points it encoded.
-[[gnu::target("avx2")]] std::size_t EncodeFiniteBlocks(const float* points, std::size_t count,
+[[gnu::target("avx2,fma")]] std::size_t EncodeFiniteBlocks(const float* points, std::size_t count,
                                                        std::uint8_t* bytes, double a1, double a2,
                                                        const std::uint32_t* cells)
 {

@@ -27,7 +27,7 @@ bool SampleDataEncoder::IsSupported(Path path)
         return true;
     case Path::Avx2:
 #if defined(__x86_64__)
-        return __builtin_cpu_supports("avx2");
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 #else
         return false;
 #endif

@@ -22,7 +22,7 @@ public:
     {
         // Plain C++, one point at a time.
         Portable,
-        // x86-64 with AVX2: eight points a step, the lookup gathered.
+        // x86-64 with AVX2 and FMA: eight points a step, the lookup gathered.
         Avx2,
     };
 
