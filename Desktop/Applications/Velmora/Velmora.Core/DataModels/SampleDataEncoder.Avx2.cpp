@@ -54,14 +54,30 @@ constexpr std::uint32_t LargestFiniteBits = 0x7F7FFFFFu;
     return _mm256_testz_si256(nonFinite, nonFinite) != 0;
 }
 
-// The bytes of eight finite differences, as 32-bit integers: the cell lookup of MuLawEncoder, gathered.
+// The cell entries of eight indices by a load each: that runs beside the gather instruction of the other
+// vectors of a block, while gathering all of them waits for the gather unit.
+[[gnu::target("avx2,fma")]] __m256i LoadCells(__m256i indices, const std::uint32_t* cells)
+{
+    const __m128i low = _mm256_castsi256_si128(indices);
+    const __m128i high = _mm256_extracti128_si256(indices, 1);
+    const auto entry = [cells](int index)
+    { return static_cast<int>(cells[static_cast<std::uint32_t>(index)]); };
+    return _mm256_setr_epi32(entry(_mm_cvtsi128_si32(low)), entry(_mm_extract_epi32(low, 1)),
+                             entry(_mm_extract_epi32(low, 2)), entry(_mm_extract_epi32(low, 3)),
+                             entry(_mm_cvtsi128_si32(high)), entry(_mm_extract_epi32(high, 1)),
+                             entry(_mm_extract_epi32(high, 2)), entry(_mm_extract_epi32(high, 3)));
+}
+
+// The bytes of eight finite differences, as 32-bit integers: the cell lookup of MuLawEncoder.
+template <bool Gathered>
 [[gnu::target("avx2,fma")]] __m256i EncodeEight(__m256 difference, const std::uint32_t* cells)
 {
     // Clamping the magnitude of a finite value to that of 1 clamps the value to ±1.
     const __m256i magnitude = _mm256_min_epu32(GetMagnitude(difference),
                                                _mm256_set1_epi32(static_cast<int>(MuLawEncoder::OneBits)));
-    const __m256i cell = _mm256_i32gather_epi32(reinterpret_cast<const int*>(cells),
-                                                _mm256_srli_epi32(magnitude, MuLawEncoder::CellShift), 4);
+    const __m256i indices = _mm256_srli_epi32(magnitude, MuLawEncoder::CellShift);
+    const __m256i cell = Gathered ? _mm256_i32gather_epi32(reinterpret_cast<const int*>(cells), indices, 4)
+                                  : LoadCells(indices, cells);
     const __m256i code = _mm256_srli_epi32(_mm256_add_epi32(cell, magnitude), MuLawEncoder::CellShift);
     // Negated where the sign is set; the code of ±0 is 0 either way.
     return _mm256_sign_epi32(code, _mm256_castps_si256(difference));
@@ -69,12 +85,12 @@ constexpr std::uint32_t LargestFiniteBits = 0x7F7FFFFFu;
 
 // Encodes a block's differences and packs the codes, each within ±127, into 32 bytes in point order.
 [[gnu::target("avx2,fma")]] void StoreBlock(const Block& differences, const std::uint32_t* cells,
-                                        std::uint8_t* bytes)
+                                            std::uint8_t* bytes)
 {
-    const __m256i codes01 =
-        _mm256_packs_epi32(EncodeEight(differences[0], cells), EncodeEight(differences[1], cells));
-    const __m256i codes23 =
-        _mm256_packs_epi32(EncodeEight(differences[2], cells), EncodeEight(differences[3], cells));
+    const __m256i codes01 = _mm256_packs_epi32(EncodeEight<true>(differences[0], cells),
+                                               EncodeEight<false>(differences[1], cells));
+    const __m256i codes23 = _mm256_packs_epi32(EncodeEight<true>(differences[2], cells),
+                                               EncodeEight<false>(differences[3], cells));
     const __m256i packed = _mm256_packs_epi16(codes01, codes23);
     // The packs work within each 128-bit half: put the groups of four bytes back in order.
     const __m256i ordered = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
@@ -84,8 +100,8 @@ constexpr std::uint32_t LargestFiniteBits = 0x7F7FFFFFu;
 // Encodes whole blocks of points that have two points before them, up to the first block that holds an
 // infinity or a NaN (or whose two points before do); returns how many points it encoded.
 [[gnu::target("avx2,fma")]] std::size_t EncodeFiniteBlocks(const float* points, std::size_t count,
-                                                       std::uint8_t* bytes, double a1, double a2,
-                                                       const std::uint32_t* cells)
+                                                           std::uint8_t* bytes, double a1, double a2,
+                                                           const std::uint32_t* cells)
 {
     const __m256d a1Vector = _mm256_set1_pd(a1);
     const __m256d a2Vector = _mm256_set1_pd(a2);

@@ -1,5 +1,5 @@
 // Every one of the 2^32 float patterns through every path this processor runs, against the logarithm.
-// Minutes of processor time: run before a release, not with the other tests (see the README).
+// About a minute of processor time: run before a release, not with the other tests (see the README).
 #include <gtest/gtest.h>
 
 #include <sched.h>
