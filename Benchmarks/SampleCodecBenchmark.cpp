@@ -1,16 +1,21 @@
 // The sample data codec over the largest sample the image holds: decoding against a plain loop of the
-// same recursion, encoding against companding each point with one logarithm.
+// same recursion, encoding against companding each point with one logarithm, on a music-like signal and
+// on white noise.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "DataModels/MainDataModel.h"
 #include "DataModels/MuLawEncoder.h"
+#include "DataModels/SampleDataEncoder.h"
 #include "DataModels/SampleImage.h"
 #include "Support/RatioReporter.h"
 
@@ -20,6 +25,7 @@ namespace
 using Velmora::Benchmarks::RatioReporter;
 using Velmora::Core::DataModels::MainDataModel;
 using Velmora::Core::DataModels::MuLawEncoder;
+using Velmora::Core::DataModels::SampleDataEncoder;
 using Velmora::Core::DataModels::SampleImage;
 
 constexpr std::size_t PointCount = SampleImage::DataAreaSize;
@@ -29,37 +35,70 @@ constexpr std::int16_t FilterCoefficient2 = -2048;
 constexpr float A1 = static_cast<float>(FilterCoefficient1 * CoefficientScale);
 constexpr float A2 = static_cast<float>(FilterCoefficient2 * CoefficientScale);
 
-// A decaying tone with a little noise, so the filtered values sweep the whole companding range.
-const std::vector<float>& GetSignal()
+// Notes of a few harmonics struck twice a second at 48 kHz, each decaying, over a quiet noise floor: the
+// filtered values sweep the whole companding range, as an instrument's recording does.
+const std::vector<float>& GetMusic()
 {
     static const std::vector<float> signal = []
     {
+        constexpr double SamplingRate = 48000.0;
+        constexpr std::size_t NoteLength = 24000;
+        constexpr std::array<double, 4> Notes{220.0, 277.18, 329.63, 440.0};
         std::vector<float> values(PointCount);
         std::mt19937 generator(20240601u);
-        std::uniform_real_distribution<float> noise(-0.01f, 0.01f);
+        std::uniform_real_distribution<float> noise(-0.003f, 0.003f);
         for (std::size_t index = 0; index < values.size(); ++index)
         {
-            const double time = static_cast<double>(index) / static_cast<double>(values.size());
-            values[index] =
-                static_cast<float>(std::exp(-6.0 * time) * std::sin(0.05 * static_cast<double>(index))) +
-                noise(generator);
+            const double frequency = Notes[(index / NoteLength) % Notes.size()];
+            const double time = static_cast<double>(index % NoteLength) / SamplingRate;
+            double value = 0.0;
+            for (int harmonic = 1; harmonic <= 4; ++harmonic)
+            {
+                value += std::sin(2.0 * std::numbers::pi * frequency * harmonic * time) / (harmonic * 1.6);
+            }
+            values[index] = static_cast<float>(std::exp(-5.0 * time) * value) + noise(generator);
         }
         return values;
     }();
     return signal;
 }
 
-// The image's encoding of the signal: what "SAMPLE.IMG" holds for it.
-const std::vector<std::uint8_t>& GetEncodedSignal()
+// White noise at full scale, as cymbals and drums come close to.
+const std::vector<float>& GetNoise()
 {
-    static const std::vector<std::uint8_t> bytes = []
+    static const std::vector<float> signal = []
     {
-        const SampleImage image;
-        std::vector<std::uint8_t> encoded(PointCount);
-        image.EncodeSampleData(FilterCoefficient1, FilterCoefficient2, GetSignal().begin(), GetSignal().end(),
-                               encoded.begin());
-        return encoded;
+        std::vector<float> values(PointCount);
+        std::mt19937 generator(20240602u);
+        std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+        std::generate(values.begin(), values.end(), [&] { return noise(generator); });
+        return values;
     }();
+    return signal;
+}
+
+using Signal = const std::vector<float>& (*)();
+using EncodedSignal = const std::vector<std::uint8_t>& (*)();
+
+// The image's encoding of a signal: what "SAMPLE.IMG" holds for it.
+std::vector<std::uint8_t> Encode(const std::vector<float>& signal)
+{
+    const SampleImage image;
+    std::vector<std::uint8_t> encoded(signal.size());
+    image.EncodeSampleData(FilterCoefficient1, FilterCoefficient2, signal.begin(), signal.end(),
+                           encoded.begin());
+    return encoded;
+}
+
+const std::vector<std::uint8_t>& GetEncodedMusic()
+{
+    static const std::vector<std::uint8_t> bytes = Encode(GetMusic());
+    return bytes;
+}
+
+const std::vector<std::uint8_t>& GetEncodedNoise()
+{
+    static const std::vector<std::uint8_t> bytes = Encode(GetNoise());
     return bytes;
 }
 
@@ -73,9 +112,9 @@ float MakeFinite(float value)
     return std::isnan(value) ? 0.0f : std::copysign(1.0f, value);
 }
 
-void EncodeWithLogarithm(benchmark::State& state)
+void EncodeWithLogarithm(benchmark::State& state, Signal getSignal)
 {
-    const std::vector<float>& signal = GetSignal();
+    const std::vector<float>& signal = getSignal();
     std::vector<std::int8_t> bytes(signal.size());
     for (auto _ : state)
     {
@@ -98,9 +137,10 @@ void EncodeWithLogarithm(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(signal.size()));
 }
 
-void EncodeSampleData(benchmark::State& state)
+// On the path that the processor's features choose.
+void EncodeSampleData(benchmark::State& state, Signal getSignal)
 {
-    const std::vector<float>& signal = GetSignal();
+    const std::vector<float>& signal = getSignal();
     const SampleImage image;
     std::vector<std::uint8_t> bytes(signal.size());
     for (auto _ : state)
@@ -111,10 +151,25 @@ void EncodeSampleData(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(signal.size()));
+    state.SetLabel(std::string(SampleDataEncoder::GetName(SampleDataEncoder::GetFastestPath())));
+}
+
+// What a processor without the vector extensions gets.
+void EncodePortable(benchmark::State& state, Signal getSignal)
+{
+    const std::vector<float>& signal = getSignal();
+    std::vector<std::uint8_t> bytes(signal.size());
+    for (auto _ : state)
+    {
+        SampleDataEncoder(A1, A2, SampleDataEncoder::Path::Portable).Encode(signal, bytes.data());
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(signal.size()));
 }
 
 // The de-emphasis recursion written out over a table of the 256 companded values.
-void DecodeWithPlainLoop(benchmark::State& state)
+void DecodeWithPlainLoop(benchmark::State& state, EncodedSignal getBytes)
 {
     std::array<float, 256> table{};
     for (int pattern = 0; pattern < 256; ++pattern)
@@ -122,7 +177,7 @@ void DecodeWithPlainLoop(benchmark::State& state)
         table[pattern] = static_cast<float>(
             SampleImage::DecodeMuLaw(SampleImage::MuLawParameter, static_cast<std::int8_t>(pattern) / 128.0));
     }
-    const std::vector<std::uint8_t>& bytes = GetEncodedSignal();
+    const std::vector<std::uint8_t>& bytes = getBytes();
     std::vector<float> values(bytes.size());
     for (auto _ : state)
     {
@@ -143,10 +198,10 @@ void DecodeWithPlainLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-void DecodeSampleData(benchmark::State& state)
+void DecodeSampleData(benchmark::State& state, EncodedSignal getBytes)
 {
     const SampleImage image;
-    const std::vector<std::uint8_t>& bytes = GetEncodedSignal();
+    const std::vector<std::uint8_t>& bytes = getBytes();
     std::vector<float> values(bytes.size());
     for (auto _ : state)
     {
@@ -165,7 +220,7 @@ void MainDataModelDecodeSampleData(benchmark::State& state)
     MainDataModel model;
     {
         SampleImage source;
-        const std::vector<std::uint8_t>& bytes = GetEncodedSignal();
+        const std::vector<std::uint8_t>& bytes = GetEncodedMusic();
         const SampleImage::Sample record(0, 0, false, false, false, FilterCoefficient1, FilterCoefficient2, 0,
                                          0, 0, SampleImage::AddressLimit, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                          L"Largest");
@@ -183,20 +238,35 @@ void MainDataModelDecodeSampleData(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(PointCount));
 }
 
-BENCHMARK(DecodeWithPlainLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeSampleData)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeWithPlainLoop, music, GetEncodedMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeSampleData, music, GetEncodedMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeWithPlainLoop, noise, GetEncodedNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeSampleData, noise, GetEncodedNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK(MainDataModelDecodeSampleData)->Unit(benchmark::kMillisecond);
-BENCHMARK(EncodeWithLogarithm)->Unit(benchmark::kMillisecond);
-BENCHMARK(EncodeSampleData)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeWithLogarithm, music, GetMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeSampleData, music, GetMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodePortable, music, GetMusic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeWithLogarithm, noise, GetNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodeSampleData, noise, GetNoise)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EncodePortable, noise, GetNoise)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     using Bound = RatioReporter::Bound;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Slowdown("DecodeWithPlainLoop", "DecodeSampleData", Bound::AtMost, 1.5),
-         RatioReporter::Slowdown("DecodeWithPlainLoop", "MainDataModelDecodeSampleData", Bound::AtMost, 1.5),
-         RatioReporter::SpeedUp("EncodeWithLogarithm", "EncodeSampleData", 5.0)});
+    std::printf("EncodeSampleData runs the %s path.\n",
+                std::string(SampleDataEncoder::GetName(SampleDataEncoder::GetFastestPath())).c_str());
+    std::vector<RatioReporter::Figure> figures{RatioReporter::Slowdown(
+        "DecodeWithPlainLoop/music", "MainDataModelDecodeSampleData", Bound::AtMost, 1.5)};
+    for (const std::string signal : {"music", "noise"})
+    {
+        figures.push_back(RatioReporter::Slowdown("DecodeWithPlainLoop/" + signal,
+                                                  "DecodeSampleData/" + signal, Bound::AtMost, 1.0));
+        figures.push_back(
+            RatioReporter::SpeedUp("EncodeWithLogarithm/" + signal, "EncodeSampleData/" + signal, 20.0));
+        figures.push_back(RatioReporter::Slowdown("EncodeWithLogarithm/" + signal, "EncodePortable/" + signal,
+                                                  Bound::None, 0.0));
+    }
+    return RatioReporter::Run(argc, argv, figures);
 }

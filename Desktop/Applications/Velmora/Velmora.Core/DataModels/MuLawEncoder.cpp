@@ -14,8 +14,7 @@ constexpr std::wstring_view ThisFile = L"MuLawEncoder.cpp";
 
 constexpr double Mu = 300.0;
 constexpr double Scale = 127.0;
-// Above every pattern that the lookup compares.
-constexpr std::uint32_t NoThreshold = 0xFFFFFFFFu;
+constexpr std::uint32_t CellSize = 1u << MuLawEncoder::CellShift;
 
 double EncodeMuLaw(double value)
 {
@@ -47,8 +46,7 @@ std::uint32_t FindThresholdBits(int byte, std::uint32_t oneBits)
 struct MuLawEncoder::Tables
 {
     std::array<float, ThresholdCount> thresholds;
-    std::array<std::uint8_t, CellCount> cellBytes;
-    std::array<std::uint32_t, CellCount> cellThresholds;
+    std::array<std::uint32_t, CellCount> cells;
 
     Tables()
     {
@@ -72,22 +70,25 @@ struct MuLawEncoder::Tables
             {
                 ++reached;
             }
-            cellBytes[cell] = static_cast<std::uint8_t>(reached);
-            cellThresholds[cell] = NoThreshold;
+            // Without a threshold in the cell no offset carries into the byte.
+            std::uint32_t carry = 0u;
             if (reached < ThresholdCount && (thresholdBits[reached] >> CellShift) == cell)
             {
-                cellThresholds[cell] = thresholdBits[reached];
+                // The threshold lies past the cell's start, so the carry is below a cell size.
+                carry = CellSize - (thresholdBits[reached] - start);
                 // The lookup compares with one threshold per cell; the cells are narrower than the
                 // thresholds' spacing everywhere in (0, 1].
                 _ThrowIfFalse(reached + 1 == ThresholdCount ||
                                   (thresholdBits[reached + 1] >> CellShift) != cell,
                               ThisFile, __LINE__);
             }
+            // Unsigned arithmetic wraps: the magnitude's cell start cancels again.
+            cells[cell] = (reached << CellShift) + carry - start;
         }
     }
 };
 
-MuLawEncoder::MuLawEncoder() : cellBytes(GetTables().cellBytes), cellThresholds(GetTables().cellThresholds) {}
+MuLawEncoder::MuLawEncoder() : cells(GetTables().cells) {}
 
 std::int8_t MuLawEncoder::EncodeReference(float value)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +13,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "DataModels/MuLawEncoder.h"
 #include "DataModels/RecordBytes.h"
+#include "DataModels/SampleDataEncoder.h"
 #include "Orbilex/Core/Stream.h"
 #include "Orbilex/Core/tstring.h"
 
@@ -176,6 +177,7 @@ private:
     static constexpr std::wstring_view SourceFileName = L"SampleImage.cpp";
     static constexpr std::wstring_view HeaderFileName = L"SampleImage.h";
     static constexpr double FilterCoefficientScale = 6.103515625e-05;
+    static constexpr std::size_t EncodingBufferSize = 4096;
 
     struct FreeSampleData
     {
@@ -231,8 +233,6 @@ private:
             std::rotate(first + to, first + from, first + from + 1);
         }
     }
-
-    static float ReplaceNonFinite(float value);
 
     inline static bool _isValidationCheckEnabled = true;
 
@@ -449,16 +449,6 @@ static_assert(std::is_trivially_copyable_v<SampleImage::Multisample>);
 static_assert(std::is_trivially_copyable_v<SampleImage::Index>);
 static_assert(std::is_trivially_copyable_v<SampleImage::Sample>);
 
-inline float SampleImage::ReplaceNonFinite(float value)
-{
-    // One test for the usual case keeps the encoding loop short.
-    if (std::isfinite(value)) [[likely]]
-    {
-        return value;
-    }
-    return std::isnan(value) ? 0.0f : std::copysign(1.0f, value);
-}
-
 template <class SourceIterator, class DestinationIterator>
 void SampleImage::DecodeSampleData(std::int16_t filterCoefficient1, std::int16_t filterCoefficient2,
                                    SourceIterator sourceBegin, SourceIterator sourceEnd,
@@ -473,7 +463,12 @@ void SampleImage::DecodeSampleData(std::int16_t filterCoefficient1, std::int16_t
     {
         const double sum =
             static_cast<double>(linearTable[static_cast<std::uint8_t>(*sourceBegin)]) + y1 * a1 + y2 * a2;
-        const float y = std::min(std::max(static_cast<float>(sum), -1.0f), 1.0f);
+        float y = static_cast<float>(sum);
+        // Rarely out of range: a branch keeps the clamp out of the chain of steps that each point waits for.
+        if (!(std::abs(y) <= 1.0f)) [[unlikely]]
+        {
+            y = std::min(std::max(y, -1.0f), 1.0f);
+        }
         *destinationBegin = y;
         y2 = y1;
         y1 = y;
@@ -485,20 +480,35 @@ void SampleImage::EncodeSampleData(std::int16_t filterCoefficient1, std::int16_t
                                    SourceIterator sourceBegin, SourceIterator sourceEnd,
                                    DestinationIterator destinationBegin) const
 {
-    const MuLawEncoder encoder;
-    const double a1 = static_cast<float>(filterCoefficient1 * FilterCoefficientScale);
-    const double a2 = static_cast<float>(filterCoefficient2 * FilterCoefficientScale);
-    float x1 = 0.0f;
-    float x2 = 0.0f;
-    for (; sourceBegin != sourceEnd; ++sourceBegin, ++destinationBegin)
+    SampleDataEncoder encoder(static_cast<float>(filterCoefficient1 * FilterCoefficientScale),
+                              static_cast<float>(filterCoefficient2 * FilterCoefficientScale));
+    using Destination = std::iter_value_t<DestinationIterator>;
+    if constexpr (std::contiguous_iterator<SourceIterator> &&
+                  std::same_as<std::iter_value_t<SourceIterator>, float> &&
+                  std::contiguous_iterator<DestinationIterator> && std::is_integral_v<Destination> &&
+                  sizeof(Destination) == 1)
     {
-        // A non-finite point would poison the history of every later point.
-        const float x = ReplaceNonFinite(static_cast<float>(*sourceBegin));
-        const double difference = x - x1 * a1 - x2 * a2;
-        const float e = std::min(std::max(static_cast<float>(difference), -1.0f), 1.0f);
-        *destinationBegin = encoder.Encode(e);
-        x2 = x1;
-        x1 = x;
+        const auto count = static_cast<std::size_t>(sourceEnd - sourceBegin);
+        encoder.Encode({std::to_address(sourceBegin), count},
+                       reinterpret_cast<std::uint8_t*>(std::to_address(destinationBegin)));
+    }
+    else
+    {
+        // Other sequences go through buffers that stay in the first-level cache.
+        std::array<float, EncodingBufferSize> points;
+        std::array<std::uint8_t, EncodingBufferSize> bytes;
+        while (sourceBegin != sourceEnd)
+        {
+            std::size_t count = 0;
+            for (; count < points.size() && sourceBegin != sourceEnd; ++count, ++sourceBegin)
+            {
+                points[count] = static_cast<float>(*sourceBegin);
+            }
+            encoder.Encode({points.data(), count}, bytes.data());
+            destinationBegin =
+                std::transform(bytes.begin(), bytes.begin() + count, destinationBegin,
+                               [](std::uint8_t byte) { return static_cast<std::int8_t>(byte); });
+        }
     }
 }
 
