@@ -1,9 +1,12 @@
 #include "WaveCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
 
+#include "CoefficientCheck.h"
 #include "CommandError.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/ComException.h"
@@ -60,23 +63,25 @@ std::string FileNameOf(const stdext::tstring& path)
     return stdext::to_utf8(stdext::extract_file_name(path));
 }
 
-// Turns automatic normalisation off for one command: in the shell the next add-wav normalises again.
-class NormalizationPause
+using Core::DataModels::NormalizationMode;
+
+// The normalisation chosen for one command: in the shell the next add-wav scales as the shell does again.
+class NormalizationChoice
 {
 public:
-    NormalizationPause(Core::ViewModels::MainWindowViewModel& viewModel, bool isPaused)
-        : viewModel(viewModel), wasEnabled(viewModel.IsAutoNormalizationEnabled())
+    NormalizationChoice(Core::ViewModels::MainWindowViewModel& viewModel, NormalizationMode mode)
+        : viewModel(viewModel), previous(viewModel.GetNormalizationMode())
     {
-        viewModel.SetIsAutoNormalizationEnabled(wasEnabled && !isPaused);
+        viewModel.SetNormalizationMode(mode);
     }
-    NormalizationPause(const NormalizationPause&) = delete;
-    NormalizationPause& operator=(const NormalizationPause&) = delete;
-    // The setting only forwards a flag to the data model, which reports nothing.
-    ~NormalizationPause() { viewModel.SetIsAutoNormalizationEnabled(wasEnabled); }
+    NormalizationChoice(const NormalizationChoice&) = delete;
+    NormalizationChoice& operator=(const NormalizationChoice&) = delete;
+    // The setting only forwards a mode to the data model, which reports nothing.
+    ~NormalizationChoice() { viewModel.SetNormalizationMode(previous); }
 
 private:
     Core::ViewModels::MainWindowViewModel& viewModel;
-    bool wasEnabled;
+    NormalizationMode previous;
 };
 
 std::wstring JoinRefusals(const Core::Tools::KeyMap& keyMap)
@@ -100,6 +105,16 @@ double ParseCoefficient(const std::string& text)
     return value;
 }
 
+// One decimal; a stored sound equal to its values has no noise, a silent one no signal.
+std::string FormatDecibels(double ratio)
+{
+    if (std::isnan(ratio))
+    {
+        return "silent";
+    }
+    return std::isinf(ratio) ? "exact" : Output::ToFixed(ratio, 1);
+}
+
 } // namespace
 
 WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
@@ -115,8 +130,15 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     addWav->add_option("--coefficients", coefficients,
                        "Emphasis-filter coefficients C1,C2 for every file (real numbers from -2 to 2)");
-    addWav->add_flag("--no-normalize", isNormalizationOff,
-                     "Keep the files' levels instead of normalising each");
+    addWav->add_option("--normalize", normalization,
+                       "How the files are scaled: linked (the default: one gain for both sides of a stereo "
+                       "file, its louder side's peak at full scale, so the balance stays), separate (each "
+                       "side to its own peak) or off (the files' levels)")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, NormalizationMode>{
+            {"linked", NormalizationMode::Linked},
+            {"separate", NormalizationMode::Separate},
+            {"off", NormalizationMode::Off}}));
+    addWav->add_flag("--no-normalize", isNormalizationOff, "Keep the files' levels (--normalize off)");
     addWav->add_flag(
         "--dry-run", isDryRun,
         "Print what the files would take from the sample memory and change nothing; exit status 1 "
@@ -168,8 +190,10 @@ std::pair<double, double> WaveCommands::ParseCoefficients() const
     {
         throw CommandError::Usage(L"--coefficients takes two numbers: C1,C2");
     }
-    return {ParseCoefficient(coefficients.substr(0, comma)),
-            ParseCoefficient(coefficients.substr(comma + 1))};
+    const std::pair<double, double> pair{ParseCoefficient(coefficients.substr(0, comma)),
+                                         ParseCoefficient(coefficients.substr(comma + 1))};
+    CoefficientCheck::Require(L"--coefficients", pair.first, pair.second);
+    return pair;
 }
 
 ExitStatus WaveCommands::AddWav()
@@ -304,7 +328,8 @@ void WaveCommands::RequireFit(const ImportPlan& plan)
 void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const
 {
     auto& viewModel = document.GetViewModel();
-    const NormalizationPause normalization(viewModel, isNormalizationOff);
+    const NormalizationChoice normalizationChoice(viewModel,
+                                                  isNormalizationOff ? NormalizationMode::Off : normalization);
     const std::optional<std::pair<double, double>> chosen =
         coefficients.empty() ? std::nullopt : std::optional(ParseCoefficients());
     Progress progress(session.GetTerminal().GetErrors(), session.IsProgressShown());
@@ -347,18 +372,21 @@ void WaveCommands::PrintAdded(Document& document, int firstSample, int sampleCou
     const Output output = session.GetOutput();
     Json samples = Json::array();
     Json multisamples = Json::array();
-    TextTable table({"Added", "Number", "Name"});
+    TextTable table({"Added", "Number", "Name", "SNR dB"});
+    const std::vector<double>& ratios = viewModel.GetInsertedSignalToNoiseRatios();
     for (int number = firstSample; number < firstSample + addedSamples; ++number)
     {
         const std::string name = Output::ToText(document.GetSample(number).GetName());
-        samples.push_back({{"Number", number}, {"Name", name}});
-        table.AddRow({"sample", std::to_string(number), name});
+        const auto added = static_cast<std::size_t>(number - firstSample);
+        const double ratio = added < ratios.size() ? ratios[added] : std::nan("");
+        samples.push_back({{"Number", number}, {"Name", name}, {"SignalToNoise", std::isfinite(ratio) ? Json(ratio) : Json()}});
+        table.AddRow({"sample", std::to_string(number), name, FormatDecibels(ratio)});
     }
     for (int number = firstMultisample; number < viewModel.GetMultisamples().GetCount(); ++number)
     {
         const std::string name = Output::ToText(document.GetMultisample(number).GetName());
         multisamples.push_back({{"Number", number}, {"Name", name}});
-        table.AddRow({"multisample", std::to_string(number), name});
+        table.AddRow({"multisample", std::to_string(number), name, ""});
     }
     if (output.IsJson())
     {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandRegistrar.h"
+#include "DataModels/NormalizationMode.h"
 #include "Tools/ImportPlan.h"
 #include "Tools/KeyMap.h"
 #include "Tools/WaveFileInfo.h"
@@ -41,6 +42,7 @@ private:
     int position = -1;
     std::string coefficients;
     bool isNormalizationOff = false;
+    Core::DataModels::NormalizationMode normalization = Core::DataModels::NormalizationMode::Linked;
     bool isDryRun = false;
     std::string multisampleName;
     int sampleNumber = -1;

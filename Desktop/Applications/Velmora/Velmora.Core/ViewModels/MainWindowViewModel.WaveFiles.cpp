@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "DataModels/EmphasisFilterDataModel.h"
 #include "DataModels/MainDataModel.h"
+#include "Orbilex/Core/TextHelpers.h"
+#include "Tools/EmphasisStability.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ErrorConversion.h"
 #include "ViewModels/SampleViewModel.h"
@@ -19,6 +22,16 @@ template <class Context> void DescribeWaveFiles(Context& context)
 {
     context.SetDefaultExt(std::wstring(WaveFileExtension));
     context.SetFilter(std::wstring(WaveFileFilter));
+}
+
+// New data must decode: the window offers every pair the record can hold, stable or not.
+void RequireDecodable(const stdext::tstring& fileName, const DataModels::EmphasisFilterDataModel& filter)
+{
+    if (const auto problem = Tools::EmphasisStability::FindProblem(filter.GetCoefficient1(), filter.GetCoefficient2()))
+    {
+        throw Tarvenel::ComponentModel::PresentationException(stdext::extract_file_name(fileName) + L": emphasis " +
+                                                              *problem);
+    }
 }
 
 } // namespace
@@ -86,6 +99,7 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
     context.SetViewModel(window);
     const auto& records = mainDataModel->GetSamples();
     int position = firstPosition.value_or(0);
+    insertedSignalToNoiseRatios.clear();
     for (const stdext::tstring& fileName : fileNames)
     {
         window->SetSamplingRate(mainDataModel->GetSamplingRate(fileName));
@@ -102,10 +116,13 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
         emphasisFilterCoefficient1 = window->GetCoefficient1();
         emphasisFilterCoefficient2 = window->GetCoefficient2();
         const auto& filter = window->GetEmphasisFilterDataModel();
+        RequireDecodable(fileName, filter);
         const auto countBefore = static_cast<int>(records.size());
         mainDataModel->InsertSample(fileName, filter.GetCoefficient1(), filter.GetCoefficient2(),
                                     firstPosition ? position : countBefore);
         position += static_cast<int>(records.size()) - countBefore;
+        const auto& ratios = mainDataModel->GetInsertedSignalToNoiseRatios();
+        insertedSignalToNoiseRatios.insert(insertedSignalToNoiseRatios.end(), ratios.begin(), ratios.end());
     }
 }
 

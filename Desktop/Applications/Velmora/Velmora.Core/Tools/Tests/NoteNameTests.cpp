@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{L"Snare 1000.wav", std::nullopt}, NameCase{L"PianoC4.wav", std::nullopt},
                     NameCase{L"Piano_C4", 60}, NameCase{L"a.C4.wav", 60}, NameCase{L"Piano_C4.wav.bak", 60},
                     NameCase{L"Pad A#2 v100.wav", 46}, NameCase{L"", std::nullopt},
-                    NameCase{L"Flûte D5.wav", 74}));
+                    NameCase{L"Flûte D5.wav", 74}, NameCase{L"Snare_02.wav", std::nullopt},
+                    NameCase{L"Kick-3.wav", std::nullopt}, NameCase{L"Pad take 2.wav", std::nullopt},
+                    NameCase{L"Pad Take 2.wav", std::nullopt}, NameCase{L"Hat v 3.wav", std::nullopt},
+                    NameCase{L"Hat rr 1.wav", std::nullopt}, NameCase{L"40 bass.wav", std::nullopt},
+                    NameCase{L"bass 40 soft.wav", 40}, NameCase{L"Kick 3b.wav", std::nullopt}));
 
 TEST(NoteNameFormat, NamesEveryKeyWithSharpsAndRoundTrips)
 {
