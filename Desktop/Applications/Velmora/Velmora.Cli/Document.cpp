@@ -7,6 +7,7 @@
 #include "CommandError.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "PairErrorContext.h"
 #include "Tools/SaveLeftovers.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
@@ -69,7 +70,14 @@ Document::~Document()
 void Document::Open(const stdext::tstring& path)
 {
     interaction->SetFolder(path);
-    viewModel->GetOpenCommand().Execute({});
+    try
+    {
+        viewModel->GetOpenCommand().Execute({});
+    }
+    catch (const PairErrorContext::PresentationComException& e)
+    {
+        throw PairErrorContext::ForOpen(path, e);
+    }
     folder = path;
     WarnOfRepairs();
 }
@@ -88,7 +96,14 @@ void Document::Save(const stdext::tstring& path)
     interaction->SetFolder(path);
     interaction->SetOverwriteExpected(IsSameFolder(path, folder));
     interaction->ForgetAnswers();
-    viewModel->GetSaveCommand().Execute({});
+    try
+    {
+        viewModel->GetSaveCommand().Execute({});
+    }
+    catch (const PairErrorContext::PresentationComException& e)
+    {
+        throw PairErrorContext::ForSave(*this, path, e);
+    }
     if (interaction->WasRepairedSaveDeclined())
     {
         throw CommandError::Failure(L"nothing was saved: the pair in " + path +

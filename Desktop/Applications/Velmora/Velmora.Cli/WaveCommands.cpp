@@ -15,6 +15,7 @@
 #include "RowProperties.h"
 #include "Tarvenel/ComponentModel/PresentationComException.h"
 #include "Tools/MultisampleBuilder.h"
+#include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
@@ -230,9 +231,10 @@ ExitStatus WaveCommands::AddWav()
         catch (const Orbilex::Core::ComException& e)
         {
             // Every unreadable file is named, not only the first; the plan lists them with the others.
+            const auto explanation = Core::Tools::WaveFormatExplanation::Explain(file);
             const stdext::tstring problem =
-                L"cannot be read as a WAVE file: " +
-                stdext::from_utf8(ErrorReport::Describe(e.GetDescription(), e.GetResultCode()));
+                stdext::from_utf8(ErrorReport::Describe(e.GetDescription(), e.GetResultCode())) +
+                (explanation ? L": " + *explanation : L"");
             planFiles.push_back({file, 0, 0, problem});
             unreadable.push_back(stdext::from_utf8(FileNameOf(file)) + L": " + problem);
         }
@@ -326,6 +328,9 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
     const bool isMappable = !keyMap || !keyMap->IsRefused();
     const PlanKeys keys(infos);
     std::size_t unreadableCount = 0;
+    std::size_t unaddableCount = 0;
+    const auto count = [](std::size_t number, const std::string& what)
+    { return number == 0 ? std::string() : "; " + std::to_string(number) + (number == 1 ? " file " : " files ") + what; };
     const Output output = session.GetOutput();
     if (output.IsJson())
     {
@@ -378,16 +383,15 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
             row.push_back(Output::ToText(entry.problem));
             table.AddRow(row);
             unreadableCount += keys.CanBeRead(entry.fileName) ? 0 : 1;
+            unaddableCount += !entry.problem.empty() && keys.CanBeRead(entry.fileName) ? 1 : 0;
         }
         output.PrintTable(table);
         const bool fitsInMemory = plan.GetTotalByteCount() <= plan.GetFreeByteCount();
         output.PrintLine("total " + std::to_string(plan.GetTotalByteCount()) + " bytes of " +
                          std::to_string(plan.GetFreeByteCount()) + " free: " +
                          (fitsInMemory ? "fits in the sample memory" : "does not fit in the sample memory") +
-                         (unreadableCount == 0 ? ""
-                                               : "; " + std::to_string(unreadableCount) +
-                                                     (unreadableCount == 1 ? " file cannot" : " files cannot") +
-                                                     " be read as WAVE"));
+                         count(unreadableCount, "cannot be read") +
+                         count(unaddableCount, "can be read but not added"));
         if (!isMappable)
         {
             output.PrintLine(Output::ToText(JoinRefusals(*keyMap)));
@@ -493,7 +497,15 @@ ExitStatus WaveCommands::Export()
     Document& document = session.Open(folder);
     document.SelectSample(sampleNumber);
     document.GetInteraction().SetFileToSave(Session::ToPath(fileName));
-    Document::Execute(document.GetViewModel().GetExportSampleCommand(), L"no sample is selected");
+    try
+    {
+        Document::Execute(document.GetViewModel().GetExportSampleCommand(), L"no sample is selected");
+    }
+    catch (const Tarvenel::ComponentModel::PresentationComException& e)
+    {
+        throw Tarvenel::ComponentModel::PresentationComException(Session::ToPath(fileName) + L": " + e.GetMessage(),
+                                                                 e.GetResultCode());
+    }
     return ExitStatus::Success;
 }
 

@@ -44,7 +44,9 @@ Arguments ParseArguments(const QApplication& application)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QApplication::translate("main", "Edits the user sample memory of a music workstation."));
+        QApplication::translate("main", "Edits the user sample memory of a music workstation.\n"
+                                        "Added WAVE files are normalised with both sides of a stereo file linked "
+                                        "(one gain, so their balance stays); the Options menu changes that."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
@@ -116,6 +118,7 @@ int main(int argc, char** argv)
     const Arguments arguments = ParseArguments(application);
 
     Velmora::Core::ViewModels::MainWindowViewModel viewModel;
+    viewModel.SetNormalizationMode(Velmora::Core::DataModels::NormalizationMode::Linked);
     int result = EXIT_SUCCESS;
     {
         MainWindow window(viewModel);

@@ -6,6 +6,7 @@
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Tools/EmphasisStability.h"
+#include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ErrorConversion.h"
 #include "ViewModels/SampleViewModel.h"
@@ -31,6 +32,24 @@ void RequireDecodable(const stdext::tstring& fileName, const DataModels::Emphasi
     {
         throw Tarvenel::ComponentModel::PresentationException(stdext::extract_file_name(fileName) + L": emphasis " +
                                                               *problem);
+    }
+}
+
+// What the file's insertion throws names the file first, and what its header shows is wrong after the
+// library's description.
+template <class Insert> void InsertNamingFile(const stdext::tstring& fileName, Insert insert)
+{
+    try
+    {
+        insert();
+    }
+    catch (const Orbilex::Core::ComException& e)
+    {
+        const auto explanation = Tools::WaveFormatExplanation::Explain(fileName);
+        throw Tarvenel::ComponentModel::PresentationComException(
+            stdext::extract_file_name(fileName) + L": " + e.GetDescription() +
+                (explanation ? L" (" + *explanation + L")" : L""),
+            e.GetResultCode());
     }
 }
 
@@ -118,8 +137,12 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
         const auto& filter = window->GetEmphasisFilterDataModel();
         RequireDecodable(fileName, filter);
         const auto countBefore = static_cast<int>(records.size());
-        mainDataModel->InsertSample(fileName, filter.GetCoefficient1(), filter.GetCoefficient2(),
-                                    firstPosition ? position : countBefore);
+        InsertNamingFile(fileName,
+                         [&]
+                         {
+                             mainDataModel->InsertSample(fileName, filter.GetCoefficient1(), filter.GetCoefficient2(),
+                                                         firstPosition ? position : countBefore);
+                         });
         position += static_cast<int>(records.size()) - countBefore;
         const auto& ratios = mainDataModel->GetInsertedSignalToNoiseRatios();
         insertedSignalToNoiseRatios.insert(insertedSignalToNoiseRatios.end(), ratios.begin(), ratios.end());

@@ -69,7 +69,7 @@ TEST_F(MainWindowSampleTests, ApplyToAllInsertsTheRemainingFilesWithoutAskingAga
         [&applyToAllShown](ShowEmphasisFilterWindowRequestConfirmation& context)
         {
             applyToAllShown = context.GetViewModel()->GetApplyToAll();
-            context.GetViewModel()->SetCoefficient1(1.0);
+            context.GetViewModel()->SetCoefficient1(0.5);
             context.GetViewModel()->SetApplyToAll(true);
             context.SetConfirmed(true);
         });
@@ -81,7 +81,7 @@ TEST_F(MainWindowSampleTests, ApplyToAllInsertsTheRemainingFilesWithoutAskingAga
               (std::vector<std::wstring>{MonoName, StereoLeftName, StereoRightName, OtherMonoName}));
     for (const auto& record : viewModel.GetMainDataModel().GetSamples())
     {
-        EXPECT_EQ(record->GetFilterCoefficient1(), 16384);
+        EXPECT_EQ(record->GetFilterCoefficient1(), 8192);
     }
     ExpectRowsMatchRecords();
 }
