@@ -12,9 +12,7 @@ protected:
     void SetUp() override
     {
         CliTest::SetUp();
-        MakePair({CopyCorpus("sox-s16-mono-48000.wav", "Lead C4.wav"),
-                  CopyCorpus("sox-s16-mono-44100.wav", "Lead C5.wav")},
-                 {"--multisample", "Lead"});
+        MakeLeadPair();
         Succeed({"add-wav", "pair", Corpus("sox-s16-mono-22050.wav")});
     }
 };

@@ -13,9 +13,7 @@ protected:
     void SetUp() override
     {
         CliTest::SetUp();
-        MakePair({CopyCorpus("sox-s16-mono-48000.wav", "Lead C4.wav"),
-                  CopyCorpus("sox-s16-mono-44100.wav", "Lead C5.wav")},
-                 {"--multisample", "Lead"});
+        MakeLeadPair();
     }
 };
 

@@ -230,13 +230,9 @@ void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext
     std::vector<std::uint8_t> bytes(values.size());
     sampleImage.EncodeSampleData(format.filterCoefficient1, format.filterCoefficient2, values.begin(),
                                  values.end(), bytes.begin());
-    double signalToNoise = 0.0;
-    {
-        std::vector<float> stored(values.size());
-        sampleImage.DecodeSampleData(format.filterCoefficient1, format.filterCoefficient2, bytes.cbegin(),
-                                     bytes.cend(), stored.begin());
-        signalToNoise = SignalToNoise::Measure(values, stored);
-    }
+    SignalToNoise signalToNoise(values);
+    sampleImage.DecodeSampleData(format.filterCoefficient1, format.filterCoefficient2, bytes.cbegin(),
+                                 bytes.cend(), signalToNoise.GetWriter());
     const auto n = static_cast<std::uint32_t>(values.size());
     const auto tenth = [n](std::uint32_t k) { return static_cast<std::uint32_t>(std::uint64_t{k} * n / 10); };
     const SampleImage::Sample sample(format.pitch, 0, false, false, false, format.filterCoefficient1,
@@ -244,7 +240,7 @@ void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext
                                      tenth(3), tenth(4), tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n,
                                      name);
     sampleImage.InsertSample(sample, bytes.begin(), bytes.end(), samplePosition);
-    insertedSignalToNoiseRatios.push_back(signalToNoise);
+    insertedSignalToNoiseRatios.push_back(signalToNoise.GetDecibels());
 }
 
 } // namespace Velmora::Core::DataModels

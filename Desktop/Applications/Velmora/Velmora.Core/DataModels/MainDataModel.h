@@ -91,7 +91,7 @@ public:
     void ExportSample(int sampleId, const stdext::tstring& fileName);
     int GetSamplingRate(const stdext::tstring& fileName) const;
     // Of the samples the last InsertSample added, left side first: the stored sound's signal-to-noise ratio
-    // against the values it was encoded from, in dB (SignalToNoise::Measure).
+    // against the values it was encoded from, in dB (SignalToNoise).
     const std::vector<double>& GetInsertedSignalToNoiseRatios() const { return insertedSignalToNoiseRatios; }
 
     // Audio devices and playback.

@@ -6,16 +6,20 @@
 namespace Velmora::Core::DataModels
 {
 
-double SignalToNoise::Measure(std::span<const float> signal, std::span<const float> stored)
+void SignalToNoise::Add(float stored)
 {
-    double signalEnergy = 0.0;
-    double noiseEnergy = 0.0;
-    for (std::size_t i = 0; i < signal.size() && i < stored.size(); ++i)
+    if (position >= signal.size())
     {
-        const double difference = static_cast<double>(stored[i]) - signal[i];
-        signalEnergy += static_cast<double>(signal[i]) * signal[i];
-        noiseEnergy += difference * difference;
+        return;
     }
+    const double value = signal[position++];
+    const double difference = static_cast<double>(stored) - value;
+    signalEnergy += value * value;
+    noiseEnergy += difference * difference;
+}
+
+double SignalToNoise::GetDecibels() const
+{
     if (signalEnergy == 0.0)
     {
         return std::numeric_limits<double>::quiet_NaN();
