@@ -54,16 +54,18 @@ public:
     static void Apply(const std::vector<RowProperty<Row>>& properties,
                       const std::vector<PropertyAssignment>& assignments, Row& row, const Context& context)
     {
+        // A refusal puts back the whole row, also what the assignments before it set.
+        const Output::Json start = RowProperties::ToJson(properties, row);
         for (const auto& assignment : assignments)
         {
-            assignment.ApplyOne(properties, RowProperties::Find(properties, assignment.name), row, context);
+            assignment.ApplyOne(properties, RowProperties::Find(properties, assignment.name), row, start, context);
         }
     }
 
 private:
     template <class Row>
     void ApplyOne(const std::vector<RowProperty<Row>>& properties, const RowProperty<Row>& property, Row& row,
-                  const Context& context) const
+                  const Output::Json& start, const Context& context) const
     {
         if (name == "Name" && !context.isClampAccepted)
         {
@@ -79,7 +81,7 @@ private:
         {
             if (!context.isClampAccepted)
             {
-                Restore(properties, row, before);
+                Restore(properties, row, start);
                 Refuse(context, *difference);
             }
             ReportStored(context, after.at(name));
@@ -93,16 +95,16 @@ private:
         }
     }
 
-    // The settable fields back to their values before, in the order the row declares them, which sets the
+    // The settable fields back to their values at the start, in the order the row declares them, which sets the
     // start and end before the addresses that follow them.
     template <class Row>
-    static void Restore(const std::vector<RowProperty<Row>>& properties, Row& row, const Output::Json& before)
+    static void Restore(const std::vector<RowProperty<Row>>& properties, Row& row, const Output::Json& start)
     {
         for (const auto& property : properties)
         {
-            if (property.set && property.get(row) != before.at(property.name))
+            if (property.set && property.get(row) != start.at(property.name))
             {
-                property.set(row, Output::ToText(before.at(property.name)));
+                property.set(row, Output::ToText(start.at(property.name)));
             }
         }
     }
