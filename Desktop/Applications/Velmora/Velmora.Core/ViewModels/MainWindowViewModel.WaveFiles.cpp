@@ -46,8 +46,14 @@ template <class Insert> void InsertNamingFile(const stdext::tstring& fileName, I
     catch (const Orbilex::Core::ComException& e)
     {
         const auto explanation = Tools::WaveFormatExplanation::Explain(fileName);
+        // The system's descriptions end in a line break.
+        stdext::tstring description = e.GetDescription();
+        while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r'))
+        {
+            description.pop_back();
+        }
         throw Tarvenel::ComponentModel::PresentationComException(
-            stdext::extract_file_name(fileName) + L": " + e.GetDescription() +
+            stdext::extract_file_name(fileName) + L": " + description +
                 (explanation ? L" (" + *explanation + L")" : L""),
             e.GetResultCode());
     }
@@ -132,10 +138,11 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
                 return;
             }
         }
-        emphasisFilterCoefficient1 = window->GetCoefficient1();
-        emphasisFilterCoefficient2 = window->GetCoefficient2();
+        // A refused pair is not offered again.
         const auto& filter = window->GetEmphasisFilterDataModel();
         RequireDecodable(fileName, filter);
+        emphasisFilterCoefficient1 = window->GetCoefficient1();
+        emphasisFilterCoefficient2 = window->GetCoefficient2();
         const auto countBefore = static_cast<int>(records.size());
         InsertNamingFile(fileName,
                          [&]
