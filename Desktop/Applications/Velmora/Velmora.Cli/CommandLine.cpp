@@ -105,7 +105,8 @@ template <class Parse> ExitStatus CommandLine::Execute(Parse parse)
             if (app.get_subcommands().empty() && words.empty())
             {
                 // No command at all: the list of commands, as a usage error.
-                terminal.GetErrors() << "velmora: no command given; these are the commands:\n" << ListCommands();
+                terminal.GetErrors() << "velmora: no command given; these are the commands:\n"
+                                     << ListCommands();
                 return ExitStatus::UsageError;
             }
             throw;

@@ -25,7 +25,8 @@ bool DemoCommand::IsEarlierDemo() const
 {
     const std::filesystem::path root = std::filesystem::u8path(folder);
     return std::filesystem::is_regular_file(root / "filter.svg") &&
-           std::filesystem::is_regular_file(root / "waveform.svg") && std::filesystem::is_directory(root / "wav");
+           std::filesystem::is_regular_file(root / "waveform.svg") &&
+           std::filesystem::is_directory(root / "wav");
 }
 
 ExitStatus DemoCommand::Run()
@@ -43,7 +44,8 @@ ExitStatus DemoCommand::Run()
         addWav.emplace_back(option);
     }
     const std::vector<std::vector<std::string>> steps{
-        isEarlierDemo ? std::vector<std::string>{"--yes", "new", folder} : std::vector<std::string>{"new", folder},
+        isEarlierDemo ? std::vector<std::string>{"--yes", "new", folder}
+                      : std::vector<std::string>{"new", folder},
         addWav,
         {"info", folder},
         {"list", folder, "samples"},

@@ -32,7 +32,8 @@ private:
     Document& OpenForEdit();
     void ApplyToIndex(Document& document, int multisampleNumber, int indexNumber,
                       const std::vector<PropertyAssignment>& assignments) const;
-    void ApplyToSample(Document& document, int number, const std::vector<PropertyAssignment>& assignments) const;
+    void ApplyToSample(Document& document, int number,
+                       const std::vector<PropertyAssignment>& assignments) const;
     // The row as errors name it, and what set, copy and add-index do with a value the row stores otherwise.
     PropertyAssignment::Context MakeContext(const RowTarget& target) const;
     void CopyIndex(Document& document, const RowTarget& target) const;

@@ -66,9 +66,10 @@ stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(Document& document)
             const int key = zones[zone]->GetTopKey();
             if (key <= below)
             {
-                return L"multisample " + std::to_wstring(number) + L" (" + multisample.GetName() + L"): zone " +
-                       std::to_wstring(zone) + L": TopKey " + stdext::from_utf8(PropertyValue::FormatKey(key)) +
-                       L" does not lie above zone " + std::to_wstring(zone - 1) + L"'s TopKey " +
+                return L"multisample " + std::to_wstring(number) + L" (" + multisample.GetName() +
+                       L"): zone " + std::to_wstring(zone) + L": TopKey " +
+                       stdext::from_utf8(PropertyValue::FormatKey(key)) + L" does not lie above zone " +
+                       std::to_wstring(zone - 1) + L"'s TopKey " +
                        stdext::from_utf8(PropertyValue::FormatKey(below));
             }
         }

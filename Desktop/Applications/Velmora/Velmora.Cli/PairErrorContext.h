@@ -21,7 +21,8 @@ public:
 
     // The folder when it is not there, else the first of its two files that is missing or cannot be read,
     // else the folder (a pair whose contents the library refused).
-    static PresentationComException ForOpen(const stdext::tstring& folder, const PresentationComException& error);
+    static PresentationComException ForOpen(const stdext::tstring& folder,
+                                            const PresentationComException& error);
     // The first zone whose top key does not rise above the zone before it, when there is one; else the
     // folder saved into.
     static PresentationComException ForSave(Document& document, const stdext::tstring& folder,

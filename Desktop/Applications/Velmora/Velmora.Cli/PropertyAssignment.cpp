@@ -52,22 +52,23 @@ void PropertyAssignment::RunNamed(const Context& context, const std::function<vo
 void PropertyAssignment::Refuse(const Context& context, const std::string& reason) const
 {
     const bool isNameProblem = reason.starts_with('"');
-    throw CommandError::Failure(NameSubject(context) +
-                                stdext::from_utf8((isNameProblem ? "" : value + " ") + reason +
-                                                  " (nothing was changed; --clamp stores what the row takes)"));
+    throw CommandError::Failure(
+        NameSubject(context) +
+        stdext::from_utf8((isNameProblem ? "" : value + " ") + reason +
+                          " (nothing was changed; --clamp stores what the row takes)"));
 }
 
 void PropertyAssignment::ReportStored(const Context& context, const Output::Json& stored) const
 {
-    context.notes << "velmora: " << stdext::to_utf8(NameSubject(context)) << "stored " << Output::ToText(stored)
-                  << " for " << value << '\n';
+    context.notes << "velmora: " << stdext::to_utf8(NameSubject(context)) << "stored "
+                  << Output::ToText(stored) << " for " << value << '\n';
 }
 
 void PropertyAssignment::ReportMoved(const Context& context, const std::string& field,
                                      const Output::Json& before, const Output::Json& after) const
 {
-    context.notes << "velmora: " << stdext::to_utf8(context.row) << " " << field << " " << Output::ToText(before)
-                  << " -> " << Output::ToText(after) << '\n';
+    context.notes << "velmora: " << stdext::to_utf8(context.row) << " " << field << " "
+                  << Output::ToText(before) << " -> " << Output::ToText(after) << '\n';
 }
 
 void PropertyAssignment::RefuseReadOnly(const std::string& name)

@@ -58,7 +58,8 @@ public:
         const Output::Json start = RowProperties::ToJson(properties, row);
         for (const auto& assignment : assignments)
         {
-            assignment.ApplyOne(properties, RowProperties::Find(properties, assignment.name), row, start, context);
+            assignment.ApplyOne(properties, RowProperties::Find(properties, assignment.name), row, start,
+                                context);
         }
     }
 
@@ -95,8 +96,8 @@ private:
         }
     }
 
-    // The settable fields back to their values at the start, in the order the row declares them, which sets the
-    // start and end before the addresses that follow them.
+    // The settable fields back to their values at the start, in the order the row declares them, which sets
+    // the start and end before the addresses that follow them.
     template <class Row>
     static void Restore(const std::vector<RowProperty<Row>>& properties, Row& row, const Output::Json& start)
     {

@@ -78,10 +78,10 @@ std::string StoredValue::DescribeAddress(const std::string& name, const Json& as
 {
     const auto value = asked.get<std::uint64_t>();
     const auto at = [&](const char* field) { return after.at(field).get<std::uint64_t>(); };
-    const auto beyond = [&](const char* field) { return std::string("lies beyond ") + field + " " +
-                                                        std::to_string(at(field)); };
-    const auto before = [&](const char* field) { return std::string("lies before ") + field + " " +
-                                                        std::to_string(at(field)); };
+    const auto beyond = [&](const char* field)
+    { return std::string("lies beyond ") + field + " " + std::to_string(at(field)); };
+    const auto before = [&](const char* field)
+    { return std::string("lies before ") + field + " " + std::to_string(at(field)); };
     if (name == "StartAddress")
     {
         return value > at("EndAddress") ? beyond("EndAddress") : before("ActualStartAddress");
@@ -108,7 +108,8 @@ std::optional<std::string> StoredValue::FindNameProblem(const std::string& asked
     }
     if (name.size() > NameLength)
     {
-        return "\"" + asked + "\" is longer than the " + std::to_string(NameLength) + " characters a name holds";
+        return "\"" + asked + "\" is longer than the " + std::to_string(NameLength) +
+               " characters a name holds";
     }
     return std::nullopt;
 }

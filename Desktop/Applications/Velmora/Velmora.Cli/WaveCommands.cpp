@@ -146,14 +146,15 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     addWav->add_option("--coefficients", coefficients,
                        "Emphasis-filter coefficients C1,C2 for every file (real numbers from -2 to 2)");
-    addWav->add_option("--normalize", normalization,
-                       "How the files are scaled: linked (the default: one gain for both sides of a stereo "
-                       "file, its louder side's peak at full scale, so the balance stays), separate (each "
-                       "side to its own peak) or off (the files' levels)")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, NormalizationMode>{
-            {"linked", NormalizationMode::Linked},
-            {"separate", NormalizationMode::Separate},
-            {"off", NormalizationMode::Off}}));
+    addWav
+        ->add_option("--normalize", normalization,
+                     "How the files are scaled: linked (the default: one gain for both sides of a stereo "
+                     "file, its louder side's peak at full scale, so the balance stays), separate (each "
+                     "side to its own peak) or off (the files' levels)")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, NormalizationMode>{{"linked", NormalizationMode::Linked},
+                                                     {"separate", NormalizationMode::Separate},
+                                                     {"off", NormalizationMode::Off}}));
     addWav->add_flag("--no-normalize", isNormalizationOff, "Keep the files' levels (--normalize off)");
     addWav->add_flag(
         "--dry-run", isDryRun,
@@ -295,8 +296,8 @@ void WaveCommands::LeaveOutUnkeyed(std::vector<stdext::tstring>& files, std::vec
                   });
     for (const auto& path : unkeyed)
     {
-        session.GetTerminal().GetErrors() << "velmora: left out " << stdext::to_utf8(path)
-                                          << " (no key in its name or its smpl chunk)\n";
+        session.GetTerminal().GetErrors()
+            << "velmora: left out " << stdext::to_utf8(path) << " (no key in its name or its smpl chunk)\n";
         std::erase(files, path);
         std::erase_if(planFiles, [&](const ImportPlan::File& file) { return file.fileName == path; });
     }
@@ -330,7 +331,10 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
     std::size_t unreadableCount = 0;
     std::size_t unaddableCount = 0;
     const auto count = [](std::size_t number, const std::string& what)
-    { return number == 0 ? std::string() : "; " + std::to_string(number) + (number == 1 ? " file " : " files ") + what; };
+    {
+        return number == 0 ? std::string()
+                           : "; " + std::to_string(number) + (number == 1 ? " file " : " files ") + what;
+    };
     const Output output = session.GetOutput();
     if (output.IsJson())
     {
@@ -345,7 +349,8 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
                         {"Problem", Output::ToText(entry.problem)}};
             if (keyMap)
             {
-                row["OriginalKey"] = keys.GetKey(entry.fileName) ? Json(*keys.GetKey(entry.fileName)) : Json();
+                row["OriginalKey"] =
+                    keys.GetKey(entry.fileName) ? Json(*keys.GetKey(entry.fileName)) : Json();
                 row["KeySource"] = keys.GetSource(entry.fileName);
             }
             entries.push_back(row);
@@ -387,11 +392,11 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
         }
         output.PrintTable(table);
         const bool fitsInMemory = plan.GetTotalByteCount() <= plan.GetFreeByteCount();
-        output.PrintLine("total " + std::to_string(plan.GetTotalByteCount()) + " bytes of " +
-                         std::to_string(plan.GetFreeByteCount()) + " free: " +
-                         (fitsInMemory ? "fits in the sample memory" : "does not fit in the sample memory") +
-                         count(unreadableCount, "cannot be read") +
-                         count(unaddableCount, "can be read but not added"));
+        output.PrintLine(
+            "total " + std::to_string(plan.GetTotalByteCount()) + " bytes of " +
+            std::to_string(plan.GetFreeByteCount()) +
+            " free: " + (fitsInMemory ? "fits in the sample memory" : "does not fit in the sample memory") +
+            count(unreadableCount, "cannot be read") + count(unaddableCount, "can be read but not added"));
         if (!isMappable)
         {
             output.PrintLine(Output::ToText(JoinRefusals(*keyMap)));
@@ -422,8 +427,8 @@ void WaveCommands::RequireFit(const ImportPlan& plan)
 void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const
 {
     auto& viewModel = document.GetViewModel();
-    const NormalizationChoice normalizationChoice(viewModel,
-                                                  isNormalizationOff ? NormalizationMode::Off : normalization);
+    const NormalizationChoice normalizationChoice(viewModel, isNormalizationOff ? NormalizationMode::Off
+                                                                                : normalization);
     const std::optional<std::pair<double, double>> chosen =
         coefficients.empty() ? std::nullopt : std::optional(ParseCoefficients());
     Progress progress(session.GetTerminal().GetErrors(), session.IsProgressShown());
@@ -473,7 +478,9 @@ void WaveCommands::PrintAdded(Document& document, int firstSample, int sampleCou
         const std::string name = Output::ToText(document.GetSample(number).GetName());
         const auto added = static_cast<std::size_t>(number - firstSample);
         const double ratio = added < ratios.size() ? ratios[added] : std::nan("");
-        samples.push_back({{"Number", number}, {"Name", name}, {"SignalToNoise", std::isfinite(ratio) ? Json(ratio) : Json()}});
+        samples.push_back({{"Number", number},
+                           {"Name", name},
+                           {"SignalToNoise", std::isfinite(ratio) ? Json(ratio) : Json()}});
         table.AddRow({"sample", std::to_string(number), name, FormatDecibels(ratio)});
     }
     for (int number = firstMultisample; number < viewModel.GetMultisamples().GetCount(); ++number)
@@ -503,8 +510,8 @@ ExitStatus WaveCommands::Export()
     }
     catch (const Tarvenel::ComponentModel::PresentationComException& e)
     {
-        throw Tarvenel::ComponentModel::PresentationComException(Session::ToPath(fileName) + L": " + e.GetMessage(),
-                                                                 e.GetResultCode());
+        throw Tarvenel::ComponentModel::PresentationComException(
+            Session::ToPath(fileName) + L": " + e.GetMessage(), e.GetResultCode());
     }
     return ExitStatus::Success;
 }

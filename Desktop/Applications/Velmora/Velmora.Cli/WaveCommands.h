@@ -27,7 +27,8 @@ private:
     ExitStatus AddWav();
     ExitStatus Export();
 
-    // The files named, a folder standing for its ".wav" files in name order; what a folder leaves out is listed.
+    // The files named, a folder standing for its ".wav" files in name order; what a folder leaves out is
+    // listed.
     std::vector<stdext::tstring> FindFiles() const;
     std::pair<double, double> ParseCoefficients() const;
     void LeaveOutUnkeyed(std::vector<stdext::tstring>& files, std::vector<WaveFileInfo>& infos,

@@ -55,7 +55,8 @@ void WaveFileList::AddFolder(const std::string& folder)
         const stdext::tstring file = stdext::from_utf8(path.string());
         if (name.starts_with("._"))
         {
-            leftOut.push_back({file, L"an AppleDouble companion, which holds a Mac's file information, not sound"});
+            leftOut.push_back(
+                {file, L"an AppleDouble companion, which holds a Mac's file information, not sound"});
         }
         else if (name.starts_with('.'))
         {

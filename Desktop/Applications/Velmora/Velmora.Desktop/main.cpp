@@ -43,10 +43,10 @@ bool IsScreenshotRun(int argc, char** argv)
 Arguments ParseArguments(const QApplication& application)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QApplication::translate("main", "Edits the user sample memory of a music workstation.\n"
-                                        "Added WAVE files are normalised with both sides of a stereo file linked "
-                                        "(one gain, so their balance stays); the Options menu changes that."));
+    parser.setApplicationDescription(QApplication::translate(
+        "main", "Edits the user sample memory of a music workstation.\n"
+                "Added WAVE files are normalised with both sides of a stereo file linked "
+                "(one gain, so their balance stays); the Options menu changes that."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(

@@ -53,7 +53,8 @@ TEST_F(RefusalTest, ARefusedEditExitsOneWithTheLibrarysMessageAndChangesNothing)
          "velmora: sample 40 does not exist (0 to 2)\n"},
         {{"show", "pair", "index", "0", "5"}, "velmora: multisample 0: zone 5 does not exist (0 to 1)\n"},
         {{"info", "missing"}, "velmora: missing: The system cannot find the file specified. (0x80070002)\n"},
-        {{"info", "pair/wav"}, "velmora: pair/wav/META.IMG: The system cannot find the file specified. (0x80070002)\n"},
+        {{"info", "pair/wav"},
+         "velmora: pair/wav/META.IMG: The system cannot find the file specified. (0x80070002)\n"},
         {{"export", "pair", "0", "no-folder/out.wav"},
          "velmora: no-folder/out.wav: The system cannot find the path specified. (0x80070003)\n"},
         {{"set", "pair", "header", "MakerId=ABCDEFGH", "--unknown-fields"},
@@ -117,8 +118,9 @@ TEST_F(RefusalTest, AddWavNamesWhatItCannotAddBeforeAnythingChanges)
     const Json files = Json::parse(plan.output)["Files"];
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0]["ByteCount"], 400);
-    EXPECT_EQ(files[1]["Problem"], "Catastrophic failure (0x8000FFFF): 64-bit float samples are not supported; "
-                                   "8, 16, 24 and 32-bit PCM and 32-bit float are");
+    EXPECT_EQ(files[1]["Problem"],
+              "Catastrophic failure (0x8000FFFF): 64-bit float samples are not supported; "
+              "8, 16, 24 and 32-bit PCM and 32-bit float are");
     EXPECT_FALSE(files[1]["CanBeRead"]);
     EXPECT_TRUE(Json::parse(plan.output)["FitsInMemory"]);
 }
@@ -132,7 +134,8 @@ TEST_F(RefusalTest, UsageErrorsExitTwo)
         {{"set", "pair", "sample", "x", "Pitch=1"}, "velmora: sample: \"x\" is not a number from 0 on\n"},
         {{"set", "pair", "sample", "0", "Bogus=1"}, ""},
         {{"set", "pair", "sample", "0", "Pitch"}, "velmora: \"Pitch\" is not PROP=VALUE\n"},
-        {{"set", "pair", "sample", "0", "Pitch=high"}, "velmora: sample 0 Pitch: \"high\" is not a whole number\n"},
+        {{"set", "pair", "sample", "0", "Pitch=high"},
+         "velmora: sample 0 Pitch: \"high\" is not a whole number\n"},
         {{"set", "pair", "sample", "0", "Reverse=maybe"},
          "velmora: sample 0 Reverse: \"maybe\" is not true or false\n"},
         {{"set", "pair", "sample", "0", "BufferSize=4"}, "velmora: BufferSize is read-only\n"},
@@ -202,7 +205,8 @@ TEST_F(RefusalTest, HelpAndVersionGoToStandardOutput)
     {
         for (const char* command : {"add-wav", "set", "shell", "demo"})
         {
-            EXPECT_NE(listing.find("\n  " + std::string(command) + " "), std::string::npos) << command << listing;
+            EXPECT_NE(listing.find("\n  " + std::string(command) + " "), std::string::npos)
+                << command << listing;
         }
     }
     const RunResult bare = Run({});

@@ -41,7 +41,8 @@ TEST_F(TypedValueTest, AValueTheRowWouldStoreOtherwiseIsRefusedWithWhatItTakes)
         {{"set", "pair", "sample", "0", "Pitch=5", "Offset3Address=5000"},
          "velmora: sample 0 Offset3Address: 5000 lies outside StartAddress 0 to EndAddress 2399" + tail},
         {{"set", "pair", "sample", "0", "Name=A name of twenty-seven chars"},
-         "velmora: sample 0 Name: \"A name of twenty-seven chars\" is longer than the 24 characters a name holds" +
+         "velmora: sample 0 Name: \"A name of twenty-seven chars\" is longer than the 24 characters a name "
+         "holds" +
              tail},
         {{"set", "pair", "multisample", "0", "Name=Flûte"},
          "velmora: multisample 0 Name: \"Flûte\" holds \"û\", which the instrument cannot show (it shows "
@@ -61,7 +62,8 @@ TEST_F(TypedValueTest, AValueTheRowWouldStoreOtherwiseIsRefusedWithWhatItTakes)
          "velmora: sample 0: coefficients 1,0: the decoder's recursion is unstable: a pole lies at radius 1, "
          "on the unit circle (nothing was changed)\n"},
         {{"set", "pair", "sample", "0", "FilterCoefficient1=0.5", "FilterCoefficient2=0.5"},
-         "velmora: sample 0: coefficients 0.5,0.5: the decoder's recursion is unstable: a pole lies at radius 1, "
+         "velmora: sample 0: coefficients 0.5,0.5: the decoder's recursion is unstable: a pole lies at "
+         "radius 1, "
          "on the unit circle (nothing was changed)\n"},
         {{"set", "pair", "sample", "0", "FilterCoefficient1=0.997"},
          "velmora: sample 0: coefficients 0.997009,0: the decoder's recursion is on the edge of stability: a "
@@ -98,14 +100,16 @@ TEST_F(TypedValueTest, ClampStoresWhatTheRowTakesAndSaysWhatMovedAlong)
 
     const RunResult clamped = Run({"set", "pair", "sample", "0", "StartAddress=2645990", "--clamp"});
     ASSERT_EQ(clamped.exitStatus, 0) << clamped.errors;
-    EXPECT_NE(clamped.errors.find("velmora: sample 0 StartAddress: stored 1000 for 2645990\n"), std::string::npos)
+    EXPECT_NE(clamped.errors.find("velmora: sample 0 StartAddress: stored 1000 for 2645990\n"),
+              std::string::npos)
         << clamped.errors;
     EXPECT_NE(clamped.errors.find("velmora: sample 0 Offset1Address 240 -> 1000\n"), std::string::npos)
         << clamped.errors;
 
     const RunResult cut = Run({"set", "pair", "sample", "1", "Name=A name of twenty-seven chars", "--clamp"});
     ASSERT_EQ(cut.exitStatus, 0) << cut.errors;
-    EXPECT_EQ(cut.errors, "velmora: sample 1 Name: stored A name of twenty-seven c for A name of twenty-seven chars\n");
+    EXPECT_EQ(cut.errors,
+              "velmora: sample 1 Name: stored A name of twenty-seven c for A name of twenty-seven chars\n");
 }
 
 } // namespace

@@ -44,7 +44,8 @@ std::optional<stdext::tstring> EmphasisStability::FindProblem(std::int16_t store
     {
         return std::nullopt;
     }
-    const stdext::tstring pair = L"coefficients " + FormatShort(coefficient1) + L"," + FormatShort(coefficient2);
+    const stdext::tstring pair =
+        L"coefficients " + FormatShort(coefficient1) + L"," + FormatShort(coefficient2);
     const stdext::tstring where = L"a pole lies at radius " + FormatShort(radius);
     if (radius > 1.0)
     {

@@ -93,7 +93,7 @@ bool IsStandingNumber(const stdext::tstring& stem, std::size_t begin, std::size_
     for (wchar_t& character : previous)
     {
         character = (character >= L'A' && character <= L'Z') ? static_cast<wchar_t>(character - L'A' + L'a')
-                                                              : character;
+                                                             : character;
     }
     return isWord && previous != L"take" && previous != L"v" && previous != L"rr";
 }

@@ -18,7 +18,8 @@ constexpr std::int64_t FieldSize = 4;
 
 } // namespace
 
-std::optional<std::uint32_t> RiffChunkFinder::ReadWord(Stream& stream, std::int64_t position, std::size_t size)
+std::optional<std::uint32_t> RiffChunkFinder::ReadWord(Stream& stream, std::int64_t position,
+                                                       std::size_t size)
 {
     stream.Seek(position, Stream::Origin::Begin);
     std::array<unsigned char, 4> bytes{};

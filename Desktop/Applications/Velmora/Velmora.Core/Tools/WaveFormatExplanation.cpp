@@ -25,7 +25,8 @@ constexpr std::int64_t SubFormatOffset = 24;
 constexpr std::uint32_t ExtensibleSize = 40;
 constexpr std::wstring_view Supported = L"; 8, 16, 24 and 32-bit PCM and 32-bit float are";
 
-std::optional<stdext::tstring> ExplainFormat(Orbilex::Core::Stream& stream, const RiffChunkFinder::Chunk& format)
+std::optional<stdext::tstring> ExplainFormat(Orbilex::Core::Stream& stream,
+                                             const RiffChunkFinder::Chunk& format)
 {
     const auto read16 = [&](std::int64_t offset)
     { return RiffChunkFinder::ReadWord(stream, format.dataPosition + offset, 2).value_or(0); };
@@ -46,8 +47,8 @@ std::optional<stdext::tstring> ExplainFormat(Orbilex::Core::Stream& stream, cons
     }
     if (tag != PcmTag && tag != FloatTag)
     {
-        return L"its samples are compressed (format tag " + std::to_wstring(tag) + L"), which is not supported" +
-               stdext::tstring(Supported);
+        return L"its samples are compressed (format tag " + std::to_wstring(tag) +
+               L"), which is not supported" + stdext::tstring(Supported);
     }
     if (channels == 0 || channels > 2)
     {

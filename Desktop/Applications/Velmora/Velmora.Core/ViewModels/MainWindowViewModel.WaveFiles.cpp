@@ -28,10 +28,11 @@ template <class Context> void DescribeWaveFiles(Context& context)
 // New data must decode: the window offers every pair the record can hold, stable or not.
 void RequireDecodable(const stdext::tstring& fileName, const DataModels::EmphasisFilterDataModel& filter)
 {
-    if (const auto problem = Tools::EmphasisStability::FindProblem(filter.GetCoefficient1(), filter.GetCoefficient2()))
+    if (const auto problem =
+            Tools::EmphasisStability::FindProblem(filter.GetCoefficient1(), filter.GetCoefficient2()))
     {
-        throw Tarvenel::ComponentModel::PresentationException(stdext::extract_file_name(fileName) + L": emphasis " +
-                                                              *problem);
+        throw Tarvenel::ComponentModel::PresentationException(stdext::extract_file_name(fileName) +
+                                                              L": emphasis " + *problem);
     }
 }
 
@@ -147,7 +148,8 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
         InsertNamingFile(fileName,
                          [&]
                          {
-                             mainDataModel->InsertSample(fileName, filter.GetCoefficient1(), filter.GetCoefficient2(),
+                             mainDataModel->InsertSample(fileName, filter.GetCoefficient1(),
+                                                         filter.GetCoefficient2(),
                                                          firstPosition ? position : countBefore);
                          });
         position += static_cast<int>(records.size()) - countBefore;

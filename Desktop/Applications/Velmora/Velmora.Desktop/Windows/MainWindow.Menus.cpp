@@ -153,14 +153,16 @@ void MainWindow::BuildOptionsMenu()
         [this] { return viewModel.IsAutoNormalizationEnabled(); },
         [this](bool value) { viewModel.SetIsAutoNormalizationEnabled(value); }, errorReporter);
     new ToggleBinding(
-        *menu->addAction(tr("Keep stereo &balance when normalising")), *viewModelBinding, L"NormalizationMode",
+        *menu->addAction(tr("Keep stereo &balance when normalising")), *viewModelBinding,
+        L"NormalizationMode",
         [this] { return viewModel.GetNormalizationMode() == NormalizationMode::Linked; },
         [this](bool value)
         {
             // Off stays off; the choice waits for normalisation to be turned on.
             if (viewModel.IsAutoNormalizationEnabled())
             {
-                viewModel.SetNormalizationMode(value ? NormalizationMode::Linked : NormalizationMode::Separate);
+                viewModel.SetNormalizationMode(value ? NormalizationMode::Linked
+                                                     : NormalizationMode::Separate);
             }
         },
         errorReporter);

@@ -37,8 +37,9 @@ TEST(EmphasisStability, RefusesPolesOnOrOutsideTheCircleAndWithinHalfAPercentOfI
 
     const auto onCircle = EmphasisStability::FindProblem(One, 0);
     ASSERT_TRUE(onCircle);
-    EXPECT_EQ(*onCircle, L"coefficients 1,0: the decoder's recursion is unstable: a pole lies at radius 1, on "
-                         L"the unit circle");
+    EXPECT_EQ(*onCircle,
+              L"coefficients 1,0: the decoder's recursion is unstable: a pole lies at radius 1, on "
+              L"the unit circle");
     const auto outside = EmphasisStability::FindProblem(static_cast<std::int16_t>(One * 3 / 2), 0);
     ASSERT_TRUE(outside);
     EXPECT_NE(outside->find(L"coefficients 1.5,0"), std::wstring::npos) << *outside;

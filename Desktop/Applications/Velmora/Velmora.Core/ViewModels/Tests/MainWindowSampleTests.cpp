@@ -98,8 +98,9 @@ TEST_F(MainWindowSampleTests, InsertionRefusesCoefficientsThatCannotDecodeAndNam
             context.SetConfirmed(true);
         });
     const ShellError unstable = CatchShellError([&] { Execute(viewModel.GetAppendSampleCommand()); });
-    EXPECT_EQ(unstable.message, L"pywave-s16-mono-32000.wav: emphasis coefficients 1,0: the decoder's recursion "
-                                L"is unstable: a pole lies at radius 1, on the unit circle");
+    EXPECT_EQ(unstable.message,
+              L"pywave-s16-mono-32000.wav: emphasis coefficients 1,0: the decoder's recursion "
+              L"is unstable: a pole lies at radius 1, on the unit circle");
     EXPECT_TRUE(viewModel.GetMainDataModel().GetSamples().empty());
 
     shell.ChooseFilesToOpen({CopyCorpusFile("sox-f64-mono-44100.wav")});
