@@ -102,6 +102,13 @@ template <class Parse> ExitStatus CommandLine::Execute(Parse parse)
             {
                 throw UnknownCommand(words.front());
             }
+            if (app.get_subcommands().empty() && words.empty())
+            {
+                // No command at all: the list of commands, as a usage error.
+                terminal.GetErrors() << "velmora: no command given; these are the commands:\n"
+                                     << ListCommands();
+                return ExitStatus::UsageError;
+            }
             throw;
         }
         return registrar.RunChosen();
@@ -135,7 +142,7 @@ ExitStatus CommandLine::Help() const
 {
     if (helpTopic.empty())
     {
-        session.GetTerminal().GetOutput() << app.help();
+        session.GetTerminal().GetOutput() << ListCommands();
         return ExitStatus::Success;
     }
     const CLI::App* command = nullptr;
@@ -149,6 +156,12 @@ ExitStatus CommandLine::Help() const
     }
     session.GetTerminal().GetOutput() << command->help(app.get_name());
     return ExitStatus::Success;
+}
+
+std::string CommandLine::ListCommands() const
+{
+    // App::help() would describe the command chosen ("help" itself) rather than the program.
+    return app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
 }
 
 } // namespace Velmora::Cli

@@ -48,6 +48,8 @@ private:
     ExitStatus Help() const;
     // The manual page ("man") or a shell's completion ("bash", "zsh"), written from the parser.
     [[noreturn]] void PrintReference(const std::string& format) const;
+    // The program's help: its options and every command.
+    std::string ListCommands() const;
 
     Session& session;
     CLI::App app;

@@ -19,8 +19,19 @@ DemoCommand::DemoCommand(CommandRegistrar& registrar) : session(registrar.GetSes
     demo->add_option("DIR", folder, "The folder to build it in")->capture_default_str();
 }
 
+// A folder the demo built before holds its plots and its WAVE folder beside the pair; any other pair there is
+// the user's, and replacing it is asked as ever.
+bool DemoCommand::IsEarlierDemo() const
+{
+    const std::filesystem::path root = std::filesystem::u8path(folder);
+    return std::filesystem::is_regular_file(root / "filter.svg") &&
+           std::filesystem::is_regular_file(root / "waveform.svg") &&
+           std::filesystem::is_directory(root / "wav");
+}
+
 ExitStatus DemoCommand::Run()
 {
+    const bool isEarlierDemo = IsEarlierDemo();
     const std::string waves = folder + "/wav";
     std::filesystem::create_directories(std::filesystem::u8path(waves));
     std::vector<std::string> addWav{"add-wav", folder};
@@ -33,7 +44,8 @@ ExitStatus DemoCommand::Run()
         addWav.emplace_back(option);
     }
     const std::vector<std::vector<std::string>> steps{
-        {"new", folder},
+        isEarlierDemo ? std::vector<std::string>{"--yes", "new", folder}
+                      : std::vector<std::string>{"new", folder},
         addWav,
         {"info", folder},
         {"list", folder, "samples"},

@@ -18,6 +18,7 @@ public:
 
 private:
     ExitStatus Run();
+    bool IsEarlierDemo() const;
     ExitStatus RunStep(const std::vector<std::string>& arguments) const;
 
     Session& session;

@@ -7,6 +7,7 @@
 #include "CommandError.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "PairErrorContext.h"
 #include "Tools/SaveLeftovers.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
@@ -69,7 +70,14 @@ Document::~Document()
 void Document::Open(const stdext::tstring& path)
 {
     interaction->SetFolder(path);
-    viewModel->GetOpenCommand().Execute({});
+    try
+    {
+        viewModel->GetOpenCommand().Execute({});
+    }
+    catch (const PairErrorContext::PresentationComException& e)
+    {
+        throw PairErrorContext::ForOpen(path, e);
+    }
     folder = path;
     WarnOfRepairs();
 }
@@ -91,7 +99,14 @@ void Document::Save(const stdext::tstring& path)
     // Into the document's own folder the pair goes as Save writes it; anywhere else through Save As's
     // folder dialog and overwrite question, which the interaction answers.
     const bool isOwnFolder = IsSameFolder(path, viewModel->GetCurrentPath());
-    (isOwnFolder ? viewModel->GetSaveCommand() : viewModel->GetSaveAsCommand()).Execute({});
+    try
+    {
+        (isOwnFolder ? viewModel->GetSaveCommand() : viewModel->GetSaveAsCommand()).Execute({});
+    }
+    catch (const PairErrorContext::PresentationComException& e)
+    {
+        throw PairErrorContext::ForSave(*this, path, e);
+    }
     if (interaction->WasRepairedSaveDeclined())
     {
         throw CommandError::Failure(L"nothing was saved: the pair in " + path +

@@ -1,5 +1,8 @@
 #include "EditCommands.h"
 
+#include <optional>
+
+#include "CoefficientCheck.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
 #include "ViewModels/IndexViewModel.h"
@@ -63,6 +66,31 @@ void RequireSamplesExist(Document& document, const std::vector<PropertyAssignmen
     }
 }
 
+// New coefficients must decode; a pair the record already holds may stay whatever it is.
+void RequireDecodableCoefficients(const Document::SampleViewModel& sample,
+                                  const std::vector<PropertyAssignment>& assignments)
+{
+    std::optional<double> coefficient1;
+    std::optional<double> coefficient2;
+    for (const auto& assignment : assignments)
+    {
+        if (assignment.GetName() == "FilterCoefficient1")
+        {
+            coefficient1 = PropertyValue::ParseReal(assignment.GetName(), assignment.GetValue());
+        }
+        else if (assignment.GetName() == "FilterCoefficient2")
+        {
+            coefficient2 = PropertyValue::ParseReal(assignment.GetName(), assignment.GetValue());
+        }
+    }
+    if (coefficient1 || coefficient2)
+    {
+        CoefficientCheck::Require(L"sample " + std::to_wstring(sample.GetNumber()),
+                                  coefficient1.value_or(sample.GetFilterCoefficient1()),
+                                  coefficient2.value_or(sample.GetFilterCoefficient2()));
+    }
+}
+
 } // namespace
 
 EditCommands::EditCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
@@ -83,6 +111,9 @@ EditCommands::EditCommands(CommandRegistrar& registrar) : session(registrar.GetS
     {
         command->add_flag("--unknown-fields", areUnknownFieldsEnabled,
                           "Allow setting the Unknown... fields (turns the records' validation check off)");
+        command->add_flag("--clamp", isClampAccepted,
+                          "Store what the row takes of a value it cannot hold (clamped, cut or rounded) and "
+                          "say what was stored, instead of refusing it");
     };
 
     CLI::App* set = registrar.Add("set", "Set properties of the header, a sample, a multisample or a zone",
@@ -160,8 +191,23 @@ void EditCommands::ApplyToIndex(Document& document, int multisampleNumber, int i
                                 const std::vector<PropertyAssignment>& assignments) const
 {
     RequireSamplesExist(document, assignments);
+    RowTarget target{RowTarget::Kind::Index, multisampleNumber, indexNumber};
     PropertyAssignment::Apply(RowProperties::OfIndex(), assignments,
-                              document.SelectIndex(multisampleNumber, indexNumber));
+                              document.SelectIndex(multisampleNumber, indexNumber), MakeContext(target));
+}
+
+void EditCommands::ApplyToSample(Document& document, int number,
+                                 const std::vector<PropertyAssignment>& assignments) const
+{
+    auto& sample = document.GetSample(number);
+    RequireDecodableCoefficients(sample, assignments);
+    PropertyAssignment::Apply(RowProperties::OfSample(), assignments, sample,
+                              MakeContext({RowTarget::Kind::Sample, number}));
+}
+
+PropertyAssignment::Context EditCommands::MakeContext(const RowTarget& target) const
+{
+    return {Named(target), isClampAccepted, session.GetTerminal().GetErrors()};
 }
 
 ExitStatus EditCommands::Set()
@@ -177,17 +223,17 @@ ExitStatus EditCommands::Set()
     {
     case RowTarget::Kind::Header:
         PropertyAssignment::Apply(RowProperties::OfHeader(), assignments,
-                                  document.GetViewModel().GetMetaImageHeader());
+                                  document.GetViewModel().GetMetaImageHeader(), MakeContext(target));
         break;
     case RowTarget::Kind::Multisample:
         PropertyAssignment::Apply(RowProperties::OfMultisample(), assignments,
-                                  document.GetMultisample(target.number));
+                                  document.GetMultisample(target.number), MakeContext(target));
         break;
     case RowTarget::Kind::Index:
         ApplyToIndex(document, target.number, target.indexNumber, assignments);
         break;
     case RowTarget::Kind::Sample:
-        PropertyAssignment::Apply(RowProperties::OfSample(), assignments, document.GetSample(target.number));
+        ApplyToSample(document, target.number, assignments);
         break;
     }
     if (document.GetViewModel().IsModified())
@@ -240,7 +286,8 @@ ExitStatus EditCommands::Copy()
         document.SelectMultisample(target.number);
         Document::Execute(viewModel.GetCopyMultisampleCommand(), refusal);
         PropertyAssignment::Apply(RowProperties::OfMultisample(), assignments,
-                                  document.GetMultisample(target.number + 1));
+                                  document.GetMultisample(target.number + 1),
+                                  MakeContext({RowTarget::Kind::Multisample, target.number + 1}));
         break;
     case RowTarget::Kind::Index:
         CopyIndex(document, target);
@@ -249,8 +296,7 @@ ExitStatus EditCommands::Copy()
     default:
         document.SelectSample(target.number);
         Document::Execute(viewModel.GetCopySampleCommand(), refusal);
-        PropertyAssignment::Apply(RowProperties::OfSample(), assignments,
-                                  document.GetSample(target.number + 1));
+        ApplyToSample(document, target.number + 1, assignments);
         break;
     }
     session.Commit(outputFolder);
@@ -345,7 +391,8 @@ ExitStatus EditCommands::AddMultisample()
     auto& row = document.GetMultisample(viewModel.GetMultisamples().GetCount() - 1);
     if (!name.empty())
     {
-        row.SetName(stdext::from_utf8(name));
+        PropertyAssignment::Apply(RowProperties::OfMultisample(), {PropertyAssignment("Name", name)}, row,
+                                  MakeContext({RowTarget::Kind::Multisample, row.GetNumber()}));
     }
     session.Commit(outputFolder);
     PrintAdded("multisample " + std::to_string(row.GetNumber()),

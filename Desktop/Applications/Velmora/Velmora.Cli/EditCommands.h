@@ -32,6 +32,10 @@ private:
     Document& OpenForEdit();
     void ApplyToIndex(Document& document, int multisampleNumber, int indexNumber,
                       const std::vector<PropertyAssignment>& assignments) const;
+    void ApplyToSample(Document& document, int number,
+                       const std::vector<PropertyAssignment>& assignments) const;
+    // The row as errors name it, and what set, copy and add-index do with a value the row stores otherwise.
+    PropertyAssignment::Context MakeContext(const RowTarget& target) const;
     void CopyIndex(Document& document, const RowTarget& target) const;
     void PrintAdded(const std::string& what, const Output::Json& row) const;
 
@@ -43,6 +47,7 @@ private:
     int position = -1;
     std::string name;
     bool areUnknownFieldsEnabled = false;
+    bool isClampAccepted = false;
 };
 
 } // namespace Velmora::Cli

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CoefficientCheck.h"
 #include "CommandError.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/TextHelpers.h"
@@ -115,6 +116,7 @@ PlotCommands::Response PlotCommands::ShowSampleFilter()
 
 PlotCommands::Response PlotCommands::ShowFilter() const
 {
+    CoefficientCheck::Require(L"filter", coefficient1, coefficient2);
     EmphasisFilterWindowViewModel window;
     window.SetCoefficient1(coefficient1);
     window.SetCoefficient2(coefficient2);

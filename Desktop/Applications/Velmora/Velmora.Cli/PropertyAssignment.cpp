@@ -1,6 +1,7 @@
 #include "PropertyAssignment.h"
 
 #include "Orbilex/Core/TextHelpers.h"
+#include "Tarvenel/ComponentModel/PresentationComException.h"
 
 namespace Velmora::Cli
 {
@@ -18,6 +19,56 @@ std::vector<PropertyAssignment> PropertyAssignment::Parse(const std::vector<std:
         assignments.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
     }
     return assignments;
+}
+
+std::wstring PropertyAssignment::NameSubject(const Context& context) const
+{
+    return context.row + L" " + stdext::from_utf8(name) + L": ";
+}
+
+void PropertyAssignment::RunNamed(const Context& context, const std::function<void()>& set) const
+{
+    using Tarvenel::ComponentModel::PresentationComException;
+    using Tarvenel::ComponentModel::PresentationException;
+    const std::wstring subject = NameSubject(context) + stdext::from_utf8(value) + L": ";
+    try
+    {
+        set();
+    }
+    catch (const CommandError& e)
+    {
+        throw CommandError(e.GetExitStatus(), context.row + L" " + e.GetMessage());
+    }
+    catch (const PresentationComException& e)
+    {
+        throw PresentationComException(subject + e.GetMessage(), e.GetResultCode());
+    }
+    catch (const PresentationException& e)
+    {
+        throw PresentationException(subject + e.GetMessage());
+    }
+}
+
+void PropertyAssignment::Refuse(const Context& context, const std::string& reason) const
+{
+    const bool isNameProblem = reason.starts_with('"');
+    throw CommandError::Failure(
+        NameSubject(context) +
+        stdext::from_utf8((isNameProblem ? "" : value + " ") + reason +
+                          " (nothing was changed; --clamp stores what the row takes)"));
+}
+
+void PropertyAssignment::ReportStored(const Context& context, const Output::Json& stored) const
+{
+    context.notes << "velmora: " << stdext::to_utf8(NameSubject(context)) << "stored "
+                  << Output::ToText(stored) << " for " << value << '\n';
+}
+
+void PropertyAssignment::ReportMoved(const Context& context, const std::string& field,
+                                     const Output::Json& before, const Output::Json& after) const
+{
+    context.notes << "velmora: " << stdext::to_utf8(context.row) << " " << field << " "
+                  << Output::ToText(before) << " -> " << Output::ToText(after) << '\n';
 }
 
 void PropertyAssignment::RefuseReadOnly(const std::string& name)

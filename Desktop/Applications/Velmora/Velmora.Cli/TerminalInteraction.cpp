@@ -99,17 +99,15 @@ void TerminalInteraction::OnMessageBox(MessageBoxContext& context)
     context.SetConfirmed(result != MessageBoxResult::Cancel);
 }
 
+// The only yes-or-no question is whether to overwrite a pair: writing back the pair a command opened is what
+// the command is for, so only a pair in another folder is asked about.
 TerminalInteraction::MessageBoxResult TerminalInteraction::AnswerYesNo(const MessageBoxContext& context)
 {
-    if (options->yes)
+    if (options->yes || isOverwriteExpected)
     {
         return MessageBoxResult::Yes;
     }
-    if (terminal.IsInputInteractive())
-    {
-        return Ask(context, false);
-    }
-    return isOverwriteExpected ? MessageBoxResult::Yes : MessageBoxResult::No;
+    return terminal.IsInputInteractive() ? Ask(context, false) : MessageBoxResult::No;
 }
 
 TerminalInteraction::MessageBoxResult TerminalInteraction::AnswerYesNoCancel(const MessageBoxContext& context)

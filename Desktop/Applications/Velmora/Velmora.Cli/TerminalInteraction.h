@@ -23,10 +23,9 @@ namespace Velmora::Cli
 // Answers the main window view model's requests as a desktop shell's dialogs would, from what the command
 // line gave: the folder dialogs with the command's folder (never the folder the view model proposes), the
 // file dialogs with the command's files, the emphasis-filter and import windows through the command's own
-// answers. Questions are asked on a terminal; otherwise the
-// overwrite question is answered yes only for a save into the folder that was opened, and every other
-// question no. --yes answers yes to all of them; a save over a pair read with repairs goes ahead only with
-// --repair.
+// answers. The overwrite question is answered yes for a save into the folder that was opened; other
+// questions are asked on a terminal, and otherwise answered no. --yes answers yes to all of them; a save over
+// a pair read with repairs goes ahead only with --repair.
 //
 // Lifecycle: made after the view model and gone before it; it unsubscribes on destruction.
 class TerminalInteraction

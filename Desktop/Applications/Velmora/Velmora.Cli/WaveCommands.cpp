@@ -1,9 +1,11 @@
 #include "WaveCommands.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cmath>
 #include <limits>
+#include <map>
 
+#include "CoefficientCheck.h"
 #include "CommandError.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/ComException.h"
@@ -13,70 +15,46 @@
 #include "RowProperties.h"
 #include "Tarvenel/ComponentModel/PresentationComException.h"
 #include "Tools/MultisampleBuilder.h"
+#include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
+#include "WaveFileList.h"
 
 namespace Velmora::Cli
 {
 namespace
 {
 
-namespace fs = std::filesystem;
 using Json = Output::Json;
 using Core::Tools::MultisampleBuilder;
-
-bool IsWaveFile(const fs::directory_entry& entry)
-{
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return entry.is_regular_file() && extension == ".wav";
-}
-
-std::vector<stdext::tstring> WaveFilesIn(const fs::path& folder)
-{
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder))
-    {
-        if (IsWaveFile(entry))
-        {
-            found.push_back(entry.path());
-        }
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<stdext::tstring> files;
-    for (const auto& path : found)
-    {
-        files.push_back(stdext::from_utf8(path.string()));
-    }
-    return files;
-}
 
 std::string FileNameOf(const stdext::tstring& path)
 {
     return stdext::to_utf8(stdext::extract_file_name(path));
 }
 
-// Turns automatic normalisation off for one command: in the shell the next add-wav normalises again.
-class NormalizationPause
+using Core::DataModels::NormalizationMode;
+
+// The normalisation chosen for one command: in the shell the next add-wav scales as the shell does again.
+class NormalizationChoice
 {
 public:
-    NormalizationPause(Core::ViewModels::MainWindowViewModel& viewModel, bool isPaused)
-        : viewModel(viewModel), wasEnabled(viewModel.IsAutoNormalizationEnabled())
+    NormalizationChoice(Core::ViewModels::MainWindowViewModel& viewModel, NormalizationMode mode)
+        : viewModel(viewModel), previous(viewModel.GetNormalizationMode())
     {
-        viewModel.SetIsAutoNormalizationEnabled(wasEnabled && !isPaused);
+        viewModel.SetNormalizationMode(mode);
     }
-    NormalizationPause(const NormalizationPause&) = delete;
-    NormalizationPause& operator=(const NormalizationPause&) = delete;
-    // The setting only forwards a flag to the data model, which reports nothing.
-    ~NormalizationPause() { viewModel.SetIsAutoNormalizationEnabled(wasEnabled); }
+    NormalizationChoice(const NormalizationChoice&) = delete;
+    NormalizationChoice& operator=(const NormalizationChoice&) = delete;
+    // The setting only forwards a mode to the data model, which reports nothing.
+    ~NormalizationChoice() { viewModel.SetNormalizationMode(previous); }
 
 private:
     Core::ViewModels::MainWindowViewModel& viewModel;
-    bool wasEnabled;
+    NormalizationMode previous;
 };
 
 std::wstring JoinRefusals(const Core::Tools::KeyMap& keyMap)
@@ -100,6 +78,59 @@ double ParseCoefficient(const std::string& text)
     return value;
 }
 
+// What the plan shows of each file's key: the files that could be read, by path.
+class PlanKeys
+{
+public:
+    explicit PlanKeys(const std::vector<Core::Tools::WaveFileInfo>& infos) : infos(infos) {}
+
+    bool CanBeRead(const stdext::tstring& path) const { return Find(path) != nullptr; }
+    std::optional<int> GetKey(const stdext::tstring& path) const
+    {
+        const auto* info = Find(path);
+        return info != nullptr ? info->GetOriginalKey() : std::nullopt;
+    }
+    std::string GetSource(const stdext::tstring& path) const
+    {
+        using KeySource = Core::Tools::WaveFileInfo::KeySource;
+        const auto* info = Find(path);
+        if (info == nullptr)
+        {
+            return "";
+        }
+        switch (info->GetKeySource())
+        {
+        case KeySource::FileName:
+            return "file name";
+        case KeySource::SamplerChunk:
+            return "smpl chunk";
+        case KeySource::None:
+            break;
+        }
+        return "none";
+    }
+
+private:
+    const Core::Tools::WaveFileInfo* Find(const stdext::tstring& path) const
+    {
+        const auto found = std::find_if(infos.begin(), infos.end(),
+                                        [&](const auto& info) { return info.GetPath() == path; });
+        return found != infos.end() ? &*found : nullptr;
+    }
+
+    const std::vector<Core::Tools::WaveFileInfo>& infos;
+};
+
+// One decimal; a stored sound equal to its values has no noise, a silent one no signal.
+std::string FormatDecibels(double ratio)
+{
+    if (std::isnan(ratio))
+    {
+        return "silent";
+    }
+    return std::isinf(ratio) ? "exact" : Output::ToFixed(ratio, 1);
+}
+
 } // namespace
 
 WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
@@ -115,8 +146,16 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     addWav->add_option("--coefficients", coefficients,
                        "Emphasis-filter coefficients C1,C2 for every file (real numbers from -2 to 2)");
-    addWav->add_flag("--no-normalize", isNormalizationOff,
-                     "Keep the files' levels instead of normalising each");
+    addWav
+        ->add_option("--normalize", normalization,
+                     "How the files are scaled: linked (the default: one gain for both sides of a stereo "
+                     "file, its louder side's peak at full scale, so the balance stays), separate (each "
+                     "side to its own peak) or off (the files' levels)")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, NormalizationMode>{{"linked", NormalizationMode::Linked},
+                                                     {"separate", NormalizationMode::Separate},
+                                                     {"off", NormalizationMode::Off}}));
+    addWav->add_flag("--no-normalize", isNormalizationOff, "Keep the files' levels (--normalize off)");
     addWav->add_flag(
         "--dry-run", isDryRun,
         "Print what the files would take from the sample memory and change nothing; exit status 1 "
@@ -125,6 +164,8 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
                        "Also build a multisample NAME with one zone per file, at the key of its note name "
                        "(Piano_C4.wav, pad-f#3.wav, bass 40.wav; C4 = 60) or of its smpl chunk; stereo files "
                        "build NAME-L and NAME-R");
+    addWav->add_flag("--skip-unkeyed", isSkippingUnkeyed,
+                     "With --multisample: leave out (and list) the files without a key instead of refusing");
     registrar.AddOutput(addWav, outputFolder);
     registrar.AddJson(addWav);
 
@@ -140,25 +181,17 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
 
 std::vector<stdext::tstring> WaveCommands::FindFiles() const
 {
-    std::vector<stdext::tstring> files;
-    for (const std::string& path : paths)
+    const WaveFileList list(paths);
+    for (const auto& leftOut : list.GetLeftOut())
     {
-        const fs::path native = fs::u8path(path);
-        if (fs::is_directory(native))
-        {
-            const auto found = WaveFilesIn(native);
-            files.insert(files.end(), found.begin(), found.end());
-        }
-        else
-        {
-            files.push_back(Session::ToPath(path));
-        }
+        session.GetTerminal().GetErrors() << "velmora: left out " << stdext::to_utf8(leftOut.path) << " ("
+                                          << stdext::to_utf8(leftOut.reason) << ")\n";
     }
-    if (files.empty())
+    if (list.GetFiles().empty())
     {
         throw CommandError::Usage(L"no WAVE files to add");
     }
-    return files;
+    return list.GetFiles();
 }
 
 std::pair<double, double> WaveCommands::ParseCoefficients() const
@@ -168,21 +201,28 @@ std::pair<double, double> WaveCommands::ParseCoefficients() const
     {
         throw CommandError::Usage(L"--coefficients takes two numbers: C1,C2");
     }
-    return {ParseCoefficient(coefficients.substr(0, comma)),
-            ParseCoefficient(coefficients.substr(comma + 1))};
+    const std::pair<double, double> pair{ParseCoefficient(coefficients.substr(0, comma)),
+                                         ParseCoefficient(coefficients.substr(comma + 1))};
+    CoefficientCheck::Require(L"--coefficients", pair.first, pair.second);
+    return pair;
 }
 
 ExitStatus WaveCommands::AddWav()
 {
-    const std::vector<stdext::tstring> files = FindFiles();
+    std::vector<stdext::tstring> files = FindFiles();
     if (!coefficients.empty())
     {
         ParseCoefficients();
+    }
+    if (isSkippingUnkeyed && multisampleName.empty())
+    {
+        throw CommandError::Usage(L"--skip-unkeyed leaves files out of a key map: it needs --multisample");
     }
     Document& document = session.Open(folder);
     auto& viewModel = document.GetViewModel();
     std::vector<WaveFileInfo> infos;
     std::vector<ImportPlan::File> planFiles;
+    std::vector<std::wstring> unreadable;
     for (const auto& file : files)
     {
         try
@@ -191,16 +231,18 @@ ExitStatus WaveCommands::AddWav()
         }
         catch (const Orbilex::Core::ComException& e)
         {
-            // One unreadable file among many is named; the plan lists it with the others.
-            if (!isDryRun)
-            {
-                throw Tarvenel::ComponentModel::PresentationComException(
-                    stdext::from_utf8(FileNameOf(file)) + L": " + e.GetDescription(), e.GetResultCode());
-            }
-            planFiles.push_back(
-                {file, 0, 0,
-                 stdext::from_utf8(ErrorReport::Describe(e.GetDescription(), e.GetResultCode()))});
+            // Every unreadable file is named, not only the first; the plan lists them with the others.
+            const auto explanation = Core::Tools::WaveFormatExplanation::Explain(file);
+            const stdext::tstring problem =
+                stdext::from_utf8(ErrorReport::Describe(e.GetDescription(), e.GetResultCode())) +
+                (explanation ? L": " + *explanation : L"");
+            planFiles.push_back({file, 0, 0, problem});
+            unreadable.push_back(stdext::from_utf8(FileNameOf(file)) + L": " + problem);
         }
+    }
+    if (isSkippingUnkeyed)
+    {
+        LeaveOutUnkeyed(files, infos, planFiles);
     }
     const ImportPlan plan(planFiles, viewModel.GetActualSampleDataSize());
     std::optional<KeyMap> keyMap;
@@ -215,8 +257,9 @@ ExitStatus WaveCommands::AddWav()
     }
     if (isDryRun)
     {
-        return PrintPlan(plan, keyMap);
+        return PrintPlan(plan, keyMap, infos);
     }
+    RequireReadable(unreadable);
     RequireFit(plan);
     if (keyMap && keyMap->IsRefused())
     {
@@ -236,24 +279,86 @@ ExitStatus WaveCommands::AddWav()
     return ExitStatus::Success;
 }
 
-ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap) const
+// The files with no key are listed and left out, so that the others build the multisample.
+void WaveCommands::LeaveOutUnkeyed(std::vector<stdext::tstring>& files, std::vector<WaveFileInfo>& infos,
+                                   std::vector<ImportPlan::File>& planFiles) const
+{
+    std::vector<stdext::tstring> unkeyed;
+    std::erase_if(infos,
+                  [&](const WaveFileInfo& info)
+                  {
+                      if (info.GetOriginalKey())
+                      {
+                          return false;
+                      }
+                      unkeyed.push_back(info.GetPath());
+                      return true;
+                  });
+    for (const auto& path : unkeyed)
+    {
+        session.GetTerminal().GetErrors()
+            << "velmora: left out " << stdext::to_utf8(path) << " (no key in its name or its smpl chunk)\n";
+        std::erase(files, path);
+        std::erase_if(planFiles, [&](const ImportPlan::File& file) { return file.fileName == path; });
+    }
+    if (files.empty())
+    {
+        throw CommandError::Failure(L"no file has a key: nothing was added");
+    }
+}
+
+void WaveCommands::RequireReadable(const std::vector<std::wstring>& unreadable) const
+{
+    if (unreadable.empty())
+    {
+        return;
+    }
+    for (std::size_t i = 0; i + 1 < unreadable.size(); ++i)
+    {
+        session.GetTerminal().GetErrors() << ErrorReport::FormatLine(unreadable[i], std::nullopt) << '\n';
+    }
+    throw CommandError::Failure(unreadable.back() +
+                                (unreadable.size() > 1 ? L" (and " + std::to_wstring(unreadable.size() - 1) +
+                                                             L" more above; nothing was added)"
+                                                       : L" (nothing was added)"));
+}
+
+ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap,
+                                   const std::vector<WaveFileInfo>& infos) const
 {
     const bool isMappable = !keyMap || !keyMap->IsRefused();
+    const PlanKeys keys(infos);
+    std::size_t unreadableCount = 0;
+    std::size_t unaddableCount = 0;
+    const auto count = [](std::size_t number, const std::string& what)
+    {
+        return number == 0 ? std::string()
+                           : "; " + std::to_string(number) + (number == 1 ? " file " : " files ") + what;
+    };
     const Output output = session.GetOutput();
     if (output.IsJson())
     {
         Json entries = Json::array();
         for (const auto& entry : plan.GetEntries())
         {
-            entries.push_back({{"FileName", Output::ToText(entry.fileName)},
-                               {"PointCount", entry.pointCount},
-                               {"SampleCount", entry.sampleCount},
-                               {"ByteCount", entry.byteCount},
-                               {"Problem", Output::ToText(entry.problem)}});
+            Json row = {{"FileName", Output::ToText(entry.fileName)},
+                        {"PointCount", entry.pointCount},
+                        {"SampleCount", entry.sampleCount},
+                        {"ByteCount", entry.byteCount},
+                        {"CanBeRead", keys.CanBeRead(entry.fileName)},
+                        {"Problem", Output::ToText(entry.problem)}};
+            if (keyMap)
+            {
+                row["OriginalKey"] =
+                    keys.GetKey(entry.fileName) ? Json(*keys.GetKey(entry.fileName)) : Json();
+                row["KeySource"] = keys.GetSource(entry.fileName);
+            }
+            entries.push_back(row);
         }
         Json document = {{"Files", entries},
                          {"TotalByteCount", plan.GetTotalByteCount()},
                          {"FreeSampleDataSize", plan.GetFreeByteCount()},
+                         {"FitsInMemory", plan.GetTotalByteCount() <= plan.GetFreeByteCount()},
                          {"Fits", plan.Fits()}};
         if (keyMap)
         {
@@ -263,17 +368,35 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
     }
     else
     {
-        TextTable table({"File", "Points", "Samples", "Bytes", "Problem"});
+        std::vector<std::string> columns{"File", "Points", "Samples", "Bytes"};
+        if (keyMap)
+        {
+            columns.insert(columns.end(), {"Key", "Key from"});
+        }
+        columns.emplace_back("Problem");
+        TextTable table(columns);
         for (const auto& entry : plan.GetEntries())
         {
-            table.AddRow({FileNameOf(entry.fileName), std::to_string(entry.pointCount),
-                          std::to_string(entry.sampleCount), std::to_string(entry.byteCount),
-                          Output::ToText(entry.problem)});
+            std::vector<std::string> row{FileNameOf(entry.fileName), std::to_string(entry.pointCount),
+                                         std::to_string(entry.sampleCount), std::to_string(entry.byteCount)};
+            if (keyMap)
+            {
+                const auto key = keys.GetKey(entry.fileName);
+                row.push_back(key ? PropertyValue::FormatKey(*key) : "");
+                row.push_back(keys.GetSource(entry.fileName));
+            }
+            row.push_back(Output::ToText(entry.problem));
+            table.AddRow(row);
+            unreadableCount += keys.CanBeRead(entry.fileName) ? 0 : 1;
+            unaddableCount += !entry.problem.empty() && keys.CanBeRead(entry.fileName) ? 1 : 0;
         }
         output.PrintTable(table);
-        output.PrintLine("total " + std::to_string(plan.GetTotalByteCount()) + " bytes of " +
-                         std::to_string(plan.GetFreeByteCount()) +
-                         " free: " + (plan.Fits() ? "fits" : "does not fit"));
+        const bool fitsInMemory = plan.GetTotalByteCount() <= plan.GetFreeByteCount();
+        output.PrintLine(
+            "total " + std::to_string(plan.GetTotalByteCount()) + " bytes of " +
+            std::to_string(plan.GetFreeByteCount()) +
+            " free: " + (fitsInMemory ? "fits in the sample memory" : "does not fit in the sample memory") +
+            count(unreadableCount, "cannot be read") + count(unaddableCount, "can be read but not added"));
         if (!isMappable)
         {
             output.PrintLine(Output::ToText(JoinRefusals(*keyMap)));
@@ -304,7 +427,8 @@ void WaveCommands::RequireFit(const ImportPlan& plan)
 void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const
 {
     auto& viewModel = document.GetViewModel();
-    const NormalizationPause normalization(viewModel, isNormalizationOff);
+    const NormalizationChoice normalizationChoice(viewModel, isNormalizationOff ? NormalizationMode::Off
+                                                                                : normalization);
     const std::optional<std::pair<double, double>> chosen =
         coefficients.empty() ? std::nullopt : std::optional(ParseCoefficients());
     Progress progress(session.GetTerminal().GetErrors(), session.IsProgressShown());
@@ -347,18 +471,23 @@ void WaveCommands::PrintAdded(Document& document, int firstSample, int sampleCou
     const Output output = session.GetOutput();
     Json samples = Json::array();
     Json multisamples = Json::array();
-    TextTable table({"Added", "Number", "Name"});
+    TextTable table({"Added", "Number", "Name", "SNR dB"});
+    const std::vector<double>& ratios = viewModel.GetInsertedSignalToNoiseRatios();
     for (int number = firstSample; number < firstSample + addedSamples; ++number)
     {
         const std::string name = Output::ToText(document.GetSample(number).GetName());
-        samples.push_back({{"Number", number}, {"Name", name}});
-        table.AddRow({"sample", std::to_string(number), name});
+        const auto added = static_cast<std::size_t>(number - firstSample);
+        const double ratio = added < ratios.size() ? ratios[added] : std::nan("");
+        samples.push_back({{"Number", number},
+                           {"Name", name},
+                           {"SignalToNoise", std::isfinite(ratio) ? Json(ratio) : Json()}});
+        table.AddRow({"sample", std::to_string(number), name, FormatDecibels(ratio)});
     }
     for (int number = firstMultisample; number < viewModel.GetMultisamples().GetCount(); ++number)
     {
         const std::string name = Output::ToText(document.GetMultisample(number).GetName());
         multisamples.push_back({{"Number", number}, {"Name", name}});
-        table.AddRow({"multisample", std::to_string(number), name});
+        table.AddRow({"multisample", std::to_string(number), name, ""});
     }
     if (output.IsJson())
     {
@@ -375,7 +504,15 @@ ExitStatus WaveCommands::Export()
     Document& document = session.Open(folder);
     document.SelectSample(sampleNumber);
     document.GetInteraction().SetFileToSave(Session::ToPath(fileName));
-    Document::Execute(document.GetViewModel().GetExportSampleCommand(), L"no sample is selected");
+    try
+    {
+        Document::Execute(document.GetViewModel().GetExportSampleCommand(), L"no sample is selected");
+    }
+    catch (const Tarvenel::ComponentModel::PresentationComException& e)
+    {
+        throw Tarvenel::ComponentModel::PresentationComException(
+            Session::ToPath(fileName) + L": " + e.GetMessage(), e.GetResultCode());
+    }
     return ExitStatus::Success;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CommandRegistrar.h"
+#include "DataModels/NormalizationMode.h"
 #include "Tools/ImportPlan.h"
 #include "Tools/KeyMap.h"
 #include "Tools/WaveFileInfo.h"
@@ -26,10 +27,16 @@ private:
     ExitStatus AddWav();
     ExitStatus Export();
 
-    // The files named, a folder standing for its ".wav" files in name order.
+    // The files named, a folder standing for its ".wav" files in name order; what a folder leaves out is
+    // listed.
     std::vector<stdext::tstring> FindFiles() const;
     std::pair<double, double> ParseCoefficients() const;
-    ExitStatus PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap) const;
+    void LeaveOutUnkeyed(std::vector<stdext::tstring>& files, std::vector<WaveFileInfo>& infos,
+                         std::vector<ImportPlan::File>& planFiles) const;
+    // Names every file that cannot be read, and refuses them all.
+    void RequireReadable(const std::vector<std::wstring>& unreadable) const;
+    ExitStatus PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap,
+                         const std::vector<WaveFileInfo>& infos) const;
     static void RequireFit(const ImportPlan& plan);
     void InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const;
     void PrintAdded(Document& document, int firstSample, int sampleCountBefore, int firstMultisample) const;
@@ -41,8 +48,10 @@ private:
     int position = -1;
     std::string coefficients;
     bool isNormalizationOff = false;
+    Core::DataModels::NormalizationMode normalization = Core::DataModels::NormalizationMode::Linked;
     bool isDryRun = false;
     std::string multisampleName;
+    bool isSkippingUnkeyed = false;
     int sampleNumber = -1;
     std::string fileName;
 };

@@ -35,8 +35,10 @@ void SetApplicationNames()
 Arguments ParseArguments(const QCoreApplication& application)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("main", "Edits the user sample memory of a music workstation."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Edits the user sample memory of a music workstation.\n"
+                "Added WAVE files are normalised with both sides of a stereo file linked "
+                "(one gain, so their balance stays); the Options menu changes that."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
@@ -115,6 +117,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
 
     Velmora::Core::ViewModels::MainWindowViewModel viewModel;
+    viewModel.SetNormalizationMode(Velmora::Core::DataModels::NormalizationMode::Linked);
     int result = EXIT_SUCCESS;
     {
         MainWindow window(viewModel);

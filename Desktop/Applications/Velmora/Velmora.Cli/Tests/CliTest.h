@@ -80,6 +80,14 @@ protected:
         Succeed(arguments);
     }
 
+    // "pair" with multisample Lead playing sample 0 (48 kHz, C4, 2,400 points) and sample 1 (44.1 kHz, C5).
+    void MakeLeadPair() const
+    {
+        MakePair({CopyCorpus("sox-s16-mono-48000.wav", "Lead C4.wav"),
+                  CopyCorpus("sox-s16-mono-44100.wav", "Lead C5.wav")},
+                 {"--multisample", "Lead"});
+    }
+
     // A pair whose one sample fills the sample memory up to its last 211 bytes.
     void MakeNearlyFullPair(const std::string& pair) const
     {

@@ -33,15 +33,19 @@ TEST_F(DemoTest, BuildsAPairWithAKeyMapAndShowsIt)
     EXPECT_EQ(zones[2]["TopKey"], 127);
 }
 
-TEST_F(DemoTest, OverwritesAnEarlierDemoOnlyWhenToldTo)
+TEST_F(DemoTest, ReplacesItsOwnFolderButAsksBeforeReplacingAnotherPair)
 {
     Succeed({"demo", "again"});
-    const std::string before = PairBytes("again");
-    const RunResult refused = Run({"demo", "again"});
+    Succeed({"demo", "again"});
+    EXPECT_EQ(SucceedJson({"list", "again", "samples"})["Samples"].size(), 4u);
+
+    Succeed({"new", "card"});
+    Succeed({"add-multisample", "card", "--name", "Mine"});
+    const std::string before = PairBytes("card");
+    const RunResult refused = Run({"demo", "card"});
     EXPECT_EQ(refused.exitStatus, 1);
     EXPECT_NE(refused.errors.find("nothing was saved"), std::string::npos) << refused.errors;
-    EXPECT_EQ(PairBytes("again"), before);
-    Succeed({"demo", "again", "--yes"});
+    EXPECT_EQ(PairBytes("card"), before);
 }
 
 } // namespace

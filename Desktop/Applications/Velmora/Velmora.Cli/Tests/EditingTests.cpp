@@ -211,7 +211,7 @@ TEST_F(EditingTest, ADryRunPlansAndChangesNothing)
 
     const RunResult empty = Run({"add-wav", "pair", Corpus("sox-s16-mono-0frame.wav"), "--dry-run"});
     EXPECT_EQ(empty.exitStatus, 1);
-    EXPECT_NE(empty.output.find("does not fit"), std::string::npos) << empty.output;
+    EXPECT_NE(empty.output.find("1 file can be read but not added"), std::string::npos) << empty.output;
     EXPECT_EQ(PairBytes(), before);
 }
 

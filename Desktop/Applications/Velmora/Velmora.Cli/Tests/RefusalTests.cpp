@@ -12,9 +12,7 @@ protected:
     void SetUp() override
     {
         CliTest::SetUp();
-        MakePair({CopyCorpus("sox-s16-mono-48000.wav", "Lead C4.wav"),
-                  CopyCorpus("sox-s16-mono-44100.wav", "Lead C5.wav")},
-                 {"--multisample", "Lead"});
+        MakeLeadPair();
         Succeed({"add-wav", "pair", Corpus("sox-s16-mono-22050.wav")});
     }
 };
@@ -26,22 +24,23 @@ struct Refusal
     std::string errors;
 };
 
+// Each error line names the row, property, file or folder it concerns before the library's own text.
 TEST_F(RefusalTest, ARefusedEditExitsOneWithTheLibrarysMessageAndChangesNothing)
 {
     const Refusal refusals[] = {
         {{"set", "pair", "sample", "0", "Pitch=40000"},
-         "velmora: The parameter is incorrect. (0x80070057)\n"},
+         "velmora: sample 0 Pitch: 40000: The parameter is incorrect. (0x80070057)\n"},
         {{"set", "pair", "index", "0", "1", "TopKey=128"},
-         "velmora: The parameter is incorrect. (0x80070057)\n"},
+         "velmora: multisample 0: zone 1 TopKey: 128: The parameter is incorrect. (0x80070057)\n"},
         // The first assignment is taken, the second refused: nothing is saved.
         {{"set", "pair", "sample", "2", "Name=Changed", "LoopTune=1000"},
-         "velmora: The parameter is incorrect. (0x80070057)\n"},
+         "velmora: sample 2 LoopTune: 1000: The parameter is incorrect. (0x80070057)\n"},
         {{"remove", "pair", "sample", "0"},
          "velmora: This sample is assigned to some multisamples. (0x80004005)\n"},
         // The save's top-key check refuses zones out of order; its message spans two lines.
         {{"set", "pair", "index", "0", "1", "TopKey=10"},
-         "velmora: Multisample: Lead Index top keys are out of order.  All keys must be specified in "
-         "ascending "
+         "velmora: multisample 0 (Lead): zone 1: TopKey 10 (A#-1) does not lie above zone 0's TopKey 66 "
+         "(F#4): Multisample: Lead Index top keys are out of order.  All keys must be specified in ascending "
          "order. (0x80004005)\n"},
         {{"add-wav", "pair", Corpus("hand-no-data.wav")}, ""},
         {{"add-wav", "pair", Corpus("sox-s16-mono-8000.wav"), Corpus("sox-s16-mono-11025.wav"),
@@ -56,8 +55,16 @@ TEST_F(RefusalTest, ARefusedEditExitsOneWithTheLibrarysMessageAndChangesNothing)
         {{"copy", "pair", "index", "0", "1"},
          "velmora: Zone 1 of Lead already reaches G9; lower its top key or use Insert\n"},
         {{"show", "pair", "index", "0", "5"}, "velmora: multisample 0: zone 5 does not exist (0 to 1)\n"},
-        {{"info", "missing"}, "velmora: The system cannot find the file specified. (0x80070002)\n"},
+        {{"info", "missing"}, "velmora: missing: The system cannot find the file specified. (0x80070002)\n"},
+        {{"info", "pair/wav"},
+         "velmora: pair/wav/META.IMG: The system cannot find the file specified. (0x80070002)\n"},
+        {{"export", "pair", "0", "no-folder/out.wav"},
+         "velmora: no-folder/out.wav: The system cannot find the path specified. (0x80070003)\n"},
+        {{"set", "pair", "header", "MakerId=ABCDEFGH", "--unknown-fields"},
+         "velmora: the header MakerId: ABCDEFGH would be stored as ABCD (nothing was changed; --clamp stores "
+         "what the row takes)\n"},
     };
+    fs::create_directories(folder / "pair" / "wav");
     for (const Refusal& refusal : refusals)
     {
         const std::string before = PairBytes();
@@ -88,7 +95,8 @@ TEST_F(RefusalTest, AddWavNamesWhatItCannotAddBeforeAnythingChanges)
     } refusals[] = {
         {"pair",
          {Corpus("sox-s16-mono-8000.wav"), Corpus("sox-f64-mono-44100.wav")},
-         "velmora: sox-f64-mono-44100.wav: Catastrophic failure (0x8000FFFF)\n"},
+         "velmora: sox-f64-mono-44100.wav: Catastrophic failure (0x8000FFFF): 64-bit float samples are not "
+         "supported; 8, 16, 24 and 32-bit PCM and 32-bit float are (nothing was added)\n"},
         {"pair",
          {Corpus("sox-s16-mono-8000.wav"), Corpus("sox-s16-mono-0frame.wav")},
          "velmora: sox-s16-mono-0frame.wav: no sample points\n"},
@@ -113,22 +121,26 @@ TEST_F(RefusalTest, AddWavNamesWhatItCannotAddBeforeAnythingChanges)
     const Json files = Json::parse(plan.output)["Files"];
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0]["ByteCount"], 400);
-    EXPECT_EQ(files[1]["Problem"], "Catastrophic failure (0x8000FFFF)");
+    EXPECT_EQ(files[1]["Problem"],
+              "Catastrophic failure (0x8000FFFF): 64-bit float samples are not supported; "
+              "8, 16, 24 and 32-bit PCM and 32-bit float are");
+    EXPECT_FALSE(files[1]["CanBeRead"]);
+    EXPECT_TRUE(Json::parse(plan.output)["FitsInMemory"]);
 }
 
 TEST_F(RefusalTest, UsageErrorsExitTwo)
 {
     const Refusal usages[] = {
-        {{}, "velmora: A subcommand is required\n"},
         {{"frobnicate"}, "velmora: no command \"frobnicate\" (velmora --help lists them)\n"},
         {{"list", "pair", "bogus"}, "velmora: WHAT: bogus not in {samples,multisamples,indices}\n"},
         {{"list", "pair", "indices"}, "velmora: list indices needs the multisample M\n"},
         {{"set", "pair", "sample", "x", "Pitch=1"}, "velmora: sample: \"x\" is not a number from 0 on\n"},
         {{"set", "pair", "sample", "0", "Bogus=1"}, ""},
         {{"set", "pair", "sample", "0", "Pitch"}, "velmora: \"Pitch\" is not PROP=VALUE\n"},
-        {{"set", "pair", "sample", "0", "Pitch=high"}, "velmora: Pitch: \"high\" is not a whole number\n"},
+        {{"set", "pair", "sample", "0", "Pitch=high"},
+         "velmora: sample 0 Pitch: \"high\" is not a whole number\n"},
         {{"set", "pair", "sample", "0", "Reverse=maybe"},
-         "velmora: Reverse: \"maybe\" is not true or false\n"},
+         "velmora: sample 0 Reverse: \"maybe\" is not true or false\n"},
         {{"set", "pair", "sample", "0", "BufferSize=4"}, "velmora: BufferSize is read-only\n"},
         {{"set", "pair", "sample", "0", "Unknown1=1"}, ""},
         {{"zero-cross", "pair", "0", "Middle", "next"}, ""},
@@ -165,8 +177,8 @@ TEST_F(RefusalTest, UnknownFieldsNeedTheirOption)
     const RunResult shell =
         Run({"shell", "pair"}, "set header Unknown1=3 --unknown-fields\nset index 0 0 Bank=3\nsave\n");
     EXPECT_EQ(shell.exitStatus, 1);
-    EXPECT_EQ(shell.errors,
-              "velmora: Unspecified error (0x80004005)\nvelmora: the script stopped at line 2\n");
+    EXPECT_EQ(shell.errors, "velmora: multisample 0: zone 0 Bank: 3: Unspecified error (0x80004005)\n"
+                            "velmora: the script stopped at line 2\n");
     EXPECT_EQ(PairBytes(), before);
 }
 
@@ -190,6 +202,19 @@ TEST_F(RefusalTest, HelpAndVersionGoToStandardOutput)
     EXPECT_NE(addWav.find("Usage: velmora add-wav "), std::string::npos) << addWav;
     EXPECT_NE(Succeed({"check", "--help"}).find("C4 = key 60"), std::string::npos);
     EXPECT_EQ(Succeed({"--version"}).rfind("velmora ", 0), 0u);
+
+    // Without a command, the commands are listed: on standard output for help, as a usage error otherwise.
+    for (const std::string& listing : {Succeed({"help"}), Run({}).errors})
+    {
+        for (const char* command : {"add-wav", "set", "shell", "demo"})
+        {
+            EXPECT_NE(listing.find("\n  " + std::string(command) + " "), std::string::npos)
+                << command << listing;
+        }
+    }
+    const RunResult bare = Run({});
+    EXPECT_EQ(bare.exitStatus, 2);
+    EXPECT_EQ(bare.errors.rfind("velmora: no command given", 0), 0u) << bare.errors;
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST_F(ShellTest, AFailingLineEndsTheScriptWithNothingSaved)
                                                     "set sample 0 Pitch=99999\n"
                                                     "save\n");
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.errors, "velmora: The parameter is incorrect. (0x80070057)\n"
+    EXPECT_EQ(result.errors, "velmora: sample 0 Pitch: 99999: The parameter is incorrect. (0x80070057)\n"
                              "velmora: the script stopped at line 2\n");
     EXPECT_EQ(PairBytes(), before);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "DataModels/MainDataModel.h"
+#include "DataModels/SignalToNoise.h"
 #include "Orbilex/Audio/StereoSample.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/TextHelpers.h"
@@ -70,19 +71,37 @@ std::int32_t ChooseExportSamplingRate(double samplingRate)
     return choice;
 }
 
-// Scales by the peak so that the loudest value becomes ±1; silence stays silence.
-void Normalize(std::vector<float>& values)
+float PeakOf(const std::vector<float>& values)
 {
     float peak = 0.0f;
     for (const float value : values)
     {
         peak = std::max(peak, std::abs(value));
     }
+    return peak;
+}
+
+// Scales by the peak so that the loudest value becomes ±1; silence stays silence.
+void ScaleByPeak(std::vector<float>& values, float peak)
+{
     if (peak != 0.0f)
     {
         std::transform(values.begin(), values.end(), values.begin(),
                        [peak](float value) { return value / peak; });
     }
+}
+
+void Normalize(std::vector<float>& values)
+{
+    ScaleByPeak(values, PeakOf(values));
+}
+
+// One gain for both sides, the louder side's peak, so that their balance stays.
+void NormalizeLinked(std::vector<float>& left, std::vector<float>& right)
+{
+    const float peak = std::max(PeakOf(left), PeakOf(right));
+    ScaleByPeak(left, peak);
+    ScaleByPeak(right, peak);
 }
 
 } // namespace
@@ -107,6 +126,7 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
     const auto count = static_cast<std::size_t>(frameCount);
 
     const SampleFormat format{pitch, filterCoefficient1, filterCoefficient2};
+    insertedSignalToNoiseRatios.clear();
     switch (Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType()))
     {
     case 1:
@@ -114,6 +134,10 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         std::vector<float> values(count);
         ReadFrames(wave, values);
         std::transform(values.begin(), values.end(), values.begin(), FiniteOrZero);
+        if (isAutoNormalizationEnabled)
+        {
+            Normalize(values);
+        }
         ChangeSamples(
             [&]
             { InsertEncodedSample(values, baseName.substr(0, MonauralNameLength), format, samplePosition); },
@@ -131,6 +155,15 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         std::transform(frames.begin(), frames.end(), left.begin(),
                        [](const StereoSample<float>& frame) { return FiniteOrZero(frame.left); });
         frames = {};
+        if (GetNormalizationMode() == NormalizationMode::Linked)
+        {
+            NormalizeLinked(left, right);
+        }
+        else if (isAutoNormalizationEnabled)
+        {
+            Normalize(left);
+            Normalize(right);
+        }
         const stdext::tstring name = baseName.substr(0, StereoNameLength);
         // The left record stays in the image when the right one does not fit.
         ChangeSamples(
@@ -194,13 +227,12 @@ int MainDataModel::GetSamplingRate(const stdext::tstring& fileName) const
 void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
                                         const SampleFormat& format, int samplePosition)
 {
-    if (isAutoNormalizationEnabled)
-    {
-        Normalize(values);
-    }
     std::vector<std::uint8_t> bytes(values.size());
     sampleImage.EncodeSampleData(format.filterCoefficient1, format.filterCoefficient2, values.begin(),
                                  values.end(), bytes.begin());
+    SignalToNoise signalToNoise(values);
+    sampleImage.DecodeSampleData(format.filterCoefficient1, format.filterCoefficient2, bytes.cbegin(),
+                                 bytes.cend(), signalToNoise.GetWriter());
     const auto n = static_cast<std::uint32_t>(values.size());
     const auto tenth = [n](std::uint32_t k) { return static_cast<std::uint32_t>(std::uint64_t{k} * n / 10); };
     const SampleImage::Sample sample(format.pitch, 0, false, false, false, format.filterCoefficient1,
@@ -208,6 +240,7 @@ void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext
                                      tenth(3), tenth(4), tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n,
                                      name);
     sampleImage.InsertSample(sample, bytes.begin(), bytes.end(), samplePosition);
+    insertedSignalToNoiseRatios.push_back(signalToNoise.GetDecibels());
 }
 
 } // namespace Velmora::Core::DataModels

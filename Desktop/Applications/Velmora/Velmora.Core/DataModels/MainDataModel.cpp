@@ -208,6 +208,29 @@ bool MainDataModel::SetAutoNormalizationEnabled(bool value)
     return true;
 }
 
+NormalizationMode MainDataModel::GetNormalizationMode() const
+{
+    if (!isAutoNormalizationEnabled)
+    {
+        return NormalizationMode::Off;
+    }
+    return areSidesLinked ? NormalizationMode::Linked : NormalizationMode::Separate;
+}
+
+bool MainDataModel::SetNormalizationMode(NormalizationMode value)
+{
+    if (value == GetNormalizationMode())
+    {
+        return false;
+    }
+    isAutoNormalizationEnabled = value != NormalizationMode::Off;
+    if (isAutoNormalizationEnabled)
+    {
+        areSidesLinked = value == NormalizationMode::Linked;
+    }
+    return true;
+}
+
 bool MainDataModel::AreUnknownFieldsEnabled() const
 {
     return !SampleImage::IsValidationCheckEnabled();

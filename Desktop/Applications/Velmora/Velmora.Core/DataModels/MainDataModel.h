@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "DataModels/NormalizationMode.h"
 #include "DataModels/SampleImage.h"
 #include "Orbilex/Core/ComInitializer.h"
 #include "Orbilex/Core/CriticalSection.h"
@@ -75,7 +76,11 @@ public:
     double GetEncodedSampleData(int address) const;
 
     bool IsAutoNormalizationEnabled() const;
+    // Off turns it off; on again, it scales in the mode it had.
     bool SetAutoNormalizationEnabled(bool value);
+    // Separate by default; Off while normalisation is off.
+    NormalizationMode GetNormalizationMode() const;
+    bool SetNormalizationMode(NormalizationMode value);
     // The inverse of the image's class-wide validation flag, so it governs every image.
     bool AreUnknownFieldsEnabled() const;
     bool SetUnknownFieldsEnabled(bool value);
@@ -85,6 +90,9 @@ public:
                       std::int16_t filterCoefficient2, int samplePosition);
     void ExportSample(int sampleId, const stdext::tstring& fileName);
     int GetSamplingRate(const stdext::tstring& fileName) const;
+    // Of the samples the last InsertSample added, left side first: the stored sound's signal-to-noise ratio
+    // against the values it was encoded from, in dB (SignalToNoise).
+    const std::vector<double>& GetInsertedSignalToNoiseRatios() const { return insertedSignalToNoiseRatios; }
 
     // Audio devices and playback.
     int GetAudioOutputDeviceCount() const;
@@ -158,7 +166,7 @@ private:
     void RenderReverse(float* frames, std::uint64_t frameCount, double decrement);
     void EndOrRestart();
 
-    // Normalises the values when the setting asks for it, encodes them and inserts them as a new sample.
+    // Encodes the values and inserts them as a new sample.
     void InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
                              const SampleFormat& format, int samplePosition);
 
@@ -166,6 +174,8 @@ private:
     // goes before the playback state, the decoded values and the image that the render thread reads.
     SampleImage sampleImage;
     bool isAutoNormalizationEnabled = true;
+    bool areSidesLinked = false;
+    std::vector<double> insertedSignalToNoiseRatios;
     int decodedSampleId = -1;
     std::int16_t decodedFilterCoefficient1 = 0;
     std::int16_t decodedFilterCoefficient2 = 0;

@@ -83,6 +83,21 @@ std::optional<int> ParseNoteWithLowestOctave(const stdext::tstring& stem, std::s
     return key;
 }
 
+// A number stands as a key only as a word of its own: after a blank, and before a blank or at the name's
+// end, and not counting a take, a velocity layer or a round robin ("take 2", "v 3", "rr 1").
+bool IsStandingNumber(const stdext::tstring& stem, std::size_t begin, std::size_t end,
+                      std::wstring_view previousToken)
+{
+    const bool isWord = begin > 0 && stem[begin - 1] == L' ' && (end == stem.size() || stem[end] == L' ');
+    std::wstring previous(previousToken);
+    for (wchar_t& character : previous)
+    {
+        character = (character >= L'A' && character <= L'Z') ? static_cast<wchar_t>(character - L'A' + L'a')
+                                                             : character;
+    }
+    return isWord && previous != L"take" && previous != L"v" && previous != L"rr";
+}
+
 } // namespace
 
 std::optional<int> NoteName::Parse(std::wstring_view text)
@@ -113,6 +128,7 @@ std::optional<int> NoteName::FromFileName(const stdext::tstring& path)
     const stdext::tstring stem = stdext::change_file_extension(stdext::extract_file_name(path), L"");
     std::optional<int> lastNote;
     std::optional<int> lastNumber;
+    std::wstring_view previousToken;
     std::size_t position = 0;
     while (position < stem.size())
     {
@@ -135,10 +151,12 @@ std::optional<int> NoteName::FromFileName(const stdext::tstring& path)
         {
             lastNote = plainNote;
         }
-        else if (const auto number = ParseNumber(token))
+        else if (const auto number = ParseNumber(token);
+                 number && IsStandingNumber(stem, position, end, previousToken))
         {
             lastNumber = number;
         }
+        previousToken = token;
         position = end;
     }
     return lastNote ? lastNote : lastNumber;

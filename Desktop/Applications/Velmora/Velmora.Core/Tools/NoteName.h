@@ -24,8 +24,10 @@ public:
     // The key that a file name carries. The name without its folder and last extension is split into
     // tokens at every character other than an ASCII letter, a digit or "#" (a "-1" after a note letter
     // stays with it). A token counts when it is a whole note name, or a bare number from 0 to 127 of at
-    // most three digits. Note names win over numbers, and among tokens of the same kind the last one
-    // wins: "Strings A3 take 2.wav" gives A3, "bass 40.wav" gives 40.
+    // most three digits that stands as a word of its own (after a blank, and before a blank or at the
+    // name's end) and does not follow "take", "v" or "rr". Note names win over numbers, and among tokens
+    // of the same kind the last one wins: "Strings A3 take 2.wav" gives A3, "bass 40.wav" gives 40,
+    // "Snare_02.wav", "Kick-3.wav" and "Pad take 2.wav" give none.
     static std::optional<int> FromFileName(const stdext::tstring& path);
 
     // "C4" for 60, sharps for the black keys: "C#4", "C-1" for 0, "G9" for 127.

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "DataModels/EmphasisFilterDataModel.h"
 #include "DataModels/MainDataModel.h"
+#include "Orbilex/Core/TextHelpers.h"
+#include "Tools/EmphasisStability.h"
+#include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ErrorConversion.h"
 #include "ViewModels/SampleViewModel.h"
@@ -19,6 +23,41 @@ template <class Context> void DescribeWaveFiles(Context& context)
 {
     context.SetDefaultExt(std::wstring(WaveFileExtension));
     context.SetFilter(std::wstring(WaveFileFilter));
+}
+
+// New data must decode: the window offers every pair the record can hold, stable or not.
+void RequireDecodable(const stdext::tstring& fileName, const DataModels::EmphasisFilterDataModel& filter)
+{
+    if (const auto problem =
+            Tools::EmphasisStability::FindProblem(filter.GetCoefficient1(), filter.GetCoefficient2()))
+    {
+        throw Tarvenel::ComponentModel::PresentationException(stdext::extract_file_name(fileName) +
+                                                              L": emphasis " + *problem);
+    }
+}
+
+// What the file's insertion throws names the file first, and what its header shows is wrong after the
+// library's description.
+template <class Insert> void InsertNamingFile(const stdext::tstring& fileName, Insert insert)
+{
+    try
+    {
+        insert();
+    }
+    catch (const Orbilex::Core::ComException& e)
+    {
+        const auto explanation = Tools::WaveFormatExplanation::Explain(fileName);
+        // The system's descriptions end in a line break.
+        stdext::tstring description = e.GetDescription();
+        while (!description.empty() && (description.back() == L'\n' || description.back() == L'\r'))
+        {
+            description.pop_back();
+        }
+        throw Tarvenel::ComponentModel::PresentationComException(
+            stdext::extract_file_name(fileName) + L": " + description +
+                (explanation ? L" (" + *explanation + L")" : L""),
+            e.GetResultCode());
+    }
 }
 
 } // namespace
@@ -86,6 +125,7 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
     context.SetViewModel(window);
     const auto& records = mainDataModel->GetSamples();
     int position = firstPosition.value_or(0);
+    insertedSignalToNoiseRatios.clear();
     for (const stdext::tstring& fileName : fileNames)
     {
         window->SetSamplingRate(mainDataModel->GetSamplingRate(fileName));
@@ -99,13 +139,22 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
                 return;
             }
         }
+        // A refused pair is not offered again.
+        const auto& filter = window->GetEmphasisFilterDataModel();
+        RequireDecodable(fileName, filter);
         emphasisFilterCoefficient1 = window->GetCoefficient1();
         emphasisFilterCoefficient2 = window->GetCoefficient2();
-        const auto& filter = window->GetEmphasisFilterDataModel();
         const auto countBefore = static_cast<int>(records.size());
-        mainDataModel->InsertSample(fileName, filter.GetCoefficient1(), filter.GetCoefficient2(),
-                                    firstPosition ? position : countBefore);
+        InsertNamingFile(fileName,
+                         [&]
+                         {
+                             mainDataModel->InsertSample(fileName, filter.GetCoefficient1(),
+                                                         filter.GetCoefficient2(),
+                                                         firstPosition ? position : countBefore);
+                         });
         position += static_cast<int>(records.size()) - countBefore;
+        const auto& ratios = mainDataModel->GetInsertedSignalToNoiseRatios();
+        insertedSignalToNoiseRatios.insert(insertedSignalToNoiseRatios.end(), ratios.begin(), ratios.end());
     }
 }
 

@@ -110,6 +110,20 @@ void MainWindowViewModel::SetIsAutoNormalizationEnabled(bool value)
     AnnounceIf(mainDataModel->SetAutoNormalizationEnabled(value), L"IsAutoNormalizationEnabled");
 }
 
+DataModels::NormalizationMode MainWindowViewModel::GetNormalizationMode() const
+{
+    return mainDataModel->GetNormalizationMode();
+}
+
+void MainWindowViewModel::SetNormalizationMode(DataModels::NormalizationMode value)
+{
+    if (mainDataModel->SetNormalizationMode(value))
+    {
+        RaisePropertyChanged(L"NormalizationMode");
+        RaisePropertyChanged(L"IsAutoNormalizationEnabled");
+    }
+}
+
 bool MainWindowViewModel::AreUnknownFieldsEnabled() const
 {
     return mainDataModel->AreUnknownFieldsEnabled();

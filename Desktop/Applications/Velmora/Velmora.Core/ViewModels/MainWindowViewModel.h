@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DataModels/NormalizationMode.h"
 #include "DataModels/SampleImage.h"
 #include "Orbilex/Core/tstring.h"
 #include "Tarvenel/Collections/ObservableCollection.h"
@@ -100,6 +101,12 @@ public:
     // Settings, forwarded to the data model; announced when it reports a change.
     bool IsAutoNormalizationEnabled() const;
     void SetIsAutoNormalizationEnabled(bool value);
+    // Announced with IsAutoNormalizationEnabled, which it includes (Off).
+    DataModels::NormalizationMode GetNormalizationMode() const;
+    void SetNormalizationMode(DataModels::NormalizationMode value);
+    // Of the samples the last WAVE insertion added, in their order: the stored sound's signal-to-noise ratio
+    // against the file's values, in dB.
+    const std::vector<double>& GetInsertedSignalToNoiseRatios() const { return insertedSignalToNoiseRatios; }
     bool AreUnknownFieldsEnabled() const;
     void SetAreUnknownFieldsEnabled(bool value);
     bool IsSamplePlaybackEnabled() const;
@@ -404,6 +411,7 @@ private:
     // The coefficients last accepted in the emphasis-filter window while inserting WAVE files.
     double emphasisFilterCoefficient1 = 0.0;
     double emphasisFilterCoefficient2 = 0.0;
+    std::vector<double> insertedSignalToNoiseRatios;
 
     RelayCommand newCommand;
     RelayCommand openCommand;

@@ -25,6 +25,7 @@ namespace
 // SampleDataMode: 0 shows the decoded data, any other value the stored data.
 constexpr int StoredDataMode = 1;
 constexpr int OffsetCount = 8;
+using Core::DataModels::NormalizationMode;
 
 void AddActions(QMenu& menu, const QList<QAction*>& actions)
 {
@@ -164,6 +165,20 @@ void MainWindow::BuildOptionsMenu()
         *menu->addAction(tr("&Normalise added WAVE files")), *viewModelBinding, L"IsAutoNormalizationEnabled",
         [this] { return viewModel.IsAutoNormalizationEnabled(); },
         [this](bool value) { viewModel.SetIsAutoNormalizationEnabled(value); }, errorReporter);
+    new ToggleBinding(
+        *menu->addAction(tr("Keep stereo &balance when normalising")), *viewModelBinding,
+        L"NormalizationMode",
+        [this] { return viewModel.GetNormalizationMode() == NormalizationMode::Linked; },
+        [this](bool value)
+        {
+            // Off stays off; the choice waits for normalisation to be turned on.
+            if (viewModel.IsAutoNormalizationEnabled())
+            {
+                viewModel.SetNormalizationMode(value ? NormalizationMode::Linked
+                                                     : NormalizationMode::Separate);
+            }
+        },
+        errorReporter);
     new ToggleBinding(
         *menu->addAction(tr("&Unknown fields editable")), *viewModelBinding, L"AreUnknownFieldsEnabled",
         [this] { return viewModel.AreUnknownFieldsEnabled(); },

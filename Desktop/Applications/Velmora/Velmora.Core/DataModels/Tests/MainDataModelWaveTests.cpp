@@ -254,6 +254,52 @@ TEST_F(MainDataModelWaveTest, NormalisationScalesEachChannelByItsOwnPeak)
     ExpectStored(4, right, 1.0);
 }
 
+TEST_F(MainDataModelWaveTest, LinkedNormalisationKeepsTheBalanceOfTheSides)
+{
+    // A second of a 440 Hz sine, the right side 2 dB below the left.
+    constexpr double Pi = 3.14159265358979323846;
+    const double rightGain = std::pow(10.0, -2.0 / 20.0);
+    std::vector<float> frames;
+    for (int k = 0; k < 48000; ++k)
+    {
+        const double value = 0.3 * std::sin(2.0 * Pi * 440.0 * k / 48000.0);
+        frames.push_back(static_cast<float>(value));
+        frames.push_back(static_cast<float>(value * rightGain));
+    }
+    const stdext::tstring pad = Write("pad.wav", FloatWaveBytes(2, frames));
+    const auto levelOf = [this](std::size_t sampleId)
+    {
+        const SampleImage::Sample& sample = *model->GetSamples()[sampleId];
+        model->DecodeSampleData(static_cast<int>(sampleId), sample.GetStartAddress(), sample.GetEndAddress());
+        double energy = 0.0;
+        for (std::uint32_t address = sample.GetStartAddress(); address <= sample.GetEndAddress(); ++address)
+        {
+            energy += std::pow(model->GetDecodedSampleData(static_cast<int>(address)), 2.0);
+        }
+        return 10.0 * std::log10(energy);
+    };
+
+    EXPECT_EQ(model->GetNormalizationMode(), NormalizationMode::Separate);
+    ASSERT_TRUE(model->SetNormalizationMode(NormalizationMode::Linked));
+    model->InsertSample(pad, 1000, 0, 0);
+    EXPECT_NEAR(levelOf(0) - levelOf(1), 2.0, 0.1);
+    ASSERT_EQ(model->GetInsertedSignalToNoiseRatios().size(), 2u);
+    for (const double ratio : model->GetInsertedSignalToNoiseRatios())
+    {
+        EXPECT_GT(ratio, 20.0);
+    }
+
+    // Separate scaling brings both sides to full scale; off and on again keeps the mode.
+    ASSERT_TRUE(model->SetNormalizationMode(NormalizationMode::Separate));
+    model->InsertSample(pad, 1000, 0, 2);
+    EXPECT_NEAR(levelOf(2) - levelOf(3), 0.0, 0.1);
+    ASSERT_TRUE(model->SetNormalizationMode(NormalizationMode::Linked));
+    ASSERT_TRUE(model->SetAutoNormalizationEnabled(false));
+    EXPECT_EQ(model->GetNormalizationMode(), NormalizationMode::Off);
+    ASSERT_TRUE(model->SetAutoNormalizationEnabled(true));
+    EXPECT_EQ(model->GetNormalizationMode(), NormalizationMode::Linked);
+}
+
 TEST_F(MainDataModelWaveTest, NormalisationOfARealFileReachesFullScale)
 {
     const std::filesystem::path file = CorpusFile("sox-s16-mono-44100.wav");

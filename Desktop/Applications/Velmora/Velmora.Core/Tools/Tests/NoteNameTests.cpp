@@ -52,8 +52,9 @@ TEST_P(NoteNameFromFileName, FollowsTheTokenRule)
 INSTANTIATE_TEST_SUITE_P(
     FileNames, NoteNameFromFileName,
     testing::Values(NameCase{L"Piano_C4.wav", 60}, NameCase{L"pad-f#3.wav", 54}, NameCase{L"bass 40.wav", 40},
-                    NameCase{L"Horn Eb2.WAV", 39}, NameCase{L"Sub_C-1.wav", 0}, NameCase{L"Sub C-10.wav", 10},
-                    NameCase{L"Lead G9.wav", 127}, NameCase{L"samples/Piano_C4/Kick.wav", std::nullopt},
+                    NameCase{L"Horn Eb2.WAV", 39}, NameCase{L"Sub_C-1.wav", 0},
+                    NameCase{L"Sub C-10.wav", std::nullopt}, NameCase{L"Lead G9.wav", 127},
+                    NameCase{L"samples/Piano_C4/Kick.wav", std::nullopt},
                     NameCase{L"samples\\Strings\\Violin-A3.wav", 57}, NameCase{L"C4 then D4.wav", 62},
                     NameCase{L"Strings A3 take 2.wav", 57}, NameCase{L"Bass 40 41.wav", 41},
                     NameCase{L"Tone 440.wav", std::nullopt}, NameCase{L"Tone 128.wav", std::nullopt},
@@ -61,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{L"Snare 1000.wav", std::nullopt}, NameCase{L"PianoC4.wav", std::nullopt},
                     NameCase{L"Piano_C4", 60}, NameCase{L"a.C4.wav", 60}, NameCase{L"Piano_C4.wav.bak", 60},
                     NameCase{L"Pad A#2 v100.wav", 46}, NameCase{L"", std::nullopt},
-                    NameCase{L"Flûte D5.wav", 74}));
+                    NameCase{L"Flûte D5.wav", 74}, NameCase{L"Snare_02.wav", std::nullopt},
+                    NameCase{L"Kick-3.wav", std::nullopt}, NameCase{L"Pad take 2.wav", std::nullopt},
+                    NameCase{L"Pad Take 2.wav", std::nullopt}, NameCase{L"Hat v 3.wav", std::nullopt},
+                    NameCase{L"Hat rr 1.wav", std::nullopt}, NameCase{L"40 bass.wav", std::nullopt},
+                    NameCase{L"bass 40 soft.wav", 40}, NameCase{L"Kick 3b.wav", std::nullopt}));
 
 TEST(NoteNameFormat, NamesEveryKeyWithSharpsAndRoundTrips)
 {

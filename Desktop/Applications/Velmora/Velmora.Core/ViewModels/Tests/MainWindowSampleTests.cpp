@@ -69,7 +69,7 @@ TEST_F(MainWindowSampleTests, ApplyToAllInsertsTheRemainingFilesWithoutAskingAga
         [&applyToAllShown](ShowEmphasisFilterWindowRequestConfirmation& context)
         {
             applyToAllShown = context.GetViewModel()->GetApplyToAll();
-            context.GetViewModel()->SetCoefficient1(1.0);
+            context.GetViewModel()->SetCoefficient1(0.5);
             context.GetViewModel()->SetApplyToAll(true);
             context.SetConfirmed(true);
         });
@@ -81,9 +81,34 @@ TEST_F(MainWindowSampleTests, ApplyToAllInsertsTheRemainingFilesWithoutAskingAga
               (std::vector<std::wstring>{MonoName, StereoLeftName, StereoRightName, OtherMonoName}));
     for (const auto& record : viewModel.GetMainDataModel().GetSamples())
     {
-        EXPECT_EQ(record->GetFilterCoefficient1(), 16384);
+        EXPECT_EQ(record->GetFilterCoefficient1(), 8192);
     }
     ExpectRowsMatchRecords();
+}
+
+// The window takes any pair the record can hold; new data gets only pairs the decoder can undo, and the
+// refusal names the file and the pair. A 64-bit float file is named with what its header shows.
+TEST_F(MainWindowSampleTests, InsertionRefusesCoefficientsThatCannotDecodeAndNamesTheFile)
+{
+    shell.ChooseFilesToOpen({MonoFile});
+    shell.emphasisFilterWindows.Then(
+        [](ShowEmphasisFilterWindowRequestConfirmation& context)
+        {
+            context.GetViewModel()->SetCoefficient1(1.0);
+            context.SetConfirmed(true);
+        });
+    const ShellError unstable = CatchShellError([&] { Execute(viewModel.GetAppendSampleCommand()); });
+    EXPECT_EQ(unstable.message,
+              L"pywave-s16-mono-32000.wav: emphasis coefficients 1,0: the decoder's recursion "
+              L"is unstable: a pole lies at radius 1, on the unit circle");
+    EXPECT_TRUE(viewModel.GetMainDataModel().GetSamples().empty());
+
+    shell.ChooseFilesToOpen({CopyCorpusFile("sox-f64-mono-44100.wav")});
+    shell.emphasisFilterWindows.Then(AcceptFilter);
+    const ShellError wide = CatchShellError([&] { Execute(viewModel.GetAppendSampleCommand()); });
+    EXPECT_EQ(wide.message, L"sox-f64-mono-44100.wav: Catastrophic failure (64-bit float samples are not "
+                            L"supported; 8, 16, 24 and 32-bit PCM and 32-bit float are)");
+    EXPECT_TRUE(viewModel.GetMainDataModel().GetSamples().empty());
 }
 
 TEST_F(MainWindowSampleTests, CancellingTheFilterWindowAtTheSecondFileKeepsOnlyTheFirst)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Orbilex/Core/tstring.h"
+#include "Tarvenel/ComponentModel/PresentationComException.h"
+
+namespace Velmora::Cli
+{
+
+class Document;
+
+// Puts what an error of opening or saving a pair concerns before the library's description, which names
+// neither the file nor the row: "card/META.IMG: The system cannot find the file specified.", "multisample
+// 0 (Pad): zone 1: TopKey 40 (E2) does not lie above zone 0's TopKey 60 (C4): Multisample: Pad Index top
+// keys are out of order. ...".
+class PairErrorContext
+{
+public:
+    using PresentationComException = Tarvenel::ComponentModel::PresentationComException;
+
+    PairErrorContext() = delete;
+
+    // The folder when it is not there, else the first of its two files that is missing or cannot be read,
+    // else the folder (a pair whose contents the library refused).
+    static PresentationComException ForOpen(const stdext::tstring& folder,
+                                            const PresentationComException& error);
+    // The first zone whose top key does not rise above the zone before it, when there is one; else the
+    // folder saved into.
+    static PresentationComException ForSave(Document& document, const stdext::tstring& folder,
+                                            const PresentationComException& error);
+
+private:
+    static stdext::tstring FindUnreadable(const stdext::tstring& folder);
+    static stdext::tstring FindTopKeyOutOfOrder(Document& document);
+};
+
+} // namespace Velmora::Cli

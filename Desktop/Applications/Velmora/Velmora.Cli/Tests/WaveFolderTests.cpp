@@ -1,0 +1,152 @@
+#include "CliTest.h"
+
+namespace Velmora::Cli::Testing
+{
+namespace
+{
+
+class WaveFolderTest : public CliTest
+{
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        Succeed({"new", "pair"});
+        fs::create_directories(folder / "wavs");
+    }
+
+    // A corpus file in the folder of WAVE files under the name given.
+    void Place(const std::string& corpusName, const std::string& name) const
+    {
+        fs::copy_file(fs::path(VELMORA_WAV_CORPUS_DIR) / corpusName, folder / "wavs" / name);
+    }
+
+    // A copy of a corpus file with a sampler chunk whose unity note is the key.
+    void PlaceWithSamplerChunk(const std::string& corpusName, const std::string& name, int key) const
+    {
+        std::string bytes = ReadFile(fs::path(VELMORA_WAV_CORPUS_DIR) / corpusName);
+        std::string chunk = "smpl" + Word(36) + std::string(12, '\0') +
+                            Word(static_cast<std::uint32_t>(key)) + std::string(20, '\0');
+        bytes += chunk;
+        bytes.replace(4, 4, Word(static_cast<std::uint32_t>(bytes.size() - 8)));
+        WriteFile(folder / "wavs" / name, bytes);
+    }
+
+    static std::string Word(std::uint32_t value)
+    {
+        std::string word(4, '\0');
+        for (int byte = 0; byte < 4; ++byte)
+        {
+            word[byte] = static_cast<char>((value >> (8 * byte)) & 0xFF);
+        }
+        return word;
+    }
+};
+
+TEST_F(WaveFolderTest, LeavesOutHiddenFilesAndAppleDoubleCompanionsAndSaysSo)
+{
+    Place("sox-s16-mono-8000.wav", "Piano C4.wav");
+    Place("sox-s16-mono-8000.wav", ".Piano C5.wav");
+    // What a Mac writes beside each file: its file information, no RIFF header.
+    WriteFile(folder / "wavs" / "._Piano C4.wav",
+              std::string("\0\x05\x16\x07\0\x02\0\0Mac OS X        ", 24) + std::string(4000, 'x'));
+    const RunResult added = Run({"add-wav", "pair", (folder / "wavs").string()});
+    ASSERT_EQ(added.exitStatus, 0) << added.errors;
+    EXPECT_EQ(added.errors,
+              "velmora: left out " + (folder / "wavs" / ".Piano C5.wav").string() +
+                  " (a hidden file)\nvelmora: left out " + (folder / "wavs" / "._Piano C4.wav").string() +
+                  " (an AppleDouble companion, which holds a Mac's file information, not sound)\n");
+    const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0]["Name"], "Piano C4");
+}
+
+TEST_F(WaveFolderTest, NamesEveryFileItCannotReadAndTellsThemFromFilesThatDoNotFit)
+{
+    Place("sox-s16-mono-8000.wav", "a Piano.wav");
+    Place("sox-f64-mono-44100.wav", "b Wide.wav");
+    WriteFile(folder / "wavs" / "c Notes.wav", "not a sound\n");
+    const std::string before = PairBytes();
+    const RunResult refused = Run({"add-wav", "pair", (folder / "wavs").string()});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(
+        refused.errors,
+        "velmora: b Wide.wav: Catastrophic failure (0x8000FFFF): 64-bit float samples are not supported; 8, "
+        "16, 24 and 32-bit PCM and 32-bit float are\n"
+        "velmora: c Notes.wav: Unspecified error (0x80004005): not a WAVE file (it does not begin with a "
+        "RIFF "
+        "WAVE header) (and 1 more above; nothing was added)\n");
+    EXPECT_TRUE(PairBytes() == before);
+
+    const RunResult plan = Run({"add-wav", "pair", (folder / "wavs").string(), "--dry-run"});
+    EXPECT_EQ(plan.exitStatus, 1);
+    EXPECT_NE(plan.output.find("fits in the sample memory; 2 files cannot be read"), std::string::npos)
+        << plan.output;
+    const Json files =
+        Json::parse(Run({"add-wav", "pair", (folder / "wavs").string(), "--dry-run", "--json"}).output);
+    EXPECT_TRUE(files["FitsInMemory"]);
+    EXPECT_FALSE(files["Fits"]);
+    EXPECT_TRUE(files["Files"][0]["CanBeRead"]);
+    EXPECT_FALSE(files["Files"][2]["CanBeRead"]);
+}
+
+TEST_F(WaveFolderTest, ADryRunShowsEachKeyAndWhereItCameFromAndUnkeyedFilesCanBeSkipped)
+{
+    Place("sox-s16-mono-8000.wav", "bass 40.wav");
+    Place("sox-s16-mono-8000.wav", "Pad take 2.wav");
+    PlaceWithSamplerChunk("sox-s16-mono-8000.wav", "Chunk.wav", 64);
+    const std::string wavs = (folder / "wavs").string();
+    const RunResult plan = Run({"add-wav", "pair", wavs, "--multisample", "Bass", "--dry-run", "--json"});
+    const Json files = Json::parse(plan.output)["Files"];
+    ASSERT_EQ(files.size(), 3u) << plan.output;
+    EXPECT_EQ(files[0]["FileName"], wavs + "/Chunk.wav");
+    EXPECT_EQ(files[0]["OriginalKey"], 64);
+    EXPECT_EQ(files[0]["KeySource"], "smpl chunk");
+    // In name order: capitals first.
+    EXPECT_TRUE(files[1]["OriginalKey"].is_null());
+    EXPECT_EQ(files[1]["KeySource"], "none");
+    EXPECT_EQ(files[2]["OriginalKey"], 40);
+    EXPECT_EQ(files[2]["KeySource"], "file name");
+    EXPECT_NE(Run({"add-wav", "pair", wavs, "--multisample", "Bass", "--dry-run"})
+                  .output.find("40 (E2)  file name"),
+              std::string::npos);
+
+    const std::string before = PairBytes();
+    EXPECT_EQ(Run({"add-wav", "pair", wavs, "--multisample", "Bass"}).exitStatus, 1);
+    EXPECT_TRUE(PairBytes() == before);
+    const RunResult skipped = Run({"add-wav", "pair", wavs, "--multisample", "Bass", "--skip-unkeyed"});
+    ASSERT_EQ(skipped.exitStatus, 0) << skipped.errors;
+    EXPECT_EQ(skipped.errors,
+              "velmora: left out " + wavs + "/Pad take 2.wav (no key in its name or its smpl chunk)\n");
+    const Json zones = SucceedJson({"list", "pair", "indices", "0"})["Indices"];
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0]["OriginalKey"], 40);
+    EXPECT_EQ(zones[1]["OriginalKey"], 64);
+    EXPECT_EQ(SucceedJson({"list", "pair", "samples"})["Samples"].size(), 2u);
+}
+
+TEST_F(WaveFolderTest, AddWavTellsTheStoredSoundsSignalToNoiseAndRefusesPairsThatCannotDecode)
+{
+    const std::string file = Corpus("sox-s16-mono-48000.wav");
+    const std::string before = PairBytes();
+    const RunResult refused = Run({"add-wav", "pair", file, "--coefficients", "1.5,0"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.errors,
+              "velmora: --coefficients: coefficients 1.5,0: the decoder's recursion is unstable: a "
+              "pole lies at radius 1.5, outside the unit circle (nothing was changed)\n");
+    EXPECT_TRUE(PairBytes() == before);
+
+    // Without emphasis the companding alone limits the ratio; a strong emphasis lifts the quiet parts
+    // above the companding noise.
+    const Json plain = SucceedJson({"add-wav", "pair", file})["Samples"];
+    const Json emphasised = SucceedJson({"add-wav", "pair", file, "--coefficients", "0.9,0"})["Samples"];
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(emphasised.size(), 1u);
+    EXPECT_GT(plain[0]["SignalToNoise"].get<double>(), 20.0);
+    EXPECT_LT(plain[0]["SignalToNoise"].get<double>(), 60.0);
+    EXPECT_TRUE(emphasised[0]["SignalToNoise"].is_number());
+    EXPECT_NE(Succeed({"add-wav", "pair", file}).find("SNR dB"), std::string::npos);
+}
+
+} // namespace
+} // namespace Velmora::Cli::Testing
