@@ -36,18 +36,15 @@ function(velmora_add_library name)
     target_link_libraries(${name} ${scope} ${ARG_LINKS})
 endfunction()
 
-# velmora_add_tests(NAME DIR dir [LINKS target...] [LABELS label...] [USES_WAV_CORPUS]
-#                   [ONLY_CONFIGURATION configuration])
+# velmora_add_tests(NAME DIR dir [LINKS target...] [LABELS label...] [ONLY_CONFIGURATION configuration])
 # One GoogleTest executable of every .cpp file in DIR, registered with CTest.
-# USES_WAV_CORPUS: its tests open the corpus files, which a file stream holds exclusively, so they never
-# run at the same time as another such test.
 # ONLY_CONFIGURATION: the executable is one CTest test that runs only when ctest is given
 # `-C configuration`, for checks too long for every run.
 function(velmora_add_tests name)
     if(NOT VELMORA_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "USES_WAV_CORPUS" "DIR;ONLY_CONFIGURATION" "LINKS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;ONLY_CONFIGURATION" "LINKS;LABELS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -59,9 +56,6 @@ function(velmora_add_tests name)
         VELMORA_WAV_CORPUS_DIR="${VELMORA_WAV_CORPUS_DIR}"
         VELMORA_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
     set(properties LABELS "${ARG_LABELS}")
-    if(ARG_USES_WAV_CORPUS)
-        list(APPEND properties RESOURCE_LOCK wav-corpus)
-    endif()
     if(ARG_ONLY_CONFIGURATION)
         add_test(NAME ${name} COMMAND ${name} CONFIGURATIONS ${ARG_ONLY_CONFIGURATION})
         set_tests_properties(${name} PROPERTIES ${properties})

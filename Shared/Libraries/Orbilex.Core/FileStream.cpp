@@ -72,15 +72,16 @@ int OpenRetrying(const std::string& nativePath, int flags)
     return descriptor;
 }
 
-// Takes the exclusive lock that stands in for share mode 0, refuses folders as Windows does, and
-// empties a file opened for writing only after the lock is held, so that a refused open never
-// destroys another stream's file. Returns the Win32 code of a failure, 0 on success.
+// Takes the lock that keeps a writer apart from every other opener (readers share theirs), refuses
+// folders as Windows does, and empties a file opened for writing only after the lock is held, so that
+// a refused open never destroys another stream's file. Returns the Win32 code of a failure, 0 on success.
 std::uint32_t PrepareDescriptor(int descriptor, Stream::Mode mode)
 {
+    const int lock = mode == Stream::Mode::Read ? LOCK_SH : LOCK_EX;
     int result = 0;
     do
     {
-        result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+        result = ::flock(descriptor, lock | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0)
     {

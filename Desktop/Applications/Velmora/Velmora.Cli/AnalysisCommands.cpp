@@ -80,6 +80,7 @@ ExitStatus AnalysisCommands::Check()
 {
     std::vector<Finding> findings =
         session.IsShell() ? std::vector<Finding>() : FindLeftovers(Session::ToPath(folder));
+    session.SetLeftoversTold();
     Document* document = nullptr;
     try
     {
@@ -114,11 +115,11 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::FindLeftovers(const std
         return {};
     }
     const Core::Tools::SaveLeftovers leftovers(path);
-    if (leftovers.GetState() == Core::Tools::SaveLeftovers::State::Clean)
+    if (leftovers.IsClean())
     {
         return {};
     }
-    const std::string advice = stdext::to_utf8(leftovers.Describe());
+    const std::string advice = stdext::to_utf8(leftovers.Describe() + L" (velmora recover " + path + L")");
     return {
         {"SaveLeftovers", -1, -1, -1, advice, stdext::to_utf8(leftovers.ListFileNames()) + ": " + advice}};
 }

@@ -7,6 +7,7 @@
 #include "ErrorReport.h"
 #include "ManualPage.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "RecoverCommand.h"
 #include "ShellCommand.h"
 #include "ZshCompletion.h"
 
@@ -54,6 +55,7 @@ CommandLine::CommandLine(Session& session, ShellState* shellState)
         app.set_version_flag("--version", "velmora " VELMORA_VERSION);
         shellCommand = std::make_unique<ShellCommand>(registrar);
         demoCommand = std::make_unique<DemoCommand>(registrar);
+        recoverCommand = std::make_unique<RecoverCommand>(registrar);
         // Hidden: the build writes the manual page and the shell completions with it.
         app.add_option_function<std::string>("--reference",
                                              [this](const std::string& format) { PrintReference(format); })

@@ -23,6 +23,7 @@ namespace Velmora::Cli
 
 class ShellCommand;
 class DemoCommand;
+class RecoverCommand;
 
 // The parser with every command, for the program's arguments or for one line of the shell. It parses, runs
 // the chosen command and reports what ends it: help and the version on standard output, usage errors and
@@ -66,6 +67,7 @@ private:
     std::optional<ShellLineCommands> shellLineCommands;
     std::unique_ptr<ShellCommand> shellCommand;
     std::unique_ptr<DemoCommand> demoCommand;
+    std::unique_ptr<RecoverCommand> recoverCommand;
 };
 
 } // namespace Velmora::Cli

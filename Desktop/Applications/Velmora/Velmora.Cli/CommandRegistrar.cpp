@@ -1,5 +1,7 @@
 #include "CommandRegistrar.h"
 
+#include <algorithm>
+
 namespace Velmora::Cli
 {
 
@@ -24,6 +26,7 @@ void CommandRegistrar::AddFolder(CLI::App* command, std::string& folder)
 
 void CommandRegistrar::AddOutput(CLI::App* command, std::string& outputFolder)
 {
+    writingCommands.push_back(command);
     if (!IsShell())
     {
         command->add_option("--output", outputFolder, "Save the edited pair into this folder instead of DIR");
@@ -41,6 +44,10 @@ ExitStatus CommandRegistrar::RunChosen() const
     {
         if (command->parsed())
         {
+            if (std::find(writingCommands.begin(), writingCommands.end(), command) != writingCommands.end())
+            {
+                session.SetWriting();
+            }
             return action();
         }
     }

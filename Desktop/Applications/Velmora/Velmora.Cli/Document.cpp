@@ -40,23 +40,23 @@ bool IsSameFolder(const stdext::tstring& first, const stdext::tstring& second)
     return isSame || (!second.empty() && first == second);
 }
 
-// The save refuses to start while a backup of an interrupted save is left, as it may be the only good copy of
-// the old pair; the library's "The file exists." would not tell which file or what to do.
+// The save refuses to start while a backup or the record of an interrupted save is left, as they may hold
+// the only good copy of a pair; the library's "The file exists." would not tell which file or what to do.
 void RequireNoBackupsLeft(const stdext::tstring& path)
 {
     const Core::Tools::SaveLeftovers leftovers(path);
     if (leftovers.IsSaveRefused())
     {
         throw CommandError::Failure(L"nothing was saved: an interrupted save left " +
-                                    leftovers.ListFileNames() + L" in " + path + L" (velmora check " + path +
-                                    L" says what to do)");
+                                    leftovers.ListFileNames() + L" in " + path + L" (velmora recover " + path +
+                                    L" puts a matching pair in place)");
     }
 }
 
 } // namespace
 
 Document::Document(const Terminal& terminal, const GlobalOptions& options)
-    : terminal(terminal), viewModel(std::make_unique<MainWindowViewModel>()),
+    : terminal(terminal), lock(terminal), viewModel(std::make_unique<MainWindowViewModel>()),
       interaction(std::make_unique<TerminalInteraction>(*viewModel, terminal, options))
 {
 }
@@ -67,8 +67,9 @@ Document::~Document()
     viewModel->Dispose();
 }
 
-void Document::Open(const stdext::tstring& path)
+void Document::Open(const stdext::tstring& path, PairLock::Mode mode)
 {
+    lock.Take(path, mode);
     interaction->SetFolder(path);
     try
     {
@@ -90,8 +91,21 @@ void Document::WarnOfRepairs() const
     }
 }
 
+std::unique_ptr<PairLock> Document::LockForSaving(const stdext::tstring& path)
+{
+    if (lock.IsOn(path))
+    {
+        lock.Take(path, PairLock::Mode::Exclusive);
+        return nullptr;
+    }
+    auto saveLock = std::make_unique<PairLock>(terminal);
+    saveLock->Take(path, PairLock::Mode::Exclusive);
+    return saveLock;
+}
+
 void Document::Save(const stdext::tstring& path)
 {
+    const std::unique_ptr<PairLock> saveLock = LockForSaving(path);
     RequireNoBackupsLeft(path);
     interaction->SetFolder(path);
     interaction->SetOverwriteExpected(IsSameFolder(path, folder));
@@ -122,6 +136,7 @@ void Document::Save(const stdext::tstring& path)
 
 bool Document::ConfirmClose()
 {
+    const std::unique_ptr<PairLock> saveLock = viewModel->IsModified() ? LockForSaving(folder) : nullptr;
     interaction->SetFolder(folder);
     interaction->SetOverwriteExpected(true);
     Tarvenel::ComponentModel::CancelEventArgs closing;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GlobalOptions.h"
+#include "PairLock.h"
 #include "Orbilex/Core/tstring.h"
 #include "Terminal.h"
 #include "TerminalInteraction.h"
@@ -24,6 +25,9 @@ namespace Velmora::Cli
 // into its own folder, or with SaveAsCommand, whose folder dialog is answered with the folder the command
 // names.
 //
+// The document holds the lock on the folder it opened until it ends; a save into another folder locks that
+// one for the save alone.
+//
 // Lifecycle: the interaction goes before the view model, which is disposed last.
 class Document
 {
@@ -41,8 +45,9 @@ public:
     MainWindowViewModel& GetViewModel() { return *viewModel; }
     TerminalInteraction& GetInteraction() { return *interaction; }
 
-    // Opens the pair and warns on standard error of each repair its load made.
-    void Open(const stdext::tstring& folder);
+    // Locks the folder in the mode (shared for a command that only reads), reads the pair in it, and warns on
+    // standard error of each repair its load made.
+    void Open(const stdext::tstring& folder, PairLock::Mode mode);
     // Writes the pair into the folder; refuses (nothing written) when the overwrite question was answered no,
     // or when the folder holds the pair read with repairs and the command did not say --repair.
     void Save(const stdext::tstring& folder);
@@ -65,8 +70,12 @@ public:
 
 private:
     void WarnOfRepairs() const;
+    // The lock a save into the folder needs: the document's own, made exclusive, when it is on that folder,
+    // else one for the save alone.
+    std::unique_ptr<PairLock> LockForSaving(const stdext::tstring& path);
 
     const Terminal& terminal;
+    PairLock lock;
     std::unique_ptr<MainWindowViewModel> viewModel;
     std::unique_ptr<TerminalInteraction> interaction;
     stdext::tstring folder;

@@ -4,6 +4,7 @@
 
 #include "CommandError.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Tools/SaveLeftovers.h"
 
 namespace Velmora::Cli
 {
@@ -39,7 +40,12 @@ Document& Session::Open(const std::string& folder, bool areUnknownFieldsEnabled)
     }
     if (!IsShell())
     {
-        document.Open(ToPath(folder));
+        const stdext::tstring path = ToPath(folder);
+        document.Open(path, isWriting ? PairLock::Mode::Exclusive : PairLock::Mode::Shared);
+        if (!areLeftoversTold)
+        {
+            WarnOfLeftovers(path);
+        }
     }
     return document;
 }
@@ -82,6 +88,18 @@ void Session::Save(const std::string& outputFolder)
     // A new pair may go into a folder that does not exist yet.
     std::filesystem::create_directories(std::filesystem::u8path(stdext::to_utf8(folder)));
     document.Save(folder);
+}
+
+void Session::WarnOfLeftovers(const stdext::tstring& folder) const
+{
+    const Core::Tools::SaveLeftovers leftovers(folder);
+    if (!leftovers.IsClean())
+    {
+        terminal.GetErrors() << "velmora: warning: an interrupted save left "
+                             << stdext::to_utf8(leftovers.ListFileNames() + L" in " + folder + L": " +
+                                                leftovers.Describe() + L" (velmora recover " + folder + L")")
+                             << '\n';
+    }
 }
 
 Document& Session::RequireDocument()

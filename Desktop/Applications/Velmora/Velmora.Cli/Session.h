@@ -27,12 +27,17 @@ public:
     ~Session();
 
     bool IsShell() const { return shellDocument != nullptr; }
+    // The command saves the pair it opens, so it holds the folder's lock alone from reading to saving.
+    void SetWriting() { isWriting = true; }
+    // The command tells of an interrupted save's leftovers itself, so opening the pair does not warn of them.
+    void SetLeftoversTold() { areLeftoversTold = true; }
     const Terminal& GetTerminal() const { return terminal; }
     GlobalOptions& GetOptions() { return options; }
     Output GetOutput() const { return Output(terminal.GetOutput(), options.json); }
     bool IsProgressShown() const { return terminal.IsErrorInteractive() && !options.quiet; }
 
-    // The document of the folder; in the shell the open one, whatever the folder. With the unknown fields
+    // The document of the folder, locked for the command and with a warning when an interrupted save left files
+    // there; in the shell the open one, whatever the folder. With the unknown fields
     // enabled the validation check is off before the pair is read, so that a pair whose identifiers only that
     // allows opens again; the switch lasts for this command only.
     Document& Open(const std::string& folder, bool areUnknownFieldsEnabled = false);
@@ -49,6 +54,9 @@ public:
     // A folder or file named on the command line, as the library takes paths.
     static stdext::tstring ToPath(const std::string& argument);
 
+    // Warns on standard error when an interrupted save left files in the folder.
+    void WarnOfLeftovers(const stdext::tstring& folder) const;
+
 private:
     Document& RequireDocument();
 
@@ -57,6 +65,8 @@ private:
     Document* shellDocument = nullptr;
     const GlobalOptions* shellOptions = nullptr;
     bool wereUnknownFieldsEnabled = false;
+    bool isWriting = false;
+    bool areLeftoversTold = false;
     std::unique_ptr<Document> ownDocument;
 };
 

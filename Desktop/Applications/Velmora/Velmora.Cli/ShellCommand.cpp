@@ -40,7 +40,10 @@ ExitStatus ShellCommand::Run()
     const Terminal& terminal = session.GetTerminal();
     const bool isScript = !terminal.IsInputInteractive();
     Document document(terminal, session.GetOptions());
-    document.Open(Session::ToPath(folder));
+    const stdext::tstring path = Session::ToPath(folder);
+    // No other program writes the pair while the shell may save it.
+    document.Open(path, PairLock::Mode::Exclusive);
+    session.WarnOfLeftovers(path);
     ShellState state;
     ExitStatus result = ExitStatus::Success;
     for (int lineNumber = 1;; ++lineNumber)

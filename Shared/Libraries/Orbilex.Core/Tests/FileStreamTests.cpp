@@ -170,7 +170,7 @@ TEST_F(FileStreamTest, BackslashesSeparateFolders)
     EXPECT_EQ(TemporaryFolder::ReadFile(folder.PathOf("sub/file.bin")), Bytes({5}));
 }
 
-TEST_F(FileStreamTest, SecondOpenerIsRefusedAndTheFileStaysIntact)
+TEST_F(FileStreamTest, AWriterAndASecondOpenerRefuseEachOtherAndTheFileStaysIntact)
 {
     constexpr std::array modes{Stream::Mode::Read, Stream::Mode::Write, Stream::Mode::ReadWrite};
     const auto original = Bytes({1, 2, 3});
@@ -188,8 +188,10 @@ TEST_F(FileStreamTest, SecondOpenerIsRefusedAndTheFileStaysIntact)
                     holder.Write(original.size(), original.data());
                 }
                 FileStream second;
-                EXPECT_EQ(ResultCodeOf([&] { second.Open(widePath, secondMode); }), SharingViolation);
-                EXPECT_FALSE(second.IsOpen());
+                const bool bothRead = holderMode == Stream::Mode::Read && secondMode == Stream::Mode::Read;
+                EXPECT_EQ(ResultCodeOf([&] { second.Open(widePath, secondMode); }),
+                          bothRead ? S_OK : SharingViolation);
+                EXPECT_EQ(second.IsOpen(), bothRead);
                 EXPECT_EQ(holder.GetSize(), 3);
             }
             EXPECT_EQ(TemporaryFolder::ReadFile(filePath), original);

@@ -16,15 +16,17 @@ using Orbilex::Core::FileSystem;
 using Orbilex::Core::HRESULT_FROM_WIN32;
 namespace Win32Error = Orbilex::Core::Win32Error;
 
-// Clean-up after a failure must not hide the failure itself.
-template <class Action> void IgnoringFailure(Action action) noexcept
+// Clean-up after a failure must not hide the failure itself; false when the action failed.
+template <class Action> bool IgnoringFailure(Action action) noexcept
 {
     try
     {
         action();
+        return true;
     }
     catch (...)
     {
+        return false;
     }
 }
 
@@ -69,25 +71,27 @@ void FileReplacement::Replace()
     replaced = true;
 }
 
-void FileReplacement::Restore() noexcept
+bool FileReplacement::Restore() noexcept
 {
+    bool restored = true;
     if (replaced && backup == Backup::None)
     {
-        IgnoringFailure([this] { FileSystem::RemoveFile(targetPath); });
+        restored = IgnoringFailure([this] { FileSystem::RemoveFile(targetPath); });
     }
     else if (replaced || backup == Backup::Moved)
     {
         // Renaming the backup over the target puts the old file back in one step.
-        IgnoringFailure([this] { FileSystem::Rename(backupPath, targetPath); });
+        restored = IgnoringFailure([this] { FileSystem::Rename(backupPath, targetPath); });
     }
     else if (backup == Backup::Linked)
     {
         // Both names still lead to the old file; only the second one goes.
-        IgnoringFailure([this] { FileSystem::RemoveFile(backupPath); });
+        restored = IgnoringFailure([this] { FileSystem::RemoveFile(backupPath); });
     }
-    IgnoringFailure([this] { FileSystem::RemoveFile(newPath); });
+    restored = IgnoringFailure([this] { FileSystem::RemoveFile(newPath); }) && restored;
     backup = Backup::None;
     replaced = false;
+    return restored;
 }
 
 void FileReplacement::DiscardBackup() noexcept

@@ -21,8 +21,9 @@ public:
     void RequireReplaceable() const;
     void KeepBackup();
     void Replace();
-    // Puts the old file back and removes the new one and the backup; reports nothing.
-    void Restore() noexcept;
+    // Puts the old file back and removes the new one and the backup; reports nothing but whether all
+    // of that was done.
+    bool Restore() noexcept;
     // Removes the backup once the replacement is final; reports nothing, as the new file is in place.
     void DiscardBackup() noexcept;
 

@@ -5,6 +5,10 @@
 #include <utility>
 
 #include "DataModels/FileReplacement.h"
+#include "DataModels/PairPaths.h"
+#include "DataModels/SaveRecord.h"
+#include "Orbilex/Core/ContentHash.h"
+#include "Orbilex/Core/FileIdentity.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/FileSystem.h"
 #include "Orbilex/Core/ThrowHelpers.h"
@@ -25,22 +29,6 @@ constexpr int LoadSampleImageMissingLine = 1398;
 constexpr int LoadBadMakerIdLine = 1408;
 constexpr int LoadBadFormatIdLine = 1409;
 constexpr int LoadBadTrailerLine = 1436;
-
-// Both separators end a folder path; the operating system sees "/" either way.
-stdext::tstring FolderPath(const stdext::tstring& path)
-{
-    stdext::tstring folder = path.empty() ? stdext::tstring(L".") : path;
-    if (folder.back() != L'/' && folder.back() != L'\\')
-    {
-        folder += L'/';
-    }
-    return folder;
-}
-
-stdext::tstring Join(const stdext::tstring& folder, std::wstring_view name)
-{
-    return folder + stdext::tstring(name);
-}
 
 // Fills the list with count records from the front of the bytes that came; the bytes that did not
 // come keep the values of a new record.
@@ -69,12 +57,44 @@ template <class Record> void AppendBytes(std::vector<std::uint8_t>& buffer, cons
     std::memcpy(buffer.data() + size, &record, sizeof(Record));
 }
 
-void WriteFlushed(const stdext::tstring& path, std::size_t size, const void* bytes)
+// Large enough that the pieces cost no more calls than a few, small enough that each is hashed just
+// before it is written, while it is still in the cache.
+constexpr std::size_t WrittenPieceSize = std::size_t{4} << 20;
+
+// Writes and flushes the file and returns the hash of what was written.
+std::uint64_t WriteFlushed(const stdext::tstring& path, std::span<const std::uint8_t> bytes)
 {
     FileStream file(path, Stream::Mode::Write);
-    file.Write(size, bytes);
+    Orbilex::Core::ContentHash hash;
+    while (!bytes.empty())
+    {
+        const std::span<const std::uint8_t> piece = bytes.first(std::min(WrittenPieceSize, bytes.size()));
+        hash.Add(piece);
+        file.Write(piece.size(), piece.data());
+        bytes = bytes.subspan(piece.size());
+    }
     file.Flush();
     file.Close();
+    return hash.GetValue();
+}
+
+SaveRecord::File Recorded(const PairPaths::File& file, std::span<const std::uint8_t> bytes)
+{
+    return {Orbilex::Core::FileIdentity::Of(file.target), static_cast<std::int64_t>(bytes.size()),
+            WriteFlushed(file.newFile, bytes)};
+}
+
+// The removal of the backups and the record is best done: the new pair is in place and flushed, and
+// whatever is left is found and cleared by the next recovery.
+void RemoveIgnoringFailure(const stdext::tstring& path) noexcept
+{
+    try
+    {
+        FileSystem::RemoveFile(path);
+    }
+    catch (...)
+    {
+    }
 }
 
 } // namespace
@@ -108,6 +128,7 @@ void SampleImage::Clear()
 {
     ResetRecords();
     ResetSampleDataFrom(0);
+    pairOnDisk = PairOnDisk();
 }
 
 void SampleImage::Swap(SampleImage& other) noexcept
@@ -118,6 +139,7 @@ void SampleImage::Swap(SampleImage& other) noexcept
     samples.swap(other.samples);
     sampleData.swap(other.sampleData);
     std::swap(actualSampleDataSize, other.actualSampleDataSize);
+    std::swap(pairOnDisk, other.pairOnDisk);
 }
 
 void SampleImage::ResetRecords()
@@ -143,9 +165,9 @@ void SampleImage::ResetSampleDataFrom(std::size_t position)
 
 void SampleImage::Load(const stdext::tstring& path)
 {
-    const stdext::tstring folder = FolderPath(path);
-    const stdext::tstring metaPath = Join(folder, MetaImageFileName);
-    const stdext::tstring samplePath = Join(folder, SampleImageFileName);
+    const PairPaths paths(path);
+    const stdext::tstring& metaPath = paths.GetMetaImage().target;
+    const stdext::tstring& samplePath = paths.GetSampleImage().target;
     if (!FileSystem::IsRegularFile(metaPath))
     {
         _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileNotFound), SourceFileName,
@@ -157,6 +179,8 @@ void SampleImage::Load(const stdext::tstring& path)
                        LoadSampleImageMissingLine);
     }
 
+    // Taken before reading, so that a change while reading counts as a change since.
+    PairOnDisk readFrom = PairOnDisk::In(paths.GetFolder());
     FileStream metaFile(metaPath, Stream::Mode::Read);
     MetaImageHeader loaded;
     std::array<std::uint8_t, sizeof(MetaImageHeader)> headerBytes{};
@@ -194,6 +218,7 @@ void SampleImage::Load(const stdext::tstring& path)
         _ThrowIfFalse(std::equal(Trailer.begin(), Trailer.end(), sampleData->end() - Trailer.size()),
                       SourceFileName, LoadBadTrailerLine);
     }
+    pairOnDisk = std::move(readFrom);
 }
 
 void SampleImage::RequireLoadableCounts(const MetaImageHeader& loaded)
@@ -233,42 +258,56 @@ void SampleImage::LoadSampleData(const stdext::tstring& samplePath)
     sampleFile.Close();
 }
 
-// The order keeps the previous pair recoverable at every step:
-//  1. both targets must be regular files or absent, and no backup of an earlier save may be left;
-//  2. the new files are written under temporary names in the same folder and flushed;
-//  3. each old file gets a second name, the backup (or is renamed to it without links);
-//  4. the new "SAMPLE.IMG" is renamed into place, then the new "META.IMG", and the folder is flushed;
-//  5. the backups are removed.
-// A failure in steps 2 to 4 puts the old files back and removes every file the save made. A crash
-// between the two renames leaves the old pair under the backup names.
+// The order keeps one pair recoverable at every step:
+//  1. both targets must be regular files or absent, and no backup or record of an earlier save may be left;
+//  2. the new files are written under temporary names in the same folder, hashed on the way, and flushed;
+//  3. the record of the save (the old files' identities, the new ones' sizes and hashes) is written and
+//     flushed, and the folder with it;
+//  4. each old file gets a second name, the backup (or is renamed to it without links);
+//  5. the new "SAMPLE.IMG" is renamed into place, then the new "META.IMG", and the folder is flushed;
+//  6. the backups are removed, then the record.
+// A failure in steps 2 to 5 puts the old files back and removes every file the save made. After a crash
+// SaveRecovery finds from the record whether the new pair is complete or the old one is to go back.
 void SampleImage::Save(const stdext::tstring& path) const
 {
-    const stdext::tstring folder = FolderPath(path);
-    FileReplacement meta(Join(folder, MetaImageFileName), Join(folder, MetaImageNewFileName),
-                         Join(folder, MetaImageBackupFileName));
-    FileReplacement sample(Join(folder, SampleImageFileName), Join(folder, SampleImageNewFileName),
-                           Join(folder, SampleImageBackupFileName));
+    const PairPaths paths(path);
+    FileReplacement meta(paths.GetMetaImage().target, paths.GetMetaImage().newFile, paths.GetMetaImage().backup);
+    FileReplacement sample(paths.GetSampleImage().target, paths.GetSampleImage().newFile,
+                           paths.GetSampleImage().backup);
     meta.RequireReplaceable();
     sample.RequireReplaceable();
+    if (!FileSystem::IsAbsent(paths.GetSaveRecord()))
+    {
+        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileExists), SourceFileName, __LINE__);
+    }
     try
     {
         const std::vector<std::uint8_t> metaBytes = GetMetaImageBytes();
-        WriteFlushed(meta.GetNewPath(), metaBytes.size(), metaBytes.data());
-        WriteFlushed(sample.GetNewPath(), sampleData->size(), sampleData->data());
+        const SaveRecord record{{Recorded(paths.GetMetaImage(), metaBytes),
+                                 Recorded(paths.GetSampleImage(), std::span(sampleData->data(), sampleData->size()))}};
+        record.Write(paths.GetSaveRecord());
+        FileSystem::FlushDirectory(paths.GetFolder());
         meta.KeepBackup();
         sample.KeepBackup();
         sample.Replace();
         meta.Replace();
-        FileSystem::FlushDirectory(folder);
+        FileSystem::FlushDirectory(paths.GetFolder());
     }
     catch (...)
     {
-        sample.Restore();
-        meta.Restore();
+        const bool sampleRestored = sample.Restore();
+        const bool metaRestored = meta.Restore();
+        // While a file is not back the record is what tells the recovery which pair to put in place.
+        if (sampleRestored && metaRestored)
+        {
+            RemoveIgnoringFailure(paths.GetSaveRecord());
+        }
         throw;
     }
     meta.DiscardBackup();
     sample.DiscardBackup();
+    RemoveIgnoringFailure(paths.GetSaveRecord());
+    pairOnDisk = PairOnDisk::In(paths.GetFolder());
 }
 
 std::vector<std::uint8_t> SampleImage::GetMetaImageBytes() const

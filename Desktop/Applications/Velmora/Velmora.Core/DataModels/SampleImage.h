@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "DataModels/PairOnDisk.h"
 #include "DataModels/RecordBytes.h"
 #include "DataModels/SampleDataEncoder.h"
 #include "Orbilex/Core/Stream.h"
@@ -95,6 +96,8 @@ public:
     static constexpr std::wstring_view SampleImageNewFileName = L"SAMPLE.IMG.velmora-new";
     static constexpr std::wstring_view MetaImageBackupFileName = L"META.IMG.velmora-backup";
     static constexpr std::wstring_view SampleImageBackupFileName = L"SAMPLE.IMG.velmora-backup";
+    // Says which files make the old and the new pair from before the first rename until the save is done.
+    static constexpr std::wstring_view SaveRecordFileName = L"velmora-save-record";
 
     static constexpr double MuLawParameter = 300.0;
 
@@ -109,8 +112,11 @@ public:
     void Swap(SampleImage& other) noexcept;
     // Replaces the image with the pair in the folder.
     void Load(const stdext::tstring& path);
-    // Writes the pair into the folder; the previous pair survives any failure unchanged.
+    // Writes the pair into the folder; the previous pair survives any failure unchanged, and a crash
+    // leaves files from which SaveRecovery puts the old or the new pair in place.
     void Save(const stdext::tstring& path) const;
+    // The files that the image was last read from or written to, as they stood then.
+    const PairOnDisk& GetPairOnDisk() const { return pairOnDisk; }
 
     MetaImageHeader& GetMetaImageHeader() { return header; }
     const MetaImageHeader& GetMetaImageHeader() const { return header; }
@@ -243,6 +249,8 @@ private:
     std::unique_ptr<SampleData, FreeSampleData> sampleData;
     std::uint32_t actualSampleDataSize = 0;
     std::array<float, 256> linearTable{};
+    // Not the image's content but where it stands on disk, which a save changes.
+    mutable PairOnDisk pairOnDisk;
 };
 
 class SampleImage::Multisample

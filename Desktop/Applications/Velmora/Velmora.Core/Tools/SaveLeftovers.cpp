@@ -1,9 +1,6 @@
 #include "Tools/SaveLeftovers.h"
 
-#include <algorithm>
-#include <string_view>
-
-#include "DataModels/SampleImage.h"
+#include "DataModels/PairPaths.h"
 #include "Orbilex/Core/FileSystem.h"
 
 namespace Velmora::Core::Tools
@@ -11,57 +8,34 @@ namespace Velmora::Core::Tools
 namespace
 {
 
-using DataModels::SampleImage;
+using DataModels::PairPaths;
+using DataModels::SaveRecovery;
 
-stdext::tstring Join(const stdext::tstring& folder, std::wstring_view name)
+stdext::tstring NameOf(const stdext::tstring& path)
 {
-    const bool hasSeparator = !folder.empty() && (folder.back() == L'/' || folder.back() == L'\\');
-    return (folder.empty() ? L"." : folder) + (hasSeparator ? L"" : L"/") + stdext::tstring(name);
+    return path.substr(path.find_last_of(L"/\\") + 1);
 }
-
-stdext::tstring Rename(std::wstring_view from, std::wstring_view to)
-{
-    return L"mv " + stdext::tstring(from) + L" " + stdext::tstring(to);
-}
-
-stdext::tstring Remove(std::wstring_view first, std::wstring_view second)
-{
-    return L"rm -f " + stdext::tstring(first) + L" " + stdext::tstring(second);
-}
-
-const stdext::tstring RestoreBackups =
-    Rename(SampleImage::MetaImageBackupFileName, SampleImage::MetaImageFileName) + L"; " +
-    Rename(SampleImage::SampleImageBackupFileName, SampleImage::SampleImageFileName);
-const stdext::tstring RemoveNewFiles =
-    Remove(SampleImage::MetaImageNewFileName, SampleImage::SampleImageNewFileName);
-const stdext::tstring RemoveBackups =
-    Remove(SampleImage::MetaImageBackupFileName, SampleImage::SampleImageBackupFileName);
 
 } // namespace
 
-SaveLeftovers::SaveLeftovers(const stdext::tstring& folder)
+SaveLeftovers::SaveLeftovers(const stdext::tstring& folder) : recovery(folder)
 {
-    bool hasBackup = false;
-    bool hasNewFile = false;
-    for (const std::wstring_view name :
-         {SampleImage::MetaImageBackupFileName, SampleImage::SampleImageBackupFileName,
-          SampleImage::MetaImageNewFileName, SampleImage::SampleImageNewFileName})
+    const PairPaths paths(folder);
+    for (const PairPaths::File& file : paths.GetFiles())
     {
-        if (Orbilex::Core::FileSystem::IsRegularFile(Join(folder, name)))
+        for (const stdext::tstring* path : {&file.backup, &file.newFile})
         {
-            fileNames.emplace_back(name);
-            const bool isBackup = name.ends_with(L"backup");
-            hasBackup = hasBackup || isBackup;
-            hasNewFile = hasNewFile || !isBackup;
+            if (!Orbilex::Core::FileSystem::IsAbsent(*path))
+            {
+                fileNames.push_back(NameOf(*path));
+                isSaveRefused = isSaveRefused || path == &file.backup;
+            }
         }
     }
-    if (hasBackup)
+    if (!Orbilex::Core::FileSystem::IsAbsent(paths.GetSaveRecord()))
     {
-        state = hasNewFile ? State::Replacing : State::Discarding;
-    }
-    else if (hasNewFile)
-    {
-        state = State::Writing;
+        fileNames.push_back(NameOf(paths.GetSaveRecord()));
+        isSaveRefused = true;
     }
 }
 
@@ -77,23 +51,23 @@ stdext::tstring SaveLeftovers::ListFileNames() const
 
 stdext::tstring SaveLeftovers::Describe() const
 {
-    switch (state)
+    switch (recovery.GetOutcome())
     {
-    case State::Writing:
-        return L"a save stopped while writing the new files; the pair in place is the one from before. "
-               L"Remove the unfinished files: " +
-               RemoveNewFiles;
-    case State::Replacing:
-        return L"a save stopped while putting the new files in place, so \"META.IMG\" and \"SAMPLE.IMG\" may "
-               L"not belong together; the backups hold the pair from before. Restore it: " +
-               RestoreBackups + L"; " + RemoveNewFiles;
-    case State::Discarding:
-        return L"a save put the new pair in place but did not remove the backups of the pair from before; "
-               L"saving again is refused until they are gone. Keep the new pair: " +
-               RemoveBackups + L" (or go back to the pair from before: " + RestoreBackups + L")";
-    default:
-        return {};
+    case SaveRecovery::Outcome::RemovesUnfinishedFiles:
+        return L"a save stopped before it replaced anything; the pair in place is the one from before, and "
+               L"recovering removes the unfinished files";
+    case SaveRecovery::Outcome::KeepsNewPair:
+        return L"a save stopped after the new pair was complete; recovering puts the new pair in place and "
+               L"removes the one from before";
+    case SaveRecovery::Outcome::RestoresOldPair:
+        return L"a save stopped before the new pair was complete, so \"META.IMG\" and \"SAMPLE.IMG\" may not "
+               L"belong together; recovering puts the pair from before back in place";
+    case SaveRecovery::Outcome::CannotTell:
+        return recovery.GetReason() + L"; recovering is refused, and nothing is touched";
+    case SaveRecovery::Outcome::Nothing:
+        break;
     }
+    return {};
 }
 
 } // namespace Velmora::Core::Tools

@@ -6,8 +6,9 @@
 namespace Orbilex::Core
 {
 
-// An unbuffered stream over one file, opened exclusively: while it is open, a second
-// open of the same file fails with the sharing-violation result code (0x80070020).
+// An unbuffered stream over one file. Streams that only read share the file; one that writes has it to
+// itself: while it is open, any second open of the file, and while readers have it, an open for writing,
+// fails with the sharing-violation result code (0x80070020).
 // Paths take "/" or a backslash as separators. A Read or Write of any size (also beyond
 // 4 GiB) goes on across the system's short counts, in pieces of at most 1 GiB per call.
 class FileStream : public Stream

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <map>
 
@@ -20,6 +21,7 @@ struct State
     int failingCall = 0;
     int errorNumber = 0;
     bool hardLinks = true;
+    FileCallFaults::Fault fault = FileCallFaults::Fault::Fails;
     int callCount = 0;
     std::vector<FileCallFaults::Call> calls;
     std::map<int, std::string> openPaths;
@@ -45,7 +47,13 @@ bool Fails(const char* function, std::string path)
     {
         return false;
     }
-    const bool failed = ++state.callCount == state.failingCall;
+    ++state.callCount;
+    const bool reached = state.failingCall > 0 && state.callCount >= state.failingCall;
+    const bool failed = reached && (state.callCount == state.failingCall || state.fault == FileCallFaults::Fault::Stops);
+    if (failed && state.fault == FileCallFaults::Fault::Kills)
+    {
+        ::kill(::getpid(), SIGKILL);
+    }
     state.calls.push_back({function, std::move(path), failed});
     if (failed)
     {
@@ -56,7 +64,7 @@ bool Fails(const char* function, std::string path)
 
 } // namespace
 
-void FileCallFaults::Arm(int failingCall, int errorNumber, bool hardLinks)
+void FileCallFaults::Arm(int failingCall, int errorNumber, bool hardLinks, Fault fault)
 {
     State& state = GetState();
     state = State{};
@@ -64,6 +72,7 @@ void FileCallFaults::Arm(int failingCall, int errorNumber, bool hardLinks)
     state.failingCall = failingCall;
     state.errorNumber = errorNumber;
     state.hardLinks = hardLinks;
+    state.fault = fault;
 }
 
 std::vector<FileCallFaults::Call> FileCallFaults::Disarm()

@@ -24,9 +24,22 @@ public:
         bool failed = false;
     };
 
-    // From now on the call with this number (1 for the first) fails with the error number, and every
-    // link fails with EPERM when the filesystem is to have no hard links; 0 makes no call fail.
-    static void Arm(int failingCall, int errorNumber, bool hardLinks = true);
+    // What happens at the chosen call.
+    enum class Fault
+    {
+        // It fails; the calls after it go through.
+        Fails,
+        // It and every call after it fail, as if the process had stopped there: nothing more reaches the
+        // files, not even the clean-up after the failure.
+        Stops,
+        // The process is killed (SIGKILL) before the call is made.
+        Kills,
+    };
+
+    // From now on the call with this number (1 for the first) meets the fault, failing with the error
+    // number, and every link fails with EPERM when the filesystem is to have no hard links; 0 makes no
+    // call fail.
+    static void Arm(int failingCall, int errorNumber, bool hardLinks = true, Fault fault = Fault::Fails);
     // Stops counting and returns the calls made since Arm.
     static std::vector<Call> Disarm();
 };

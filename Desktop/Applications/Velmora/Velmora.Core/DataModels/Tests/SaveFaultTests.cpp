@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "DataModels/SampleImage.h"
+#include "DataModels/SaveRecovery.h"
 #include "FileCallFaults.h"
 #include "ImageFixture.h"
 #include "Orbilex/Core/ComException.h"
@@ -17,9 +19,11 @@
 #include "TestFolder.h"
 
 // Nothing is lost on save: a save that fails at any one of its file calls leaves the previous pair in the
-// folder byte for byte and no other file, on a filesystem with hard links and on one without; and a save
-// that has returned has flushed both new files before putting them in place and the folder after, so that
-// the new pair is complete even if the process ends right then.
+// folder byte for byte and no other file, on a filesystem with hard links and on one without; a save that
+// stops at any one of its file calls (every call from there on failing, or the process killed) leaves
+// files from which the recovery puts the old or the new pair in place, byte for byte, never a mix; and a
+// save that has returned has flushed both new files before putting them in place and the folder after, so
+// that the new pair is complete even if the process ends right then.
 
 namespace Velmora::Core::DataModels
 {
@@ -57,12 +61,12 @@ const FileCallFaults::Call* FailedCall(const std::vector<FileCallFaults::Call>& 
     return found == calls.end() ? nullptr : &*found;
 }
 
-// The only failures that a save may pass over: removing a backup once the new pair is in place, and
-// closing the folder it has flushed.
+// The only failures that a save may pass over: removing a backup or the save's record once the new pair is
+// in place, and closing the folder it has flushed.
 bool MayBeIgnored(const FileCallFaults::Call& call)
 {
-    const bool backup = call.path.ends_with(".velmora-backup");
-    return (call.function == "unlink" && backup) || (call.function == "close" && call.path.ends_with("/"));
+    const bool leftover = call.path.ends_with(".velmora-backup") || call.path.ends_with("/velmora-save-record");
+    return (call.function == "unlink" && leftover) || (call.function == "close" && call.path.ends_with("/"));
 }
 
 class SaveFaults : public testing::TestWithParam<bool>
@@ -147,15 +151,110 @@ TEST_P(SaveFaults, AFailureAtAnyStepLeavesThePreviousPairAndNoOtherFile)
     EXPECT_GT(failing, 12);
 }
 
+// Recovers the folder that a stopped save left and checks that it holds one whole pair and nothing else;
+// returns whether that is the new pair.
+bool RecoversAWholePair(const TestFolder& root, const std::string& folder, const Pair& oldPair, const Pair& newPair)
+{
+    const SaveRecovery recovery(root.WidePath(folder));
+    EXPECT_NE(recovery.GetOutcome(), SaveRecovery::Outcome::CannotTell) << stdext::to_utf8(recovery.GetReason());
+    recovery.Run();
+    const Pair recovered = Pair::In(root.Path(folder));
+    EXPECT_TRUE(recovered == oldPair || recovered == newPair) << "a mixed pair";
+    EXPECT_EQ(root.Entries(folder), PairOnly);
+    EXPECT_EQ(SaveRecovery(root.WidePath(folder)).GetOutcome(), SaveRecovery::Outcome::Nothing);
+    return recovered == newPair;
+}
+
+TEST_P(SaveFaults, ASaveStoppedAtAnyStepIsRecoveredToTheOldOrTheNewPair)
+{
+    const bool hardLinks = GetParam();
+    bool wasNewPairRecovered = false;
+    for (int stopping = 1;; ++stopping)
+    {
+        const std::string folder = FolderWithTheOldPair(stopping);
+        FileCallFaults::Arm(stopping, EIO, hardLinks, FileCallFaults::Fault::Stops);
+        bool saved = false;
+        try
+        {
+            image.Save(root.WidePath(folder));
+            saved = true;
+        }
+        catch (const Orbilex::Core::ComException&)
+        {
+        }
+        const std::vector<FileCallFaults::Call> calls = FileCallFaults::Disarm();
+        const FileCallFaults::Call* stopped = FailedCall(calls);
+        if (stopped == nullptr)
+        {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(Pair::In(root.Path(folder)), newPair);
+            break;
+        }
+        SCOPED_TRACE("stopped at call " + std::to_string(stopping) + ": " + Describe(*stopped));
+        const bool isNew = RecoversAWholePair(root, folder, oldPair, newPair);
+        // Once the new pair has been recovered, every later stop has it complete as well.
+        EXPECT_TRUE(isNew || !wasNewPairRecovered);
+        wasNewPairRecovered = wasNewPairRecovered || isNew;
+        ASSERT_LT(stopping, 200) << "the save does not come to an end";
+    }
+    EXPECT_TRUE(wasNewPairRecovered);
+}
+
+// As above, with a real process killed before each file call in turn: what is on disk is what the save
+// put there, with no clean-up on the way out.
+TEST_P(SaveFaults, ASaveKilledAtAnyStepIsRecoveredToTheOldOrTheNewPair)
+{
+    const bool hardLinks = GetParam();
+    int recoveredNew = 0;
+    int recoveredOld = 0;
+    for (int killing = 1;; ++killing)
+    {
+        const std::string folder = FolderWithTheOldPair(killing);
+        const stdext::tstring path = root.WidePath(folder);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            FileCallFaults::Arm(killing, 0, hardLinks, FileCallFaults::Fault::Kills);
+            int status = 1;
+            try
+            {
+                image.Save(path);
+                status = 0;
+            }
+            catch (...)
+            {
+            }
+            ::_exit(status);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status))
+        {
+            // The save made fewer calls than the one that was to kill it.
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(Pair::In(root.Path(folder)), newPair);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        SCOPED_TRACE("killed before call " + std::to_string(killing));
+        ++(RecoversAWholePair(root, folder, oldPair, newPair) ? recoveredNew : recoveredOld);
+        ASSERT_LT(killing, 200) << "the save does not come to an end";
+    }
+    EXPECT_GT(recoveredOld, 0);
+    EXPECT_GT(recoveredNew, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Filesystems, SaveFaults, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info)
                          { return info.param ? "WithHardLinks" : "WithoutHardLinks"; });
 
-// The position of the first recorded call of the function on the path, or the number of calls.
+// The position of the first recorded call of the function on the path after the position given, or the
+// number of calls.
 std::size_t PositionOf(const std::vector<FileCallFaults::Call>& calls, const std::string& function,
-                       const std::string& path)
+                       const std::string& path, std::size_t after = 0)
 {
-    const auto found = std::find_if(calls.begin(), calls.end(),
+    const auto found = std::find_if(calls.begin() + static_cast<std::ptrdiff_t>(std::min(after, calls.size())), calls.end(),
                                     [&](const FileCallFaults::Call& call)
                                     { return call.function == function && call.path == path; });
     return static_cast<std::size_t>(found - calls.begin());
@@ -172,8 +271,16 @@ TEST(SaveDurability, BothFilesAreFlushedBeforeTheyReplaceTheOldOnesAndTheFolderA
     const std::vector<FileCallFaults::Call> calls = FileCallFaults::Disarm();
 
     const std::string root = folder.Path().string() + "/";
-    const std::size_t folderFlush = PositionOf(calls, "fsync", root);
+    const std::size_t lastRename = PositionOf(calls, "rename", root + "META.IMG.velmora-new -> " + root + "META.IMG");
+    ASSERT_LT(lastRename, calls.size());
+    const std::size_t folderFlush = PositionOf(calls, "fsync", root, lastRename);
     ASSERT_LT(folderFlush, calls.size());
+    // The record, and the folder with it, reach the device before the first old file gets a second name.
+    const std::size_t recordFlush = PositionOf(calls, "fsync", root + "velmora-save-record");
+    const std::size_t firstLink = PositionOf(calls, "link", root + "META.IMG -> " + root + "META.IMG.velmora-backup");
+    EXPECT_LT(recordFlush, PositionOf(calls, "fsync", root));
+    EXPECT_LT(PositionOf(calls, "fsync", root), firstLink);
+    ASSERT_LT(firstLink, calls.size());
     for (const std::string name : {"META.IMG", "SAMPLE.IMG"})
     {
         SCOPED_TRACE(name);
@@ -181,7 +288,7 @@ TEST(SaveDurability, BothFilesAreFlushedBeforeTheyReplaceTheOldOnesAndTheFolderA
         const std::size_t flush = PositionOf(calls, "fsync", newFile);
         const std::size_t replace = PositionOf(calls, "rename", newFile + " -> " + root + name);
         ASSERT_LT(replace, calls.size());
-        EXPECT_LT(flush, replace);
+        EXPECT_LT(flush, recordFlush);
         EXPECT_LT(replace, folderFlush);
     }
     // After the folder is flushed only the backups go; the new pair is final by then.

@@ -39,32 +39,38 @@ protected:
     fs::path folder;
 };
 
+using Outcome = DataModels::SaveRecovery::Outcome;
+
+// Leftovers that no complete record of a save explains; the walk over a save's crash points covers the rest.
 struct Case
 {
     std::vector<std::string> files;
-    SaveLeftovers::State state;
-    // A word the advice must hold.
-    const wchar_t* advice;
+    Outcome outcome;
+    // A word the description must hold.
+    const wchar_t* description;
     bool isSaveRefused;
 };
 
-TEST_F(SaveLeftoversTest, TellsEachStateOfAnInterruptedSave)
+TEST_F(SaveLeftoversTest, TellsWhatRecoveringFromLeftoversWithoutACompleteRecordDoes)
 {
-    using State = SaveLeftovers::State;
-    const Case cases[] = {
-        {{"META.IMG", "SAMPLE.IMG"}, State::Clean, L"", false},
-        {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-new"},
-         State::Writing,
-         L"rm -f META.IMG.velmora-new",
+    const std::vector<Case> cases{
+        {{"META.IMG", "SAMPLE.IMG"}, Outcome::Nothing, L"", false},
+        {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-new", "SAMPLE.IMG.velmora-new"},
+         Outcome::RemovesUnfinishedFiles,
+         L"removes the unfinished files",
          false},
-        {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-new", "META.IMG.velmora-backup",
-          "SAMPLE.IMG.velmora-backup"},
-         State::Replacing,
-         L"mv META.IMG.velmora-backup META.IMG; mv SAMPLE.IMG.velmora-backup SAMPLE.IMG",
+        // A record cut short by a crash: nothing was renamed yet, but the record still blocks a save.
+        {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-new", "velmora-save-record"},
+         Outcome::RemovesUnfinishedFiles,
+         L"the pair in place is the one from before",
          true},
         {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-backup", "SAMPLE.IMG.velmora-backup"},
-         State::Discarding,
-         L"rm -f META.IMG.velmora-backup SAMPLE.IMG.velmora-backup",
+         Outcome::CannotTell,
+         L"without the record of a save",
+         true},
+        {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-backup", "velmora-save-record"},
+         Outcome::CannotTell,
+         L"the record of the save is damaged",
          true},
     };
     for (const Case& test : cases)
@@ -73,22 +79,25 @@ TEST_F(SaveLeftoversTest, TellsEachStateOfAnInterruptedSave)
         fs::create_directory(folder);
         Create(test.files);
         const SaveLeftovers leftovers = Look();
-        EXPECT_EQ(leftovers.GetState(), test.state) << test.files.size();
-        EXPECT_NE(leftovers.Describe().find(test.advice), std::wstring::npos)
-            << stdext::to_utf8(leftovers.Describe());
-        EXPECT_EQ(leftovers.GetFileNames().size(), test.files.size() - 2);
-        EXPECT_EQ(leftovers.IsSaveRefused(), test.isSaveRefused) << test.files.size();
+        SCOPED_TRACE(stdext::to_utf8(leftovers.ListFileNames()));
+        EXPECT_EQ(leftovers.GetRecovery().GetOutcome(), test.outcome);
+        EXPECT_EQ(leftovers.IsClean(), test.outcome == Outcome::Nothing);
+        EXPECT_NE(leftovers.Describe().find(test.description), stdext::tstring::npos) << leftovers.Describe();
+        EXPECT_EQ(leftovers.IsSaveRefused(), test.isSaveRefused);
     }
-    Create({"META.IMG.velmora-backup", "SAMPLE.IMG.velmora-new"});
-    EXPECT_EQ(Look().ListFileNames(),
-              L"META.IMG.velmora-backup, SAMPLE.IMG.velmora-backup, SAMPLE.IMG.velmora-new");
+}
+
+TEST_F(SaveLeftoversTest, ListsTheFilesLeftBackupsFirstAndTheRecordLast)
+{
+    Create({"velmora-save-record", "SAMPLE.IMG.velmora-new", "META.IMG.velmora-backup"});
+    EXPECT_EQ(Look().ListFileNames(), L"META.IMG.velmora-backup, SAMPLE.IMG.velmora-new, velmora-save-record");
 }
 
 TEST_F(SaveLeftoversTest, AMissingFolderHasNone)
 {
-    EXPECT_EQ(SaveLeftovers(stdext::from_utf8((folder / "absent").string())).GetState(),
-              SaveLeftovers::State::Clean);
-    EXPECT_TRUE(Look().Describe().empty());
+    const SaveLeftovers leftovers(stdext::from_utf8((folder / "absent").string()));
+    EXPECT_TRUE(leftovers.IsClean());
+    EXPECT_EQ(leftovers.GetRecovery().GetOutcome(), Outcome::Nothing);
 }
 
 } // namespace

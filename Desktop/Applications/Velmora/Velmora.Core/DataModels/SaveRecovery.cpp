@@ -1,0 +1,217 @@
+#include "DataModels/SaveRecovery.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Orbilex/Core/ContentHash.h"
+#include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Core/FileSystem.h"
+#include "Orbilex/Core/ThrowHelpers.h"
+
+namespace Velmora::Core::DataModels
+{
+namespace
+{
+
+constexpr std::wstring_view ThisFile = L"SaveRecovery.cpp";
+constexpr std::size_t HashedPieceSize = std::size_t{1} << 20;
+
+using Orbilex::Core::FileIdentity;
+using Orbilex::Core::FileSystem;
+
+bool Exists(const stdext::tstring& path)
+{
+    return !FileSystem::IsAbsent(path);
+}
+
+std::optional<FileIdentity> IdentityOf(const stdext::tstring& path)
+{
+    return FileSystem::IsRegularFile(path) ? FileIdentity::Of(path) : std::nullopt;
+}
+
+std::uint64_t HashOf(const stdext::tstring& path)
+{
+    Orbilex::Core::FileStream file(path, Orbilex::Core::Stream::Mode::Read);
+    Orbilex::Core::ContentHash hash;
+    std::vector<std::uint8_t> piece(HashedPieceSize);
+    for (std::uint64_t count = 0; (count = file.Read(piece.size(), piece.data())) > 0;)
+    {
+        hash.Add(std::span(piece.data(), static_cast<std::size_t>(count)));
+    }
+    return hash.GetValue();
+}
+
+bool HoldsNewFile(const stdext::tstring& path, const SaveRecord::File& file)
+{
+    const std::optional<FileIdentity> identity = IdentityOf(path);
+    return identity && identity->size == file.newSize && HashOf(path) == file.newHash;
+}
+
+} // namespace
+
+SaveRecovery::SaveRecovery(const stdext::tstring& folder) : paths(folder)
+{
+    Plan();
+}
+
+void SaveRecovery::Plan()
+{
+    const auto& files = paths.GetFiles();
+    const bool hasBackup =
+        std::any_of(files.begin(), files.end(), [](const auto& file) { return Exists(file.backup); });
+    const bool hasNewFile =
+        std::any_of(files.begin(), files.end(), [](const auto& file) { return Exists(file.newFile); });
+    if (!Exists(paths.GetSaveRecord()))
+    {
+        if (hasBackup)
+        {
+            CannotTell(L"backups are there without the record of a save, so which files belong together "
+                       L"cannot be told");
+            return;
+        }
+        outcome = hasNewFile ? Outcome::RemovesUnfinishedFiles : Outcome::Nothing;
+        return;
+    }
+    record = SaveRecord::Read(paths.GetSaveRecord());
+    if (!record)
+    {
+        // A record is complete before the save renames anything, so a cut one means the pair in place
+        // was never touched; with backups beside it, it was damaged afterwards.
+        if (hasBackup)
+        {
+            CannotTell(L"the record of the save is damaged");
+            return;
+        }
+        outcome = Outcome::RemovesUnfinishedFiles;
+        return;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        newFiles[i] = FindNewFile(files[i], record->files[i]);
+    }
+    if (std::all_of(newFiles.begin(), newFiles.end(), [](Location where) { return where != Location::None; }))
+    {
+        outcome = Outcome::KeepsNewPair;
+        return;
+    }
+    PlanOldPair();
+}
+
+void SaveRecovery::PlanOldPair()
+{
+    const auto& files = paths.GetFiles();
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        if (!HasOldFile(files[i], record->files[i], newFiles[i]))
+        {
+            CannotTell(L"neither the new nor the old " + files[i].name + L" is complete");
+            return;
+        }
+    }
+    outcome = Outcome::RestoresOldPair;
+}
+
+SaveRecovery::Location SaveRecovery::FindNewFile(const PairPaths::File& file,
+                                                  const SaveRecord::File& recorded) const
+{
+    if (HoldsNewFile(file.target, recorded))
+    {
+        return Location::InPlace;
+    }
+    return HoldsNewFile(file.newFile, recorded) ? Location::UnderNewName : Location::None;
+}
+
+// The old file is under the backup name once the save has made one, else still in place. The size and
+// the modification time tell it; a rename keeps both, on every filesystem.
+bool SaveRecovery::HasOldFile(const PairPaths::File& file, const SaveRecord::File& recorded,
+                              Location newFile) const
+{
+    if (!recorded.old)
+    {
+        // The folder had no such file: what stands in place can only be the new one, which goes.
+        return !Exists(file.target) || newFile == Location::InPlace;
+    }
+    const std::optional<FileIdentity> found = IdentityOf(Exists(file.backup) ? file.backup : file.target);
+    return found && found->size == recorded.old->size && found->modified == recorded.old->modified;
+}
+
+void SaveRecovery::CannotTell(stdext::tstring why)
+{
+    outcome = Outcome::CannotTell;
+    reason = std::move(why);
+}
+
+void SaveRecovery::Run() const
+{
+    switch (outcome)
+    {
+    case Outcome::Nothing:
+        return;
+    case Outcome::CannotTell:
+        _ThrowIfFailed(Orbilex::Core::HRESULT_FROM_WIN32(Orbilex::Core::Win32Error::AccessDenied), ThisFile,
+                       __LINE__);
+        return;
+    case Outcome::KeepsNewPair:
+        KeepNewPair();
+        break;
+    case Outcome::RestoresOldPair:
+        RestoreOldPair();
+        break;
+    case Outcome::RemovesUnfinishedFiles:
+        break;
+    }
+    RemoveLeftovers();
+}
+
+void SaveRecovery::KeepNewPair() const
+{
+    const auto& files = paths.GetFiles();
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        if (newFiles[i] == Location::UnderNewName)
+        {
+            FileSystem::Rename(files[i].newFile, files[i].target);
+        }
+    }
+    FileSystem::FlushDirectory(paths.GetFolder());
+}
+
+void SaveRecovery::RestoreOldPair() const
+{
+    const auto& files = paths.GetFiles();
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        const PairPaths::File& file = files[i];
+        const std::optional<FileIdentity> backup = IdentityOf(file.backup);
+        const std::optional<FileIdentity> target = IdentityOf(file.target);
+        if (backup && target && backup->IsSameFileAs(*target))
+        {
+            // A rename onto another name of the same file does nothing, so the second name goes instead.
+            FileSystem::RemoveFile(file.backup);
+        }
+        else if (backup)
+        {
+            FileSystem::Rename(file.backup, file.target);
+        }
+        else if (!record->files[i].old)
+        {
+            FileSystem::RemoveFile(file.target);
+        }
+    }
+    FileSystem::FlushDirectory(paths.GetFolder());
+}
+
+// The record goes last: until then a second run finds the same answer.
+void SaveRecovery::RemoveLeftovers() const
+{
+    for (const PairPaths::File& file : paths.GetFiles())
+    {
+        FileSystem::RemoveFile(file.newFile);
+        FileSystem::RemoveFile(file.backup);
+    }
+    FileSystem::FlushDirectory(paths.GetFolder());
+    FileSystem::RemoveFile(paths.GetSaveRecord());
+    FileSystem::FlushDirectory(paths.GetFolder());
+}
+
+} // namespace Velmora::Core::DataModels
