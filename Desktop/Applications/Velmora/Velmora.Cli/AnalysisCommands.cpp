@@ -5,6 +5,7 @@
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
+#include "RecoverCommand.h"
 #include "Tools/KeyMapLint.h"
 #include "Tools/SaveLeftovers.h"
 #include "Tools/WhereUsed.h"
@@ -119,7 +120,7 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::FindLeftovers(const std
     {
         return {};
     }
-    const std::string advice = stdext::to_utf8(leftovers.Describe() + L" (velmora recover " + path + L")");
+    const std::string advice = stdext::to_utf8(leftovers.Describe() + RecoverCommand::Advice(leftovers, path));
     return {
         {"SaveLeftovers", -1, -1, -1, advice, stdext::to_utf8(leftovers.ListFileNames()) + ": " + advice}};
 }

@@ -8,6 +8,7 @@
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PairErrorContext.h"
+#include "RecoverCommand.h"
 #include "Tools/SaveLeftovers.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
@@ -48,8 +49,8 @@ void RequireNoBackupsLeft(const stdext::tstring& path)
     if (leftovers.IsSaveRefused())
     {
         throw CommandError::Failure(L"nothing was saved: an interrupted save left " +
-                                    leftovers.ListFileNames() + L" in " + path + L" (velmora recover " + path +
-                                    L" puts a matching pair in place)");
+                                    leftovers.ListFileNames() + L" in " + path + L": " + leftovers.Describe() +
+                                    RecoverCommand::Advice(leftovers, path));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "CommandError.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PairLock.h"
-#include "Tools/SaveLeftovers.h"
 
 namespace Velmora::Cli
 {
@@ -36,6 +35,13 @@ RecoverCommand::RecoverCommand(CommandRegistrar& registrar) : session(registrar.
         [this] { return Run(); });
     registrar.AddFolder(recover, folder);
     registrar.AddJson(recover);
+}
+
+std::wstring RecoverCommand::Advice(const Core::Tools::SaveLeftovers& leftovers, const stdext::tstring& folder)
+{
+    return leftovers.GetRecovery().GetOutcome() == Outcome::CannotTell
+               ? std::wstring()
+               : L" (velmora recover " + folder + L" puts a matching pair in place)";
 }
 
 ExitStatus RecoverCommand::Run()

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CommandRegistrar.h"
+#include "Tools/SaveLeftovers.h"
 
 namespace Velmora::Cli
 {
@@ -14,6 +15,10 @@ class RecoverCommand
 {
 public:
     explicit RecoverCommand(CommandRegistrar& registrar);
+
+    // What to do about the leftovers in the folder, in brackets after a message about them; empty when the
+    // recovery would refuse them.
+    static std::wstring Advice(const Core::Tools::SaveLeftovers& leftovers, const stdext::tstring& folder);
 
 private:
     ExitStatus Run();

@@ -4,7 +4,7 @@
 
 #include "CommandError.h"
 #include "Orbilex/Core/TextHelpers.h"
-#include "Tools/SaveLeftovers.h"
+#include "RecoverCommand.h"
 
 namespace Velmora::Cli
 {
@@ -42,7 +42,8 @@ Document& Session::Open(const std::string& folder, bool areUnknownFieldsEnabled)
     {
         const stdext::tstring path = ToPath(folder);
         document.Open(path, isWriting ? PairLock::Mode::Exclusive : PairLock::Mode::Shared);
-        if (!areLeftoversTold)
+        // A save refuses leftovers with a message of its own.
+        if (!areLeftoversTold && !isWriting)
         {
             WarnOfLeftovers(path);
         }
@@ -97,7 +98,7 @@ void Session::WarnOfLeftovers(const stdext::tstring& folder) const
     {
         terminal.GetErrors() << "velmora: warning: an interrupted save left "
                              << stdext::to_utf8(leftovers.ListFileNames() + L" in " + folder + L": " +
-                                                leftovers.Describe() + L" (velmora recover " + folder + L")")
+                                                leftovers.Describe() + RecoverCommand::Advice(leftovers, folder))
                              << '\n';
     }
 }

@@ -157,19 +157,38 @@ TEST_F(EditingTest, CheckTellsHowToRecoverFromAnInterruptedSave)
 {
     MakePair({CopyCorpus(Mono48000, "One C4.wav")}, {"--multisample", "One"});
     EXPECT_EQ(Run({"check", "pair"}).exitStatus, 0);
-    fs::copy_file(folder / "pair" / "META.IMG", folder / "pair" / "META.IMG.velmora-backup");
-    fs::copy_file(folder / "pair" / "SAMPLE.IMG", folder / "pair" / "SAMPLE.IMG.velmora-backup");
+    const std::string before = PairBytes();
+    // Unfinished new files only: the pair in place is untouched, and recover removes them.
+    fs::copy_file(folder / "pair" / "META.IMG", folder / "pair" / "META.IMG.velmora-new");
     const RunResult check = Run({"check", "pair"});
     EXPECT_EQ(check.exitStatus, 3);
-    EXPECT_NE(check.output.find("rm -f META.IMG.velmora-backup SAMPLE.IMG.velmora-backup"), std::string::npos)
+    EXPECT_NE(check.output.find("META.IMG.velmora-new: a save stopped before it replaced anything"),
+              std::string::npos)
         << check.output;
-    // A save is refused while the backups may be the only good copy of the old pair.
-    const std::string before = PairBytes();
+    EXPECT_NE(check.output.find("(velmora recover pair puts a matching pair in place)"), std::string::npos);
+    EXPECT_EQ(Run({"recover", "pair"}).output,
+              "the pair in place is the one from before the save; removed META.IMG.velmora-new\n");
+    EXPECT_EQ(PairBytes(), before);
+    EXPECT_EQ(Run({"check", "pair"}).exitStatus, 0);
+
+    // Backups without the record of a save cannot tell which files belong together: recover refuses to
+    // choose, and a save is refused while they may be the only good copy of a pair.
+    fs::copy_file(folder / "pair" / "META.IMG", folder / "pair" / "META.IMG.velmora-backup");
+    fs::copy_file(folder / "pair" / "SAMPLE.IMG", folder / "pair" / "SAMPLE.IMG.velmora-backup");
+    EXPECT_NE(Run({"check", "pair"}).output.find("without the record of a save"), std::string::npos);
+    const RunResult recover = Run({"recover", "pair"});
+    EXPECT_EQ(recover.exitStatus, 1);
+    EXPECT_NE(recover.errors.find("nothing was recovered in pair"), std::string::npos) << recover.errors;
     const RunResult save = Run({"set", "pair", "sample", "0", "Name=Blocked"});
     EXPECT_EQ(save.exitStatus, 1);
-    EXPECT_EQ(save.errors, "velmora: nothing was saved: an interrupted save left META.IMG.velmora-backup, "
-                           "SAMPLE.IMG.velmora-backup in pair (velmora check pair says what to do)\n");
+    EXPECT_EQ(save.errors.rfind("velmora: nothing was saved: an interrupted save left META.IMG.velmora-backup, "
+                                "SAMPLE.IMG.velmora-backup in pair: backups are there without the record",
+                                0),
+              0u)
+        << save.errors;
     EXPECT_EQ(PairBytes(), before);
+    EXPECT_NE(Run({"list", "pair", "samples"}).errors.find("velmora: warning: an interrupted save left"),
+              std::string::npos);
 }
 
 TEST_F(EditingTest, CheckTellsOfAFileCutShort)

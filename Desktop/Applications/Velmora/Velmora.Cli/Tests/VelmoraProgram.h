@@ -50,27 +50,48 @@ public:
     // An empty value removes the variable.
     void SetEnvironment(const std::string& name, const std::string& value) { environment[name] = value; }
 
+    // A run that goes on beside the test until Finish.
+    struct Started
+    {
+        pid_t processId = -1;
+        std::filesystem::path inputPath;
+        std::filesystem::path outputPath;
+        std::filesystem::path errorsPath;
+    };
+
     RunResult Run(const std::vector<std::string>& arguments, const std::string& input = {}) const
     {
-        const auto inputPath = workingFolder / ".velmora-test-input";
-        const auto outputPath = workingFolder / ".velmora-test-output";
-        const auto errorsPath = workingFolder / ".velmora-test-errors";
-        WriteFile(inputPath, input);
+        return Finish(Start(arguments, input));
+    }
+
+    // Starts the program without waiting for it, so that several run at the same time.
+    Started Start(const std::vector<std::string>& arguments, const std::string& input = {}) const
+    {
+        const std::string prefix = ".velmora-test-" + std::to_string(startedCount++);
+        Started started{-1, workingFolder / (prefix + "-input"), workingFolder / (prefix + "-output"),
+                        workingFolder / (prefix + "-errors")};
+        WriteFile(started.inputPath, input);
         std::vector<std::string> environmentText = MakeEnvironment();
-        const pid_t child = ::fork();
-        if (child == 0)
+        started.processId = ::fork();
+        if (started.processId == 0)
         {
-            RunChild(arguments, environmentText, inputPath, outputPath, errorsPath);
+            RunChild(arguments, environmentText, started.inputPath, started.outputPath, started.errorsPath);
         }
+        return started;
+    }
+
+    // Waits for a started run to end; a run ended by a signal has the status 128 + the signal.
+    RunResult Finish(const Started& started) const
+    {
         int status = 0;
-        ::waitpid(child, &status, 0);
+        ::waitpid(started.processId, &status, 0);
         RunResult result;
         result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.output = ReadFile(outputPath);
-        result.errors = ReadFile(errorsPath);
-        std::filesystem::remove(inputPath);
-        std::filesystem::remove(outputPath);
-        std::filesystem::remove(errorsPath);
+        result.output = ReadFile(started.outputPath);
+        result.errors = ReadFile(started.errorsPath);
+        std::filesystem::remove(started.inputPath);
+        std::filesystem::remove(started.outputPath);
+        std::filesystem::remove(started.errorsPath);
         return result;
     }
 
@@ -145,6 +166,7 @@ private:
     }
 
     std::filesystem::path workingFolder;
+    mutable int startedCount = 0;
     std::map<std::string, std::string> environment;
 };
 
