@@ -98,6 +98,11 @@ std::optional<SaveRecord> SaveRecord::Read(const stdext::tstring& path)
         FileStream file(path, Stream::Mode::Read);
         text.resize(file.Read(text.size(), text.data()));
     }
+    // The line break after the last line is written last.
+    if (!text.ends_with("\n" + std::string(LastLine) + "\n"))
+    {
+        return std::nullopt;
+    }
     std::istringstream lines(text);
     std::string line;
     if (!std::getline(lines, line) || line != FirstLine)

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "DataModels/SaveRecord.h"
+#include "TestFolder.h"
+
+namespace Velmora::Core::DataModels
+{
+namespace
+{
+
+using Testing::TestFolder;
+
+SaveRecord ARecord()
+{
+    SaveRecord record;
+    record.files[0] = {Orbilex::Core::FileIdentity{64769, 1234567, 284, 1'766'700'000'123'456'789}, 392,
+                       0xFEDCBA9876543210u};
+    // A folder that had no "SAMPLE.IMG".
+    record.files[1] = {std::nullopt, 16'777'216, 0x1u};
+    return record;
+}
+
+TEST(SaveRecord, ReadsBackWhatWasWritten)
+{
+    TestFolder folder;
+    const SaveRecord record = ARecord();
+    record.Write(folder.WidePath("record"));
+    EXPECT_EQ(SaveRecord::Read(folder.WidePath("record")), record);
+}
+
+// A crash while the record is written leaves it cut anywhere; no cut may read as a record.
+TEST(SaveRecord, ARecordCutAnywhereOrWithAnythingAddedIsNone)
+{
+    TestFolder folder;
+    ARecord().Write(folder.WidePath("record"));
+    const std::vector<std::uint8_t> whole = TestFolder::ReadBytes(folder.Path("record"));
+    for (std::size_t size = 0; size < whole.size(); ++size)
+    {
+        TestFolder::WriteBytes(folder.Path("cut"), {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)});
+        EXPECT_FALSE(SaveRecord::Read(folder.WidePath("cut")).has_value()) << size << " bytes";
+    }
+    std::vector<std::uint8_t> longer = whole;
+    longer.push_back('x');
+    TestFolder::WriteBytes(folder.Path("longer"), longer);
+    EXPECT_FALSE(SaveRecord::Read(folder.WidePath("longer")).has_value());
+}
+
+} // namespace
+} // namespace Velmora::Core::DataModels
