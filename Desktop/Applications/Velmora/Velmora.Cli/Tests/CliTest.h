@@ -51,7 +51,7 @@ protected:
         return Json::parse(Succeed(arguments));
     }
 
-    // A copy of a corpus file in the test's folder: files are opened exclusively, and tests run side by side.
+    // A copy of a corpus file in the test's folder, where the test may change or remove it.
     std::string Corpus(const std::string& name) const
     {
         const fs::path copy = folder / "corpus" / name;

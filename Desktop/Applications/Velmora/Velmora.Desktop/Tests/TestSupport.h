@@ -27,8 +27,8 @@ class MainWindow;
 namespace Velmora::Desktop::Testing
 {
 
-// A corpus WAVE file copied into folder under newName (its own name when empty). The library opens a file
-// exclusively, so tests read copies and never lock another test out of the corpus.
+// A corpus WAVE file copied into folder under newName (its own name when empty), where the test may change or
+// remove it.
 QString CopyCorpusFile(const QString& name, const QString& folder, const QString& newName = {});
 
 // Writes a pair into folder: one sample per length, named "Sample k", holding a sine of 64 points per

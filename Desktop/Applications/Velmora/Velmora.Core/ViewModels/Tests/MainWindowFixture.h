@@ -208,8 +208,8 @@ protected:
         return name;
     }
 
-    // A copy of a WAVE file of the corpus, which other tools wrote. Files are opened for exclusive use, so a
-    // test that ran beside another process reading the corpus would fail to open them there.
+    // A copy of a WAVE file of the corpus, which other tools wrote, in the test's own folder, where the test
+    // may change or remove it.
     std::wstring CopyCorpusFile(const std::string& name) const
     {
         std::filesystem::copy_file(std::filesystem::path(VELMORA_WAV_CORPUS_DIR) / name, folder.Path(name));
