@@ -86,7 +86,8 @@ std::uint64_t ContentHash::GetValue() const
     std::size_t position = 0;
     for (; position + sizeof(std::uint64_t) <= pendingSize; position += sizeof(std::uint64_t))
     {
-        value = std::rotl(value ^ Round(0, WordAt(pending.data() + position)), 27) * Multiplier + ThirdMultiplier;
+        value =
+            std::rotl(value ^ Round(0, WordAt(pending.data() + position)), 27) * Multiplier + ThirdMultiplier;
     }
     for (; position < pendingSize; ++position)
     {

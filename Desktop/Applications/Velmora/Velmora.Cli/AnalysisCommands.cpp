@@ -120,7 +120,8 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::FindLeftovers(const std
     {
         return {};
     }
-    const std::string advice = stdext::to_utf8(leftovers.Describe() + RecoverCommand::Advice(leftovers, path));
+    const std::string advice =
+        stdext::to_utf8(leftovers.Describe() + RecoverCommand::Advice(leftovers, path));
     return {
         {"SaveLeftovers", -1, -1, -1, advice, stdext::to_utf8(leftovers.ListFileNames()) + ": " + advice}};
 }

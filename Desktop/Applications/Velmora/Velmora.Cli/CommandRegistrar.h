@@ -28,8 +28,8 @@ public:
     CLI::App* Add(const std::string& name, const std::string& description, Action action);
     // The pair's folder, DIR, as the first argument; none in the shell.
     void AddFolder(CLI::App* command, std::string& folder);
-    // --output DIR2: save the edited pair elsewhere; none in the shell, where save takes the folder. A command
-    // with it saves, so it locks its pair for writing.
+    // --output DIR2: save the edited pair elsewhere; none in the shell, where save takes the folder. A
+    // command with it saves, so it locks its pair for writing.
     void AddOutput(CLI::App* command, std::string& outputFolder);
     void AddJson(CLI::App* command);
 

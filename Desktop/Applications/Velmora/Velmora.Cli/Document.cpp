@@ -49,8 +49,8 @@ void RequireNoBackupsLeft(const stdext::tstring& path)
     if (leftovers.IsSaveRefused())
     {
         throw CommandError::Failure(L"nothing was saved: an interrupted save left " +
-                                    leftovers.ListFileNames() + L" in " + path + L": " + leftovers.Describe() +
-                                    RecoverCommand::Advice(leftovers, path));
+                                    leftovers.ListFileNames() + L" in " + path + L": " +
+                                    leftovers.Describe() + RecoverCommand::Advice(leftovers, path));
     }
 }
 
@@ -124,8 +124,9 @@ void Document::Save(const stdext::tstring& path)
     }
     if (interaction->WasRepairedSaveDeclined())
     {
-        throw CommandError::Failure(L"nothing was saved: the pair in " + path +
-                                    L" was read with repairs (the warnings name them); --repair saves over it");
+        throw CommandError::Failure(
+            L"nothing was saved: the pair in " + path +
+            L" was read with repairs (the warnings name them); --repair saves over it");
     }
     if (interaction->WasOverwriteDeclined())
     {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "GlobalOptions.h"
-#include "PairLock.h"
 #include "Orbilex/Core/tstring.h"
+#include "PairLock.h"
 #include "Terminal.h"
 #include "TerminalInteraction.h"
 #include "ViewModels/MainWindowViewModel.h"

@@ -37,7 +37,8 @@ RecoverCommand::RecoverCommand(CommandRegistrar& registrar) : session(registrar.
     registrar.AddJson(recover);
 }
 
-std::wstring RecoverCommand::Advice(const Core::Tools::SaveLeftovers& leftovers, const stdext::tstring& folder)
+std::wstring RecoverCommand::Advice(const Core::Tools::SaveLeftovers& leftovers,
+                                    const stdext::tstring& folder)
 {
     return leftovers.GetRecovery().GetOutcome() == Outcome::CannotTell
                ? std::wstring()
@@ -66,7 +67,8 @@ ExitStatus RecoverCommand::Run()
         {
             names.push_back(stdext::to_utf8(name));
         }
-        output.PrintJson({{"Pair", outcome == Outcome::KeepsNewPair ? "new" : "old"}, {"RemovedFiles", names}});
+        output.PrintJson(
+            {{"Pair", outcome == Outcome::KeepsNewPair ? "new" : "old"}, {"RemovedFiles", names}});
     }
     else if (outcome == Outcome::Nothing)
     {

@@ -98,7 +98,8 @@ void Session::WarnOfLeftovers(const stdext::tstring& folder) const
     {
         terminal.GetErrors() << "velmora: warning: an interrupted save left "
                              << stdext::to_utf8(leftovers.ListFileNames() + L" in " + folder + L": " +
-                                                leftovers.Describe() + RecoverCommand::Advice(leftovers, folder))
+                                                leftovers.Describe() +
+                                                RecoverCommand::Advice(leftovers, folder))
                              << '\n';
     }
 }

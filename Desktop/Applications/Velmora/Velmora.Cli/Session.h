@@ -36,10 +36,10 @@ public:
     Output GetOutput() const { return Output(terminal.GetOutput(), options.json); }
     bool IsProgressShown() const { return terminal.IsErrorInteractive() && !options.quiet; }
 
-    // The document of the folder, locked for the command and with a warning when an interrupted save left files
-    // there; in the shell the open one, whatever the folder. With the unknown fields
-    // enabled the validation check is off before the pair is read, so that a pair whose identifiers only that
-    // allows opens again; the switch lasts for this command only.
+    // The document of the folder, locked for the command and with a warning when an interrupted save left
+    // files there; in the shell the open one, whatever the folder. With the unknown fields enabled the
+    // validation check is off before the pair is read, so that a pair whose identifiers only that allows
+    // opens again; the switch lasts for this command only.
     Document& Open(const std::string& folder, bool areUnknownFieldsEnabled = false);
     // The view model without a pair, for what needs only its settings and devices; in the shell the open one.
     Document& OpenWithoutPair();

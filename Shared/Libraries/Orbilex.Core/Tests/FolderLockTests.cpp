@@ -32,8 +32,9 @@ TEST_F(FolderLockTest, ReadersShareAndAWriterHasTheFolderAlone)
         Mode wanted;
         bool granted;
     };
-    for (const Case test : {Case{Mode::Shared, Mode::Shared, true}, Case{Mode::Shared, Mode::Exclusive, false},
-                            Case{Mode::Exclusive, Mode::Shared, false}, Case{Mode::Exclusive, Mode::Exclusive, false}})
+    for (const Case test :
+         {Case{Mode::Shared, Mode::Shared, true}, Case{Mode::Shared, Mode::Exclusive, false},
+          Case{Mode::Exclusive, Mode::Shared, false}, Case{Mode::Exclusive, Mode::Exclusive, false}})
     {
         FolderLock first;
         ASSERT_TRUE(first.TryLock(path, test.held));

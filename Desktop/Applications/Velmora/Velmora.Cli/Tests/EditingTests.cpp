@@ -181,10 +181,11 @@ TEST_F(EditingTest, CheckTellsHowToRecoverFromAnInterruptedSave)
     EXPECT_NE(recover.errors.find("nothing was recovered in pair"), std::string::npos) << recover.errors;
     const RunResult save = Run({"set", "pair", "sample", "0", "Name=Blocked"});
     EXPECT_EQ(save.exitStatus, 1);
-    EXPECT_EQ(save.errors.rfind("velmora: nothing was saved: an interrupted save left META.IMG.velmora-backup, "
-                                "SAMPLE.IMG.velmora-backup in pair: backups are there without the record",
-                                0),
-              0u)
+    EXPECT_EQ(
+        save.errors.rfind("velmora: nothing was saved: an interrupted save left META.IMG.velmora-backup, "
+                          "SAMPLE.IMG.velmora-backup in pair: backups are there without the record",
+                          0),
+        0u)
         << save.errors;
     EXPECT_EQ(PairBytes(), before);
     EXPECT_NE(Run({"list", "pair", "samples"}).errors.find("velmora: warning: an interrupted save left"),

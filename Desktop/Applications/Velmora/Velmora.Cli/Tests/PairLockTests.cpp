@@ -43,7 +43,8 @@ protected:
 class HeldFolder
 {
 public:
-    HeldFolder(const fs::path& folder, int operation) : descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    HeldFolder(const fs::path& folder, int operation)
+        : descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         EXPECT_GE(descriptor, 0);
         EXPECT_EQ(::flock(descriptor, operation), 0);
@@ -78,7 +79,8 @@ TEST_F(PairLockTest, ConcurrentWritersOnDifferentRowsLoseNoChangeThatReportedSuc
             {
                 const std::string name = "w" + std::to_string(writers) + "r" + std::to_string(round) + "s" +
                                          std::to_string(writer);
-                started.push_back(program->Start({"set", "pair", "sample", std::to_string(writer), "Name=" + name}));
+                started.push_back(
+                    program->Start({"set", "pair", "sample", std::to_string(writer), "Name=" + name}));
             }
             std::vector<RunResult> results;
             for (const auto& run : started)
@@ -89,14 +91,14 @@ TEST_F(PairLockTest, ConcurrentWritersOnDifferentRowsLoseNoChangeThatReportedSuc
             ASSERT_EQ(names.size(), static_cast<std::size_t>(MaxWriters));
             for (int writer = 0; writer < writers; ++writer)
             {
-                SCOPED_TRACE(std::to_string(writers) + " writers, round " + std::to_string(round) + ", writer " +
-                             std::to_string(writer));
+                SCOPED_TRACE(std::to_string(writers) + " writers, round " + std::to_string(round) +
+                             ", writer " + std::to_string(writer));
                 const RunResult& result = results[static_cast<std::size_t>(writer)];
                 if (result.exitStatus == 0)
                 {
-                    EXPECT_EQ(names[static_cast<std::size_t>(writer)],
-                              "w" + std::to_string(writers) + "r" + std::to_string(round) + "s" +
-                                  std::to_string(writer));
+                    EXPECT_EQ(names[static_cast<std::size_t>(writer)], "w" + std::to_string(writers) + "r" +
+                                                                           std::to_string(round) + "s" +
+                                                                           std::to_string(writer));
                 }
                 else
                 {
@@ -155,7 +157,8 @@ TEST_F(PairLockTest, ASaveKilledAtAnyMomentIsRecoveredToTheOldOrTheNewPair)
         ::kill(writer.processId, SIGKILL);
         program->Finish(writer);
         const RunResult reader = Run({"info", "pair"});
-        const bool hasLeftovers = reader.errors.find("warning: an interrupted save left") != std::string::npos;
+        const bool hasLeftovers =
+            reader.errors.find("warning: an interrupted save left") != std::string::npos;
         leftoversSeen += hasLeftovers ? 1 : 0;
         const RunResult recovered = Run({"recover", "pair"});
         EXPECT_EQ(recovered.exitStatus, 0) << recovered.errors;

@@ -28,11 +28,12 @@ PairPaths::File FileIn(const stdext::tstring& folder, std::wstring_view name, st
 } // namespace
 
 PairPaths::PairPaths(const stdext::tstring& path)
-    : folder(FolderPath(path)),
-      files{FileIn(folder, SampleImage::MetaImageFileName, SampleImage::MetaImageNewFileName,
-                   SampleImage::MetaImageBackupFileName),
-            FileIn(folder, SampleImage::SampleImageFileName, SampleImage::SampleImageNewFileName,
-                   SampleImage::SampleImageBackupFileName)},
+    : folder(FolderPath(path)), files{FileIn(folder, SampleImage::MetaImageFileName,
+                                             SampleImage::MetaImageNewFileName,
+                                             SampleImage::MetaImageBackupFileName),
+                                      FileIn(folder, SampleImage::SampleImageFileName,
+                                             SampleImage::SampleImageNewFileName,
+                                             SampleImage::SampleImageBackupFileName)},
       saveRecord(folder + stdext::tstring(SampleImage::SaveRecordFileName))
 {
 }

@@ -271,7 +271,8 @@ void SampleImage::LoadSampleData(const stdext::tstring& samplePath)
 void SampleImage::Save(const stdext::tstring& path) const
 {
     const PairPaths paths(path);
-    FileReplacement meta(paths.GetMetaImage().target, paths.GetMetaImage().newFile, paths.GetMetaImage().backup);
+    FileReplacement meta(paths.GetMetaImage().target, paths.GetMetaImage().newFile,
+                         paths.GetMetaImage().backup);
     FileReplacement sample(paths.GetSampleImage().target, paths.GetSampleImage().newFile,
                            paths.GetSampleImage().backup);
     meta.RequireReplaceable();
@@ -283,8 +284,9 @@ void SampleImage::Save(const stdext::tstring& path) const
     try
     {
         const std::vector<std::uint8_t> metaBytes = GetMetaImageBytes();
-        const SaveRecord record{{Recorded(paths.GetMetaImage(), metaBytes),
-                                 Recorded(paths.GetSampleImage(), std::span(sampleData->data(), sampleData->size()))}};
+        const SaveRecord record{
+            {Recorded(paths.GetMetaImage(), metaBytes),
+             Recorded(paths.GetSampleImage(), std::span(sampleData->data(), sampleData->size()))}};
         record.Write(paths.GetSaveRecord());
         FileSystem::FlushDirectory(paths.GetFolder());
         meta.KeepBackup();

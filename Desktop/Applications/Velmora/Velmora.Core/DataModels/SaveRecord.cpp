@@ -23,8 +23,8 @@ constexpr std::uint64_t MaxRecordSize = 4096;
 
 std::string FileName(std::size_t position)
 {
-    return stdext::to_utf8(stdext::tstring(position == 0 ? SampleImage::MetaImageFileName
-                                                         : SampleImage::SampleImageFileName));
+    return stdext::to_utf8(
+        stdext::tstring(position == 0 ? SampleImage::MetaImageFileName : SampleImage::SampleImageFileName));
 }
 
 // "file META.IMG old SIZE DEVICE INODE MODIFIED new SIZE HASH", or "none" in place of the old file.

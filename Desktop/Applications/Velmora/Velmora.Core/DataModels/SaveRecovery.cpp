@@ -112,7 +112,7 @@ void SaveRecovery::PlanOldPair()
 }
 
 SaveRecovery::Location SaveRecovery::FindNewFile(const PairPaths::File& file,
-                                                  const SaveRecord::File& recorded) const
+                                                 const SaveRecord::File& recorded) const
 {
     if (HoldsNewFile(file.target, recorded))
     {

@@ -63,8 +63,9 @@ stdext::tstring SaveLeftovers::Describe() const
         return L"a save stopped before the new pair was complete, so \"META.IMG\" and \"SAMPLE.IMG\" may not "
                L"belong together; recovering puts the pair from before back in place";
     case SaveRecovery::Outcome::CannotTell:
-        return recovery.GetReason() + L"; recovering is refused, so put the pair you want in place by hand and "
-                                      L"remove the rest";
+        return recovery.GetReason() +
+               L"; recovering is refused, so put the pair you want in place by hand and "
+               L"remove the rest";
     case SaveRecovery::Outcome::Nothing:
         break;
     }

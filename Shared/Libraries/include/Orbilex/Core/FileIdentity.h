@@ -22,7 +22,10 @@ struct FileIdentity
     // cannot be examined or holds no regular file.
     static std::optional<FileIdentity> Of(const tstring& path);
 
-    bool IsSameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+    bool IsSameFileAs(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 

@@ -49,7 +49,8 @@ bool Fails(const char* function, std::string path)
     }
     ++state.callCount;
     const bool reached = state.failingCall > 0 && state.callCount >= state.failingCall;
-    const bool failed = reached && (state.callCount == state.failingCall || state.fault == FileCallFaults::Fault::Stops);
+    const bool failed =
+        reached && (state.callCount == state.failingCall || state.fault == FileCallFaults::Fault::Stops);
     if (failed && state.fault == FileCallFaults::Fault::Kills)
     {
         ::kill(::getpid(), SIGKILL);

@@ -53,9 +53,9 @@ TEST_F(PairOnDiskTest, EachKindOfChangeToEitherFileCounts)
     const std::vector<std::function<void(const std::filesystem::path&)>> changes{
         [](const std::filesystem::path& file) { std::filesystem::resize_file(file, 10); },
         [](const std::filesystem::path& file) { std::filesystem::remove(file); },
-        [](const std::filesystem::path& file)
-        {
-            std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+        [](const std::filesystem::path& file) {
+            std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) +
+                                                       std::chrono::seconds(1));
         },
         // Another file of the same size and time under the name.
         [](const std::filesystem::path& file)

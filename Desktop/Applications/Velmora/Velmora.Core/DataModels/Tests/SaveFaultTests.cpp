@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ const FileCallFaults::Call* FailedCall(const std::vector<FileCallFaults::Call>& 
 // in place, and closing the folder it has flushed.
 bool MayBeIgnored(const FileCallFaults::Call& call)
 {
-    const bool leftover = call.path.ends_with(".velmora-backup") || call.path.ends_with("/velmora-save-record");
+    const bool leftover =
+        call.path.ends_with(".velmora-backup") || call.path.ends_with("/velmora-save-record");
     return (call.function == "unlink" && leftover) || (call.function == "close" && call.path.ends_with("/"));
 }
 
@@ -151,12 +153,40 @@ TEST_P(SaveFaults, AFailureAtAnyStepLeavesThePreviousPairAndNoOtherFile)
     EXPECT_GT(failing, 12);
 }
 
+// Saves the image in a child process, after the preparation given, and returns how the child ended (as
+// waitpid reports it). No destructor runs and no buffer is flushed on the way out: what is on disk is what
+// Save put there.
+int SaveInAChildProcess(const SampleImage& image, const stdext::tstring& path,
+                        const std::function<void()>& prepare)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        prepare();
+        int status = 1;
+        try
+        {
+            image.Save(path);
+            status = 0;
+        }
+        catch (...)
+        {
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return status;
+}
+
 // Recovers the folder that a stopped save left and checks that it holds one whole pair and nothing else;
 // returns whether that is the new pair.
-bool RecoversAWholePair(const TestFolder& root, const std::string& folder, const Pair& oldPair, const Pair& newPair)
+bool RecoversAWholePair(const TestFolder& root, const std::string& folder, const Pair& oldPair,
+                        const Pair& newPair)
 {
     const SaveRecovery recovery(root.WidePath(folder));
-    EXPECT_NE(recovery.GetOutcome(), SaveRecovery::Outcome::CannotTell) << stdext::to_utf8(recovery.GetReason());
+    EXPECT_NE(recovery.GetOutcome(), SaveRecovery::Outcome::CannotTell)
+        << stdext::to_utf8(recovery.GetReason());
     recovery.Run();
     const Pair recovered = Pair::In(root.Path(folder));
     EXPECT_TRUE(recovered == oldPair || recovered == newPair) << "a mixed pair";
@@ -211,24 +241,8 @@ TEST_P(SaveFaults, ASaveKilledAtAnyStepIsRecoveredToTheOldOrTheNewPair)
     {
         const std::string folder = FolderWithTheOldPair(killing);
         const stdext::tstring path = root.WidePath(folder);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            FileCallFaults::Arm(killing, 0, hardLinks, FileCallFaults::Fault::Kills);
-            int status = 1;
-            try
-            {
-                image.Save(path);
-                status = 0;
-            }
-            catch (...)
-            {
-            }
-            ::_exit(status);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const int status = SaveInAChildProcess(
+            image, path, [&] { FileCallFaults::Arm(killing, 0, hardLinks, FileCallFaults::Fault::Kills); });
         if (WIFEXITED(status))
         {
             // The save made fewer calls than the one that was to kill it.
@@ -254,9 +268,9 @@ INSTANTIATE_TEST_SUITE_P(Filesystems, SaveFaults, testing::Values(true, false),
 std::size_t PositionOf(const std::vector<FileCallFaults::Call>& calls, const std::string& function,
                        const std::string& path, std::size_t after = 0)
 {
-    const auto found = std::find_if(calls.begin() + static_cast<std::ptrdiff_t>(std::min(after, calls.size())), calls.end(),
-                                    [&](const FileCallFaults::Call& call)
-                                    { return call.function == function && call.path == path; });
+    const auto found = std::find_if(
+        calls.begin() + static_cast<std::ptrdiff_t>(std::min(after, calls.size())), calls.end(),
+        [&](const FileCallFaults::Call& call) { return call.function == function && call.path == path; });
     return static_cast<std::size_t>(found - calls.begin());
 }
 
@@ -271,13 +285,15 @@ TEST(SaveDurability, BothFilesAreFlushedBeforeTheyReplaceTheOldOnesAndTheFolderA
     const std::vector<FileCallFaults::Call> calls = FileCallFaults::Disarm();
 
     const std::string root = folder.Path().string() + "/";
-    const std::size_t lastRename = PositionOf(calls, "rename", root + "META.IMG.velmora-new -> " + root + "META.IMG");
+    const std::size_t lastRename =
+        PositionOf(calls, "rename", root + "META.IMG.velmora-new -> " + root + "META.IMG");
     ASSERT_LT(lastRename, calls.size());
     const std::size_t folderFlush = PositionOf(calls, "fsync", root, lastRename);
     ASSERT_LT(folderFlush, calls.size());
     // The record, and the folder with it, reach the device before the first old file gets a second name.
     const std::size_t recordFlush = PositionOf(calls, "fsync", root + "velmora-save-record");
-    const std::size_t firstLink = PositionOf(calls, "link", root + "META.IMG -> " + root + "META.IMG.velmora-backup");
+    const std::size_t firstLink =
+        PositionOf(calls, "link", root + "META.IMG -> " + root + "META.IMG.velmora-backup");
     EXPECT_LT(recordFlush, PositionOf(calls, "fsync", root));
     EXPECT_LT(PositionOf(calls, "fsync", root), firstLink);
     ASSERT_LT(firstLink, calls.size());
@@ -308,24 +324,7 @@ TEST(SaveDurability, APairSavedRightBeforeTheProcessEndsIsComplete)
     std::filesystem::create_directory(folder.Path("crash"));
     const stdext::tstring crashFolder = folder.WidePath("crash");
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        // No destructor, no buffer flushed on the way out: what is on disk is what Save put there.
-        int status = 1;
-        try
-        {
-            image.Save(crashFolder);
-            status = 0;
-        }
-        catch (...)
-        {
-        }
-        ::_exit(status);
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = SaveInAChildProcess(image, crashFolder, [] {});
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(Pair::In(folder.Path("crash")), Pair::In(folder.Path("reference")));
     EXPECT_EQ(folder.Entries("crash"), PairOnly);

@@ -39,7 +39,8 @@ TEST(SaveRecord, ARecordCutAnywhereOrWithAnythingAddedIsNone)
     const std::vector<std::uint8_t> whole = TestFolder::ReadBytes(folder.Path("record"));
     for (std::size_t size = 0; size < whole.size(); ++size)
     {
-        TestFolder::WriteBytes(folder.Path("cut"), {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)});
+        TestFolder::WriteBytes(folder.Path("cut"),
+                               {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)});
         EXPECT_FALSE(SaveRecord::Read(folder.WidePath("cut")).has_value()) << size << " bytes";
     }
     std::vector<std::uint8_t> longer = whole;

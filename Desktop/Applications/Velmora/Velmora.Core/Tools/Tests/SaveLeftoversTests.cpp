@@ -90,7 +90,8 @@ TEST_F(SaveLeftoversTest, TellsWhatRecoveringFromLeftoversWithoutACompleteRecord
 TEST_F(SaveLeftoversTest, ListsTheFilesLeftBackupsFirstAndTheRecordLast)
 {
     Create({"velmora-save-record", "SAMPLE.IMG.velmora-new", "META.IMG.velmora-backup"});
-    EXPECT_EQ(Look().ListFileNames(), L"META.IMG.velmora-backup, SAMPLE.IMG.velmora-new, velmora-save-record");
+    EXPECT_EQ(Look().ListFileNames(),
+              L"META.IMG.velmora-backup, SAMPLE.IMG.velmora-new, velmora-save-record");
 }
 
 TEST_F(SaveLeftoversTest, AMissingFolderHasNone)
