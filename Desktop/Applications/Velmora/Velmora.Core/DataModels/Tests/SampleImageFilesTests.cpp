@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -427,12 +428,19 @@ TEST_F(SampleImageFailedSaves, AFolderBelowAFileChangesNothing)
     ExpectOldPairIntact(PairOnly);
 }
 
-TEST_F(SampleImageFailedSaves, ABackupOfAnEarlierSaveIsNeverOverwritten)
+TEST_F(SampleImageFailedSaves, ABackupOrTheRecordOfAnEarlierSaveIsNeverOverwritten)
 {
-    TestFolder::WriteBytes(folder.Path("SAMPLE.IMG.velmora-backup"), {1, 2, 3});
-    ExpectFailure([&] { image.Save(folder.WidePath()); }, HRESULT_FROM_WIN32(Win32Error::FileExists));
-    ExpectOldPairIntact({"META.IMG", "SAMPLE.IMG", "SAMPLE.IMG.velmora-backup"});
-    EXPECT_EQ(Read("SAMPLE.IMG.velmora-backup"), (std::vector<std::uint8_t>{1, 2, 3}));
+    for (const std::string name : {"SAMPLE.IMG.velmora-backup", "velmora-save-record"})
+    {
+        SCOPED_TRACE(name);
+        TestFolder::WriteBytes(folder.Path(name), {1, 2, 3});
+        ExpectFailure([&] { image.Save(folder.WidePath()); }, HRESULT_FROM_WIN32(Win32Error::FileExists));
+        std::vector<std::string> entries{"META.IMG", "SAMPLE.IMG", name};
+        std::sort(entries.begin(), entries.end());
+        ExpectOldPairIntact(entries);
+        EXPECT_EQ(Read(name), (std::vector<std::uint8_t>{1, 2, 3}));
+        std::filesystem::remove(folder.Path(name));
+    }
 }
 
 TEST_F(SampleImageFailedSaves, AWriteThatCannotCompleteRestoresTheOldPair)
