@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CommandError.h"
+#include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "RecoverCommand.h"
 
@@ -96,10 +97,11 @@ void Session::WarnOfLeftovers(const stdext::tstring& folder) const
     const Core::Tools::SaveLeftovers leftovers(folder);
     if (!leftovers.IsClean())
     {
-        terminal.GetErrors() << "velmora: warning: an interrupted save left "
-                             << stdext::to_utf8(leftovers.ListFileNames() + L" in " + folder + L": " +
-                                                leftovers.Describe() +
-                                                RecoverCommand::Advice(leftovers, folder))
+        terminal.GetErrors() << ErrorReport::FormatLine(L"warning: an interrupted save left " +
+                                                            leftovers.ListFileNames() + L" in " + folder +
+                                                            L": " + leftovers.Describe() +
+                                                            RecoverCommand::Advice(leftovers, folder),
+                                                        {})
                              << '\n';
     }
 }
