@@ -24,6 +24,22 @@ std::string Done(Outcome outcome)
     }
 }
 
+// The outcome as --json names it.
+std::string JsonName(Outcome outcome)
+{
+    switch (outcome)
+    {
+    case Outcome::KeepsNewPair:
+        return "NewPair";
+    case Outcome::RestoresOldPair:
+        return "OldPair";
+    case Outcome::RemovesUnfinishedFiles:
+        return "UnfinishedFilesRemoved";
+    default:
+        return "Nothing";
+    }
+}
+
 } // namespace
 
 RecoverCommand::RecoverCommand(CommandRegistrar& registrar) : session(registrar.GetSession())
@@ -67,8 +83,7 @@ ExitStatus RecoverCommand::Run()
         {
             names.push_back(stdext::to_utf8(name));
         }
-        output.PrintJson(
-            {{"Pair", outcome == Outcome::KeepsNewPair ? "new" : "old"}, {"RemovedFiles", names}});
+        output.PrintJson({{"Recovered", JsonName(outcome)}, {"RemovedFiles", names}});
     }
     else if (outcome == Outcome::Nothing)
     {

@@ -160,10 +160,13 @@ TEST_F(PairLockTest, ASaveKilledAtAnyMomentIsRecoveredToTheOldOrTheNewPair)
         const bool hasLeftovers =
             reader.errors.find("warning: an interrupted save left") != std::string::npos;
         leftoversSeen += hasLeftovers ? 1 : 0;
-        const RunResult recovered = Run({"recover", "pair"});
+        const RunResult recovered = Run({"recover", "pair", "--json"});
         EXPECT_EQ(recovered.exitStatus, 0) << recovered.errors;
+        const std::string outcome = Json::parse(recovered.output)["Recovered"];
         const std::string after = PairBytes();
         EXPECT_TRUE(after == before || after == expected) << "a mixed pair";
+        EXPECT_TRUE(outcome != "NewPair" || after == expected);
+        EXPECT_TRUE(outcome != "OldPair" || after == before);
         EXPECT_EQ(Run({"info", "pair"}).errors, "");
         std::vector<std::string> entries;
         for (const auto& entry : fs::directory_iterator(folder / "pair"))
