@@ -54,6 +54,7 @@ CommandLine::CommandLine(Session& session, ShellState* shellState)
         app.set_version_flag("--version", "velmora " VELMORA_VERSION);
         shellCommand = std::make_unique<ShellCommand>(registrar);
         demoCommand = std::make_unique<DemoCommand>(registrar);
+        historyCommands = std::make_unique<HistoryCommands>(registrar);
         // Hidden: the build writes the manual page and the shell completions with it.
         app.add_option_function<std::string>("--reference",
                                              [this](const std::string& format) { PrintReference(format); })

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "GlobalOptions.h"
+#include "History/SaveHistory.h"
 #include "Orbilex/Core/tstring.h"
 #include "Terminal.h"
 #include "TerminalInteraction.h"
+#include "Tools/CompactionLoss.h"
 #include "ViewModels/MainWindowViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -43,9 +45,16 @@ public:
 
     // Opens the pair and warns on standard error of each repair its load made.
     void Open(const stdext::tstring& folder);
+    // Opens the pair in source as the pair of folder, where a save puts it back without asking.
+    void OpenAs(const stdext::tstring& source, const stdext::tstring& folder);
     // Writes the pair into the folder; refuses (nothing written) when the overwrite question was answered no,
-    // or when the folder holds the pair read with repairs and the command did not say --repair.
+    // or when the folder holds the pair read with repairs and the command did not say --repair. The samples
+    // whose trimmed points the save's compaction drops are listed on standard error.
     void Save(const stdext::tstring& folder);
+    // Closes the gaps in the sample data, listing the samples that lose points as a save does.
+    void Compact();
+    // Keeps the pair that each save replaces; the history commands ask it about the pair.
+    Core::History::SaveHistory& GetSaveHistory() { return *saveHistory; }
     // The closing window's modification check, which may save into the folder the pair came from; false
     // when the user chose to stay.
     bool ConfirmClose();
@@ -65,10 +74,13 @@ public:
 
 private:
     void WarnOfRepairs() const;
+    void ReportCompactionLoss() const;
 
     const Terminal& terminal;
     std::unique_ptr<MainWindowViewModel> viewModel;
     std::unique_ptr<TerminalInteraction> interaction;
+    std::shared_ptr<Core::History::SaveHistory> saveHistory;
+    Core::Tools::CompactionLoss compactionLoss;
     stdext::tstring folder;
 };
 
