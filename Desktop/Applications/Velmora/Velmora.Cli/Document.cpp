@@ -93,6 +93,17 @@ void Document::Open(const stdext::tstring& path)
     OpenAs(path, path);
 }
 
+void Document::PutBack(const stdext::tstring& source, const stdext::tstring& path)
+{
+    RequireNoBackupsLeft(path);
+    Core::DataModels::SampleImage pair;
+    pair.Load(source);
+    auto& model = viewModel->GetMainDataModel();
+    model.Adopt(pair);
+    model.Save(path);
+    folder = path;
+}
+
 void Document::OpenAs(const stdext::tstring& source, const stdext::tstring& path)
 {
     interaction->SetFolder(source);

@@ -45,8 +45,10 @@ public:
 
     // Opens the pair and warns on standard error of each repair its load made.
     void Open(const stdext::tstring& folder);
-    // Opens the pair in source as the pair of folder, where a save puts it back without asking.
-    void OpenAs(const stdext::tstring& source, const stdext::tstring& folder);
+    // Puts the pair in source into the folder as it is, records and data byte for byte, through the data
+    // model's safe save: no compaction, no question. The pair is then the data model's, not yet the rows':
+    // for a command that ends with it.
+    void PutBack(const stdext::tstring& source, const stdext::tstring& folder);
     // Writes the pair into the folder; refuses (nothing written) when the overwrite question was answered no,
     // or when the folder holds the pair read with repairs and the command did not say --repair. The samples
     // whose trimmed points the save's compaction drops are listed on standard error.
@@ -74,6 +76,7 @@ public:
 
 private:
     void WarnOfRepairs() const;
+    void OpenAs(const stdext::tstring& source, const stdext::tstring& folder);
     void ReportCompactionLoss() const;
 
     const Terminal& terminal;

@@ -199,9 +199,8 @@ ExitStatus HistoryCommands::PutBack(Generation::Kind kind, int target, int numbe
         restoring.emplace(*history);
         history->Materialize(generation.pair, restoring->GetPath());
     }
-    document.OpenAs(stdext::from_utf8(restoring->GetPath().string()), pairFolder);
     saveHistory.SetNextChange(kind, target);
-    session.Commit();
+    document.PutBack(stdext::from_utf8(restoring->GetPath().string()), pairFolder);
     const Output output = session.GetOutput();
     if (output.IsJson())
     {

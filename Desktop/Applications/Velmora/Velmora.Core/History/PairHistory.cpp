@@ -258,25 +258,15 @@ std::string PairHistory::StoreFile(const fs::path& path) const
 
 void PairHistory::Record(Generation generation, const PairState& newHead)
 {
+    // What Velmora saved last was replaced by another program: that pair becomes a generation too, so that
+    // neither it nor the other program's pair is lost.
+    if (head && head->HasPair() && !generation.pair.HasSameContent(*head))
+    {
+        Append({0, generation.time, std::string(AnotherProgram), Generation::Kind::Save, 0, *head});
+    }
     if (!generation.pair.metaImage.empty() || !generation.pair.sampleImage.empty())
     {
-        generation.number = nextNumber++;
-        switch (generation.kind)
-        {
-        case Generation::Kind::Undo:
-            std::erase(undoStack, generation.target);
-            redoStack.push_back(generation.number);
-            break;
-        case Generation::Kind::Redo:
-            std::erase(redoStack, generation.target);
-            undoStack.push_back(generation.number);
-            break;
-        default:
-            undoStack.push_back(generation.number);
-            redoStack.clear();
-            break;
-        }
-        generations.push_back(std::move(generation));
+        Append(std::move(generation));
     }
     else
     {
@@ -288,6 +278,27 @@ void PairHistory::Record(Generation generation, const PairState& newHead)
     Prune();
     Write();
     RemoveUnusedContents();
+}
+
+void PairHistory::Append(Generation generation)
+{
+    generation.number = nextNumber++;
+    switch (generation.kind)
+    {
+    case Generation::Kind::Undo:
+        std::erase(undoStack, generation.target);
+        redoStack.push_back(generation.number);
+        break;
+    case Generation::Kind::Redo:
+        std::erase(redoStack, generation.target);
+        undoStack.push_back(generation.number);
+        break;
+    default:
+        undoStack.push_back(generation.number);
+        redoStack.clear();
+        break;
+    }
+    generations.push_back(std::move(generation));
 }
 
 void PairHistory::Materialize(const PairState& pair, const fs::path& pairFolder) const

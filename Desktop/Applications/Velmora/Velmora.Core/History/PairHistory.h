@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "History/Generation.h"
@@ -25,6 +26,9 @@ namespace Velmora::Core::History
 class PairHistory
 {
 public:
+    // The command line of a generation that Velmora saved and another program replaced.
+    static constexpr std::string_view AnotherProgram = "(another program)";
+
     PairHistory(const HistorySettings& settings, const PairIdentity& identity);
     PairHistory(const PairHistory&) = delete;
     // The folder that holds the history of the pair, whether it exists yet or not.
@@ -53,7 +57,8 @@ public:
 
     // Appends the generation (unless it holds no file) under the next number, moves the undo and redo
     // stacks as its kind says, takes the head, drops the oldest generations beyond the limits and writes
-    // the list.
+    // the list. A generation that is not the head was written by another program since: the head is
+    // appended before it, as replaced by that program.
     void Record(Generation generation, const PairState& newHead);
     // Gives a generation's files their names, "META.IMG" and "SAMPLE.IMG", in a new folder (links into the
     // contents where possible), so that the pair can be opened from there.
@@ -61,6 +66,8 @@ public:
 
 private:
     std::filesystem::path ContentPath(const std::string& digest) const;
+    // Numbers the generation and moves the undo and redo stacks as its kind says.
+    void Append(Generation generation);
     // Reads the pair's files, storing their contents when keeping.
     PairState Read(const std::filesystem::path& pairFolder, bool keeps) const;
     // Stores a file's content, reading it once; returns its digest.

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "HistoryFixture.h"
+#include "History/Tests/HistoryFixture.h"
 #include "Tarvenel/ComponentModel/PresentationComException.h"
 
 namespace Velmora::Core::History::Testing
@@ -49,9 +49,9 @@ TEST_F(HistoryTest, EachSaveKeepsThePairItReplacedAndUnchangedSampleDataIsStored
 
     const fs::path restored = root / "restored";
     pairHistory->Materialize(generations[0].pair, restored);
-    EXPECT_EQ(ReadFile(restored / "META.IMG") + ReadFile(restored / "SAMPLE.IMG"), first);
+    EXPECT_TRUE(ReadFile(restored / "META.IMG") + ReadFile(restored / "SAMPLE.IMG") == first);
     pairHistory->Materialize(generations[1].pair, root / "restored-2");
-    EXPECT_EQ(ReadFile(root / "restored-2" / "META.IMG") + ReadFile(root / "restored-2" / "SAMPLE.IMG"), second);
+    EXPECT_TRUE(ReadFile(root / "restored-2" / "META.IMG") + ReadFile(root / "restored-2" / "SAMPLE.IMG") == second);
 }
 
 TEST_F(HistoryTest, TheOldestGenerationsGoFirstWhenEitherLimitIsReached)
@@ -109,14 +109,15 @@ TEST_F(HistoryTest, ACardMountedElsewhereKeepsItsHistory)
     const auto pairHistory = Open("card");
     ASSERT_EQ(Numbers(*pairHistory), (std::vector<int>{1}));
     EXPECT_TRUE(pairHistory->Examine(Folder("card")).HasSameContent(*pairHistory->GetHead()));
-    EXPECT_EQ(PairBytes("card"), saved);
+    EXPECT_TRUE(PairBytes("card") == saved);
 }
 
-TEST_F(HistoryTest, APairEditedByAnotherProgramIsNotTheHeadAndItsStateIsKeptByTheNextSave)
+TEST_F(HistoryTest, APairEditedByAnotherProgramIsNotTheHeadAndTheNextSaveKeepsBothPairs)
 {
     Save("card");
     EditData(9);
     Save("card");
+    const std::string saved = PairBytes("card");
     // Another program rewrites the sample data in place.
     {
         std::fstream file(Folder("card") / "SAMPLE.IMG", std::ios::binary | std::ios::in | std::ios::out);
@@ -131,9 +132,15 @@ TEST_F(HistoryTest, APairEditedByAnotherProgramIsNotTheHeadAndItsStateIsKeptByTh
     EditRecords();
     Save("card");
     const auto pairHistory = Open("card");
-    ASSERT_EQ(Numbers(*pairHistory), (std::vector<int>{1, 2}));
-    pairHistory->Materialize(pairHistory->Find(2)->pair, root / "foreign");
-    EXPECT_EQ(ReadFile(root / "foreign" / "META.IMG") + ReadFile(root / "foreign" / "SAMPLE.IMG"), foreign);
+    ASSERT_EQ(Numbers(*pairHistory), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(pairHistory->Find(2)->commandLine, PairHistory::AnotherProgram);
+    const std::pair<int, const std::string*> expected[] = {{2, &saved}, {3, &foreign}};
+    for (const auto& [number, bytes] : expected)
+    {
+        const fs::path kept = root / ("kept-" + std::to_string(number));
+        pairHistory->Materialize(pairHistory->Find(number)->pair, kept);
+        EXPECT_TRUE(ReadFile(kept / "META.IMG") + ReadFile(kept / "SAMPLE.IMG") == *bytes) << number;
+    }
 }
 
 // The cost a save avoids: a SAMPLE.IMG as long as the one Velmora wrote and modified at the same moment is
@@ -171,7 +178,7 @@ TEST_F(HistoryTest, AHistoryThatCannotKeepThePairRefusesTheSaveAndLeavesThePair)
         EXPECT_NE(e.GetMessage().find(L"nothing was saved"), std::wstring::npos);
         EXPECT_NE(e.GetMessage().find(stdext::from_utf8((root / "state").string())), std::wstring::npos);
     }
-    EXPECT_EQ(PairBytes("card"), saved);
+    EXPECT_TRUE(PairBytes("card") == saved);
 }
 
 TEST_F(HistoryTest, NoGenerationIsKeptWhenTheHistoryIsOff)
