@@ -66,7 +66,8 @@ AnalysisCommands::AnalysisCommands(CommandRegistrar& registrar) : session(regist
     CLI::App* check = registrar.Add(
         "check",
         "Find problems: top keys out of order, an inconsistent image, a file of the pair cut short, files "
-        "left by an interrupted save, and key-map gaps, overlaps, zones without a sample and samples no zone "
+        "left by an interrupted save, a pair another program changed after Velmora's last save, and key-map "
+        "gaps, overlaps, zones without a sample and samples no zone "
         "plays (keys as note names, C4 = key 60); exit status 3 when any is found",
         [this] { return Check(); });
     registrar.AddFolder(check, folder);
@@ -140,8 +141,8 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckFileLengths(Docume
     return findings;
 }
 
-// Another program (the instrument itself, a file manager) may have written the pair since Velmora saved it; the
-// history still holds what Velmora saved and what each save replaced.
+// Another program (the instrument itself, a file manager) may have written the pair since Velmora saved it;
+// the history still holds what Velmora saved and what each save replaced.
 std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckSaveHistory(Document& document)
 {
     if (document.GetViewModel().IsModified() || document.GetFolder().empty())
@@ -155,9 +156,10 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckSaveHistory(Docume
         return {};
     }
     const std::string name = stdext::to_utf8(document.GetFolder());
-    const std::string message = "the pair is not the newest generation Velmora knows: another program changed it "
-                                "after Velmora's last save (velmora history " +
-                                name + " lists the generations, velmora restore " + name + " GEN puts one back)";
+    const std::string message =
+        "the pair is not the newest generation Velmora knows: another program changed it "
+        "after Velmora's last save (velmora history " +
+        name + " lists the generations, velmora restore " + name + " GEN puts one back)";
     return {{"SaveHistory", -1, -1, -1, message, "image: " + message}};
 }
 

@@ -11,10 +11,10 @@
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Tools/SaveLeftovers.h"
-#include "ViewModels/TrimmedName.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
+#include "ViewModels/TrimmedName.h"
 
 namespace Velmora::Cli
 {
@@ -62,7 +62,8 @@ std::shared_ptr<Core::History::SaveHistory> MakeSaveHistory(const GlobalOptions&
 {
     try
     {
-        auto history = std::make_shared<Core::History::SaveHistory>(Core::History::HistorySettings::FromEnvironment());
+        auto history =
+            std::make_shared<Core::History::SaveHistory>(Core::History::HistorySettings::FromEnvironment());
         history->SetCommandLine(options.commandLine);
         return history;
     }
@@ -161,7 +162,8 @@ void Document::ReportCompactionLoss() const
     {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f", loss.seconds);
-        terminal.GetErrors() << "velmora: sample " << loss.sampleNumber << " " << stdext::to_utf8(Core::ViewModels::TrimName(loss.name))
+        terminal.GetErrors() << "velmora: sample " << loss.sampleNumber << " "
+                             << stdext::to_utf8(Core::ViewModels::TrimName(loss.name))
                              << ": the compaction drops " << loss.points << " points (" << seconds
                              << " s) outside its start and end\n";
     }

@@ -84,8 +84,9 @@ HistoryCommands::HistoryCommands(CommandRegistrar& registrar) : session(registra
     registrar.AddFolder(redo, folder);
     registrar.AddJson(redo);
 
-    CLI::App* restore = registrar.Add("restore", "Put back generation GEN of the pair (velmora history lists them)",
-                                      [this] { return Restore(); });
+    CLI::App* restore =
+        registrar.Add("restore", "Put back generation GEN of the pair (velmora history lists them)",
+                      [this] { return Restore(); });
     registrar.AddFolder(restore, folder);
     restore->add_option("GEN", generationNumber, "The generation")->required();
     registrar.AddJson(restore);
@@ -110,8 +111,9 @@ ExitStatus HistoryCommands::History()
     const std::string disk = DiskStateOf(*history, path);
     const std::optional<int> undo = history->GetUndoTarget();
     const std::optional<int> redo = history->GetRedoTarget();
-    const auto nextCommand = [&undo, &redo](int number)
-    { return number == undo ? "undo-save" : number == redo ? "redo-save" : ""; };
+    const auto nextCommand = [&undo, &redo](int number) {
+        return number == undo ? "undo-save" : number == redo ? "redo-save" : "";
+    };
     const Output output = session.GetOutput();
     if (output.IsJson())
     {
@@ -132,14 +134,16 @@ ExitStatus HistoryCommands::History()
     TextTable table({"Number", "Time", "Replaced by", "META.IMG", "SAMPLE.IMG", "Added", "Put back by"});
     for (const Generation& generation : history->GetGenerations())
     {
-        table.AddRow({std::to_string(generation.number), LocalTime(generation.time), generation.commandLine,
-                      std::to_string(generation.pair.metaImageSize), std::to_string(generation.pair.sampleImageSize),
-                      std::to_string(history->GetAddedSize(generation.number)), nextCommand(generation.number)});
+        table.AddRow(
+            {std::to_string(generation.number), LocalTime(generation.time), generation.commandLine,
+             std::to_string(generation.pair.metaImageSize), std::to_string(generation.pair.sampleImageSize),
+             std::to_string(history->GetAddedSize(generation.number)), nextCommand(generation.number)});
     }
     output.PrintTable(table);
     if (disk == "changed")
     {
-        output.PrintLine("the pair on disk is not the one Velmora saved last: another program changed it since");
+        output.PrintLine(
+            "the pair on disk is not the one Velmora saved last: another program changed it since");
     }
     return ExitStatus::Success;
 }
@@ -187,8 +191,9 @@ ExitStatus HistoryCommands::PutBack(Generation::Kind kind, int target, int numbe
         const Generation* found = history->Find(number);
         if (found == nullptr)
         {
-            throw CommandError::Failure(L"generation " + std::to_wstring(number) + L" is not in the history of " +
-                                        pairFolder + L" (velmora history " + pairFolder + L" lists it)");
+            throw CommandError::Failure(L"generation " + std::to_wstring(number) +
+                                        L" is not in the history of " + pairFolder + L" (velmora history " +
+                                        pairFolder + L" lists it)");
         }
         if (!found->pair.HasPair())
         {
@@ -204,13 +209,15 @@ ExitStatus HistoryCommands::PutBack(Generation::Kind kind, int target, int numbe
     const Output output = session.GetOutput();
     if (output.IsJson())
     {
-        output.PrintJson({{"Generation", generation.number}, {"Time", LocalTime(generation.time)},
+        output.PrintJson({{"Generation", generation.number},
+                          {"Time", LocalTime(generation.time)},
                           {"CommandLine", generation.commandLine}});
     }
     else
     {
-        output.PrintLine(folder + ": generation " + std::to_string(generation.number) + " put back, the pair of " +
-                         LocalTime(generation.time) + " before " + generation.commandLine);
+        output.PrintLine(folder + ": generation " + std::to_string(generation.number) +
+                         " put back, the pair of " + LocalTime(generation.time) + " before " +
+                         generation.commandLine);
     }
     return ExitStatus::Success;
 }

@@ -73,12 +73,14 @@ TEST_F(HistoryTest, RefusalsNameThePairAndLeaveItAsItWas)
     const std::string before = PairBytes();
     const RunResult missing = Run({"restore", "pair", "40"});
     EXPECT_EQ(missing.exitStatus, 1);
-    EXPECT_EQ(missing.errors, "velmora: generation 40 is not in the history of pair (velmora history pair lists it)\n");
+    EXPECT_EQ(missing.errors,
+              "velmora: generation 40 is not in the history of pair (velmora history pair lists it)\n");
     Succeed({"new", "fresh"});
     const RunResult fresh = Run({"undo-save", "fresh"});
     EXPECT_EQ(fresh.exitStatus, 1);
-    EXPECT_EQ(fresh.errors, "velmora: nothing to undo in fresh: its history holds no save to take back (velmora "
-                            "history fresh lists it)\n");
+    EXPECT_EQ(fresh.errors,
+              "velmora: nothing to undo in fresh: its history holds no save to take back (velmora "
+              "history fresh lists it)\n");
     EXPECT_TRUE(PairBytes() == before);
 }
 
@@ -86,7 +88,8 @@ TEST_F(HistoryTest, APairChangedByAnotherProgramIsToldByCheckAndKeptByTheNextPut
 {
     const std::string saved = PairBytes();
     Succeed({"new", "other"});
-    fs::copy_file(folder / "other" / "META.IMG", folder / "pair" / "META.IMG", fs::copy_options::overwrite_existing);
+    fs::copy_file(folder / "other" / "META.IMG", folder / "pair" / "META.IMG",
+                  fs::copy_options::overwrite_existing);
     const std::string foreign = PairBytes();
 
     const RunResult check = Run({"check", "pair"});
@@ -130,8 +133,9 @@ TEST_F(HistoryTest, ASaveThatDropsTrimmedPointsSaysSoAndUndoGetsThemBack)
     const RunResult trimmed = Run({"set", "pair", "sample", "0", "EndAddress=1199"});
     ASSERT_EQ(trimmed.exitStatus, 0) << trimmed.errors;
     const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
-    EXPECT_EQ(trimmed.errors, "velmora: sample 0 sox-s16-mono-48000: the compaction drops 1200 points (0.025 s) "
-                              "outside its start and end\n");
+    EXPECT_EQ(trimmed.errors,
+              "velmora: sample 0 sox-s16-mono-48000: the compaction drops 1200 points (0.025 s) "
+              "outside its start and end\n");
     // Sample 1 moved down onto the freed room: nothing of it was dropped.
     EXPECT_EQ(samples[1]["StartAddress"], 1200);
 

@@ -53,7 +53,8 @@ public:
         std::ifstream input(path, std::ios::binary);
         if (!input)
         {
-            throw std::filesystem::filesystem_error("cannot read", path, std::make_error_code(std::errc::io_error));
+            throw std::filesystem::filesystem_error("cannot read", path,
+                                                    std::make_error_code(std::errc::io_error));
         }
         Digest digest;
         std::vector<char> buffer(std::size_t{1} << 20);
@@ -69,7 +70,8 @@ public:
         }
         if (input.bad())
         {
-            throw std::filesystem::filesystem_error("cannot read", path, std::make_error_code(std::errc::io_error));
+            throw std::filesystem::filesystem_error("cannot read", path,
+                                                    std::make_error_code(std::errc::io_error));
         }
         return digest.Finish();
     }
@@ -99,7 +101,8 @@ std::string ContentHash::CopyFile(const std::filesystem::path& source, const std
     output.flush();
     if (!output)
     {
-        throw std::filesystem::filesystem_error("cannot write", target, std::make_error_code(std::errc::io_error));
+        throw std::filesystem::filesystem_error("cannot write", target,
+                                                std::make_error_code(std::errc::io_error));
     }
     return digest;
 }

@@ -114,9 +114,9 @@ HistorySettings HistorySettings::From(const Environment& environment)
         values["budget"] = value;
         budgetName = "VELMORA_HISTORY_BUDGET";
     }
-    const std::uint64_t generations =
-        values.contains("generations") ? ParseAmount(generationsName, values["generations"], false)
-                                       : DefaultGenerations;
+    const std::uint64_t generations = values.contains("generations")
+                                          ? ParseAmount(generationsName, values["generations"], false)
+                                          : DefaultGenerations;
     const std::uint64_t budget =
         values.contains("budget") ? ParseAmount(budgetName, values["budget"], true) : DefaultBudget;
     return HistorySettings(BaseFolder(environment, "XDG_STATE_HOME", ".local/state") / "velmora",

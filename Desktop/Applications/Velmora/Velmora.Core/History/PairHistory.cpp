@@ -67,8 +67,8 @@ Json ToJson(const PairState& pair)
 
 PairState PairFromJson(const Json& json)
 {
-    return {json.at("MetaImage"), json.at("SampleImage"), json.at("MetaImageSize"), json.at("SampleImageSize"),
-            json.at("SampleImageModified")};
+    return {json.at("MetaImage"), json.at("SampleImage"), json.at("MetaImageSize"),
+            json.at("SampleImageSize"), json.at("SampleImageModified")};
 }
 
 std::string FileName(std::wstring_view name)
@@ -118,7 +118,8 @@ fs::path PairHistory::FolderOf(const HistorySettings& settings, const PairIdenti
 {
     const std::string key = identity.GetKey();
     return settings.GetStateFolder() / "pairs" /
-           ContentHash::Of(std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size())).substr(0, 32);
+           ContentHash::Of(std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()))
+               .substr(0, 32);
 }
 
 PairHistory::~PairHistory()
@@ -128,8 +129,9 @@ PairHistory::~PairHistory()
 
 const Generation* PairHistory::Find(int number) const
 {
-    const auto found = std::find_if(generations.begin(), generations.end(),
-                                    [number](const Generation& generation) { return generation.number == number; });
+    const auto found =
+        std::find_if(generations.begin(), generations.end(),
+                     [number](const Generation& generation) { return generation.number == number; });
     return found == generations.end() ? nullptr : &*found;
 }
 
@@ -171,7 +173,9 @@ PairState PairHistory::Keep(const fs::path& pairFolder)
 PairState PairHistory::Measure(const fs::path& pairFolder)
 {
     PairState pair;
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::stat((pairFolder / FileName(SampleImage::MetaImageFileName)).c_str(), &status) == 0)
     {
         pair.metaImageSize = static_cast<std::uint64_t>(status.st_size);
@@ -304,8 +308,9 @@ void PairHistory::Append(Generation generation)
 void PairHistory::Materialize(const PairState& pair, const fs::path& pairFolder) const
 {
     fs::create_directories(pairFolder);
-    const std::pair<std::string, std::wstring_view> files[] = {{pair.metaImage, SampleImage::MetaImageFileName},
-                                                               {pair.sampleImage, SampleImage::SampleImageFileName}};
+    const std::pair<std::string, std::wstring_view> files[] = {
+        {pair.metaImage, SampleImage::MetaImageFileName},
+        {pair.sampleImage, SampleImage::SampleImageFileName}};
     for (const auto& [digest, name] : files)
     {
         const fs::path target = pairFolder / FileName(name);
@@ -335,7 +340,8 @@ void PairHistory::Load()
     for (const Json& entry : index.at("Generations"))
     {
         generations.push_back({entry.at("Number"), entry.at("Time"), entry.at("CommandLine"),
-                               KindNamed(entry.at("Kind")), entry.at("Target"), PairFromJson(entry.at("Pair"))});
+                               KindNamed(entry.at("Kind")), entry.at("Target"),
+                               PairFromJson(entry.at("Pair"))});
     }
     if (!index.at("Head").is_null())
     {
@@ -380,8 +386,7 @@ void PairHistory::Write() const
 void PairHistory::Prune()
 {
     const auto limit = static_cast<std::size_t>(std::max(settings.GetGenerations(), 1));
-    while (generations.size() > limit ||
-           (generations.size() > 1 && GetKeptSize() > settings.GetBudget()))
+    while (generations.size() > limit || (generations.size() > 1 && GetKeptSize() > settings.GetBudget()))
     {
         const int dropped = generations.front().number;
         generations.erase(generations.begin());

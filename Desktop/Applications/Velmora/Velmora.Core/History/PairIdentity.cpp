@@ -25,7 +25,9 @@ bool Stat(const fs::path& path, struct stat& status)
 
 fs::path NearestExisting(fs::path folder)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     while (!Stat(folder, status) && folder.has_relative_path())
     {
         folder = folder.parent_path();
@@ -36,8 +38,11 @@ fs::path NearestExisting(fs::path folder)
 fs::path MountPointOf(const fs::path& folder, dev_t device)
 {
     fs::path mountPoint = folder;
-    struct stat status{};
-    while (mountPoint.has_relative_path() && Stat(mountPoint.parent_path(), status) && status.st_dev == device)
+    struct stat status
+    {
+    };
+    while (mountPoint.has_relative_path() && Stat(mountPoint.parent_path(), status) &&
+           status.st_dev == device)
     {
         mountPoint = mountPoint.parent_path();
     }
@@ -49,7 +54,9 @@ std::string UuidOf(dev_t device)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(UuidFolder, error))
     {
-        struct stat status{};
+        struct stat status
+        {
+        };
         if (Stat(entry.path(), status) && S_ISBLK(status.st_mode) && status.st_rdev == device)
         {
             return "uuid-" + entry.path().filename().string();
@@ -65,7 +72,9 @@ std::string FilesystemOf(const fs::path& folder, dev_t device)
     {
         return uuid;
     }
-    struct statfs info{};
+    struct statfs info
+    {
+    };
     int words[2] = {};
     if (::statfs(folder.c_str(), &info) == 0)
     {
@@ -104,9 +113,12 @@ PairIdentity PairIdentity::Of(const fs::path& folder)
 {
     const fs::path canonical = fs::weakly_canonical(fs::absolute(folder));
     const fs::path existing = NearestExisting(canonical);
-    struct stat status{};
+    struct stat status
+    {
+    };
     Stat(existing, status);
-    return PairIdentity(FilesystemOf(existing, status.st_dev), MountPointOf(existing, status.st_dev), canonical);
+    return PairIdentity(FilesystemOf(existing, status.st_dev), MountPointOf(existing, status.st_dev),
+                        canonical);
 }
 
 } // namespace Velmora::Core::History

@@ -48,7 +48,8 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {
-        throw fs::filesystem_error("cannot read", path, std::make_error_code(std::errc::no_such_file_or_directory));
+        throw fs::filesystem_error("cannot read", path,
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
     }
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
@@ -73,8 +74,8 @@ void SaveHistory::Pending::Commit()
               {
                   PairState head = PairHistory::Measure(folder);
                   // The new "META.IMG" is small: storing it from the file costs nothing worth avoiding.
-                  head.metaImage =
-                      history->KeepBytes(ReadBytes(folder / stdext::to_utf8(std::wstring(SampleImage::MetaImageFileName))));
+                  head.metaImage = history->KeepBytes(
+                      ReadBytes(folder / stdext::to_utf8(std::wstring(SampleImage::MetaImageFileName))));
                   head.sampleImage = sampleImage;
                   history->Record(std::move(generation), head);
               });
@@ -107,7 +108,8 @@ SaveHistory::Pending SaveHistory::Begin(const stdext::tstring& folder, const Sam
         [&]
         {
             std::unique_ptr<PairHistory> history = Open(pairFolder);
-            Generation generation{0, std::time(nullptr), commandLine, kind, target, history->Keep(pairFolder)};
+            Generation generation{0,      std::time(nullptr),       commandLine, kind,
+                                  target, history->Keep(pairFolder)};
             const auto& data = image.GetSampleData();
             std::string sampleImage = history->KeepBytes(std::span(data.data(), data.size()));
             return Pending(std::move(history), std::move(generation), pairFolder, std::move(sampleImage));

@@ -45,9 +45,9 @@ protected:
 
     void UseHistory(int generations, std::uint64_t budget)
     {
-        history = std::make_shared<SaveHistory>(HistorySettings(root / "state", generations, budget),
-                                                [this](const fs::path& folder)
-                                                { return PairIdentity("uuid-CARD", root / mountPoint, folder); });
+        history = std::make_shared<SaveHistory>(
+            HistorySettings(root / "state", generations, budget),
+            [this](const fs::path& folder) { return PairIdentity("uuid-CARD", root / mountPoint, folder); });
         model->SetSaveHistory(history);
     }
 
@@ -68,8 +68,8 @@ protected:
     {
         SampleImage source;
         const std::vector<std::uint8_t> bytes(length, value);
-        const SampleImage::Sample record(0, 0, false, false, false, 0, 0, 0, 0, 0, length - 1, 0, 0, 0, 0, 0, 0,
-                                         0, 0, 2 * length, L"Test");
+        const SampleImage::Sample record(0, 0, false, false, false, 0, 0, 0, 0, 0, length - 1, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 2 * length, L"Test");
         source.InsertSample(record, bytes.begin(), bytes.end(), 0);
         model->Import(source, {}, {true});
     }

@@ -47,7 +47,10 @@ TEST_F(HistorySettingsTest, FollowsTheBaseDirectoryRulesAndTheLimitsGiven)
     const Case cases[] = {
         {"", {}, 10, 256u << 20},
         {"# kept longer\ngenerations = 25\nbudget = 2G\n", {}, 25, std::uint64_t{2} << 30},
-        {"generations = 25\n", {{"VELMORA_HISTORY_GENERATIONS", "3"}, {"VELMORA_HISTORY_BUDGET", "512k"}}, 3, 512u << 10},
+        {"generations = 25\n",
+         {{"VELMORA_HISTORY_GENERATIONS", "3"}, {"VELMORA_HISTORY_BUDGET", "512k"}},
+         3,
+         512u << 10},
         {"", {{"VELMORA_HISTORY_GENERATIONS", "0"}}, 0, 256u << 20},
         {"", {{"VELMORA_HISTORY_BUDGET", "1000"}}, 10, 1000},
     };
@@ -63,8 +66,9 @@ TEST_F(HistorySettingsTest, FollowsTheBaseDirectoryRulesAndTheLimitsGiven)
         EXPECT_EQ(settings.GetBudget(), test.budget);
         EXPECT_EQ(settings.GetStateFolder(), "/home/anna/.local/state/velmora");
     }
-    EXPECT_EQ(HistorySettings::From({{"HOME", "/home/anna"}, {"XDG_STATE_HOME", "/var/state"}}).GetStateFolder(),
-              "/var/state/velmora");
+    EXPECT_EQ(
+        HistorySettings::From({{"HOME", "/home/anna"}, {"XDG_STATE_HOME", "/var/state"}}).GetStateFolder(),
+        "/var/state/velmora");
     // The rules say a relative path is to be ignored.
     EXPECT_EQ(HistorySettings::From({{"HOME", "/home/anna"}, {"XDG_STATE_HOME", "state"}}).GetStateFolder(),
               "/home/anna/.local/state/velmora");
@@ -81,11 +85,13 @@ TEST_F(HistorySettingsTest, AValueThatIsNotANumberIsRefusedWithItsName)
     }
     catch (const std::invalid_argument& e)
     {
-        EXPECT_NE(std::string(e.what()).find("history.conf: budget: \"lots\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("history.conf: budget: \"lots\""), std::string::npos)
+            << e.what();
     }
     for (const char* value : {"ten", "-1", "5M"})
     {
-        EXPECT_THROW(HistorySettings::From({{"VELMORA_HISTORY_GENERATIONS", value}}), std::invalid_argument) << value;
+        EXPECT_THROW(HistorySettings::From({{"VELMORA_HISTORY_GENERATIONS", value}}), std::invalid_argument)
+            << value;
     }
 }
 

@@ -32,7 +32,8 @@ TEST(PairIdentityTest, TheFilesystemAndThePathInsideItRecogniseAPair)
     };
     for (const Case& test : cases)
     {
-        EXPECT_EQ(PairIdentity(test.filesystem, test.mountPoint, test.folder).GetKey(), test.key) << test.folder;
+        EXPECT_EQ(PairIdentity(test.filesystem, test.mountPoint, test.folder).GetKey(), test.key)
+            << test.folder;
     }
 }
 
@@ -43,7 +44,8 @@ TEST(PairIdentityTest, AFolderOnThisSystemIsNamedInsideItsMountPoint)
     EXPECT_FALSE(identity.GetFilesystem().empty());
     const std::string inside = identity.GetPathInside();
     // The path inside the mount point is a tail of the folder's full path.
-    EXPECT_TRUE((std::filesystem::weakly_canonical(here).string() + "/not-made-yet/card").ends_with(inside)) << inside;
+    EXPECT_TRUE((std::filesystem::weakly_canonical(here).string() + "/not-made-yet/card").ends_with(inside))
+        << inside;
     EXPECT_EQ(PairIdentity::Of(here / "not-made-yet" / "card").GetKey(), identity.GetKey());
 }
 

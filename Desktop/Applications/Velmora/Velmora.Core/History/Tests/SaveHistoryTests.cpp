@@ -51,7 +51,8 @@ TEST_F(HistoryTest, EachSaveKeepsThePairItReplacedAndUnchangedSampleDataIsStored
     pairHistory->Materialize(generations[0].pair, restored);
     EXPECT_TRUE(ReadFile(restored / "META.IMG") + ReadFile(restored / "SAMPLE.IMG") == first);
     pairHistory->Materialize(generations[1].pair, root / "restored-2");
-    EXPECT_TRUE(ReadFile(root / "restored-2" / "META.IMG") + ReadFile(root / "restored-2" / "SAMPLE.IMG") == second);
+    EXPECT_TRUE(ReadFile(root / "restored-2" / "META.IMG") + ReadFile(root / "restored-2" / "SAMPLE.IMG") ==
+                second);
 }
 
 TEST_F(HistoryTest, TheOldestGenerationsGoFirstWhenEitherLimitIsReached)
@@ -74,7 +75,8 @@ TEST_F(HistoryTest, TheOldestGenerationsGoFirstWhenEitherLimitIsReached)
     };
     for (const Case& test : cases)
     {
-        SCOPED_TRACE(std::to_string(test.generations) + " generations, budget " + std::to_string(test.budget));
+        SCOPED_TRACE(std::to_string(test.generations) + " generations, budget " +
+                     std::to_string(test.budget));
         const std::string name = "card-" + std::to_string(&test - cases);
         UseHistory(test.generations, test.budget);
         model->Clear();
@@ -149,7 +151,9 @@ TEST_F(HistoryTest, SampleDataWithTheHeadsLengthAndModificationTimeIsNotReadAgai
 {
     Save("card");
     const fs::path sample = Folder("card") / "SAMPLE.IMG";
-    struct stat before{};
+    struct stat before
+    {
+    };
     ASSERT_EQ(::stat(sample.c_str(), &before), 0);
     {
         std::fstream file(sample, std::ios::binary | std::ios::in | std::ios::out);

@@ -26,8 +26,8 @@ protected:
     void Append(std::uint32_t length, std::int16_t pitch)
     {
         const std::vector<std::uint8_t> bytes(length, 0x40);
-        const SampleImage::Sample record(pitch, 0, false, false, false, 0, 0, 0, 0, 0, length - 1, 0, 0, 0, 0, 0, 0,
-                                         0, 0, 2 * length, L"Pad");
+        const SampleImage::Sample record(pitch, 0, false, false, false, 0, 0, 0, 0, 0, length - 1, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 2 * length, L"Pad");
         image.InsertSample(record, bytes.begin(), bytes.end(), static_cast<int>(image.GetSamples().size()));
     }
 
