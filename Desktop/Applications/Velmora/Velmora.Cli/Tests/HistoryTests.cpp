@@ -68,6 +68,17 @@ TEST_F(HistoryTest, UndoRedoAndRestorePutBackEachPairAndAreSavesThemselves)
     EXPECT_TRUE(PairBytes() == grouped);
 }
 
+TEST_F(HistoryTest, AShellSaveIsRecordedWithTheLinesSinceTheLastSave)
+{
+    const RunResult shell =
+        Run({"shell", "pair"}, "set sample 0 Name=Kick\nsave\nlist samples\nset sample 1 Name=Snare\nsave\n");
+    ASSERT_EQ(shell.exitStatus, 0) << shell.errors;
+    const Json history = SucceedJson({"history", "pair"});
+    ASSERT_EQ(history["Generations"].size(), 3u);
+    EXPECT_EQ(history["Generations"][1]["CommandLine"], "velmora shell pair: set sample 0 Name=Kick; save");
+    EXPECT_EQ(history["Generations"][2]["CommandLine"], "velmora shell pair: set sample 1 Name=Snare; save");
+}
+
 TEST_F(HistoryTest, RefusalsNameThePairAndLeaveItAsItWas)
 {
     const std::string before = PairBytes();
