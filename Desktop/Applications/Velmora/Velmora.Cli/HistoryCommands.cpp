@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "CommandError.h"
+#include "History/HistorySettings.h"
 #include "History/PairHistory.h"
 #include "Orbilex/Core/TextHelpers.h"
 
@@ -73,6 +74,14 @@ HistoryCommands::HistoryCommands(CommandRegistrar& registrar) : session(registra
         [this] { return History(); });
     registrar.AddFolder(history, folder);
     registrar.AddJson(history);
+    using Core::History::HistorySettings;
+    history->footer("Each save keeps the pair it replaces in $XDG_STATE_HOME/velmora (by default "
+                    "~/.local/state/velmora): the last " +
+                    std::to_string(HistorySettings::DefaultGenerations) +
+                    " generations of each pair and at most " +
+                    std::to_string(HistorySettings::DefaultBudget >> 20) +
+                    " MiB, set by VELMORA_HISTORY_GENERATIONS and VELMORA_HISTORY_BUDGET or in "
+                    "~/.config/velmora/history.conf (generations = 0 turns it off).");
 
     CLI::App* undo = registrar.Add("undo-save", "Put back the pair as it was before its last save",
                                    [this] { return UndoSave(); });
