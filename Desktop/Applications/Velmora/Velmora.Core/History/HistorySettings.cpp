@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 extern char** environ;
@@ -119,8 +120,12 @@ HistorySettings HistorySettings::From(const Environment& environment)
                                           : DefaultGenerations;
     const std::uint64_t budget =
         values.contains("budget") ? ParseAmount(budgetName, values["budget"], true) : DefaultBudget;
+    if (generations > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+    {
+        throw std::invalid_argument(generationsName + ": " + values["generations"] + " is too many");
+    }
     return HistorySettings(BaseFolder(environment, "XDG_STATE_HOME", ".local/state") / "velmora",
-                           static_cast<int>(std::min<std::uint64_t>(generations, 1000)), budget);
+                           static_cast<int>(generations), budget);
 }
 
 HistorySettings HistorySettings::FromEnvironment()
