@@ -91,7 +91,11 @@ Document::~Document()
 
 void Document::Open(const stdext::tstring& path)
 {
-    OpenAs(path, path);
+    interaction->SetFolder(path);
+    viewModel->GetOpenCommand().Execute({});
+    compactionLoss.Remember(viewModel->GetMainDataModel().GetSampleImage());
+    folder = path;
+    WarnOfRepairs();
 }
 
 void Document::PutBack(const stdext::tstring& source, const stdext::tstring& path)
@@ -103,15 +107,6 @@ void Document::PutBack(const stdext::tstring& source, const stdext::tstring& pat
     model.Adopt(pair);
     model.Save(path);
     folder = path;
-}
-
-void Document::OpenAs(const stdext::tstring& source, const stdext::tstring& path)
-{
-    interaction->SetFolder(source);
-    viewModel->GetOpenCommand().Execute({});
-    compactionLoss.Remember(viewModel->GetMainDataModel().GetSampleImage());
-    folder = path;
-    WarnOfRepairs();
 }
 
 void Document::WarnOfRepairs() const

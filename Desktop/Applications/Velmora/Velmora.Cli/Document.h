@@ -76,7 +76,6 @@ public:
 
 private:
     void WarnOfRepairs() const;
-    void OpenAs(const stdext::tstring& source, const stdext::tstring& folder);
     void ReportCompactionLoss() const;
 
     const Terminal& terminal;
