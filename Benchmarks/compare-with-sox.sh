@@ -27,6 +27,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# The saves keep their history here, with the rest of the run, not in the home folder.
+export XDG_STATE_HOME=$work/state
 
 # The data: a stereo file to add, and a mono one whose sample, once added, is exported.
 sox -n -r 44100 -b 24 -c 2 stereo.wav synth 60 sine 440 sine 660

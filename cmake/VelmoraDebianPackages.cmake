@@ -95,15 +95,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-# The CMake package looks for ALSA; the headers include nothing else outside the standard library.
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS libasound2-dev)
+# The CMake package looks for ALSA, OpenSSL's libcrypto (the save history's digests) and nlohmann-json.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libasound2-dev, libssl-dev, nlohmann-json3-dev")
 # A synopsis, then lines of at most 80 characters.
 set(CPACK_DEBIAN_CLI_DESCRIPTION "${PROJECT_DESCRIPTION}, for the terminal
 velmora edits the user sample memory that a hardware music workstation keeps
 as two files in one folder, META.IMG and SAMPLE.IMG: it lists, shows and sets
 the samples, multisamples and key zones, adds samples from WAVE files, exports
 and plays them, imports from another pair and checks the key map. Each command
-is one process for scripts; velmora shell works on one pair line by line.")
+is one process for scripts; velmora shell works on one pair line by line.
+Each save keeps the pair it replaces, so velmora undo-save takes it back.")
 set(CPACK_DEBIAN_DESKTOP_DESCRIPTION "${PROJECT_DESCRIPTION}, in a window
 velmora-desktop is the Qt editor for the user sample memory that a hardware
 music workstation keeps as two files in one folder, META.IMG and SAMPLE.IMG:

@@ -22,7 +22,7 @@ install(TARGETS ${velmora_libraries} EXPORT VelmoraTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Shared/Libraries/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     COMPONENT development)
-foreach(folder DataModels ViewModels Tools)
+foreach(folder DataModels ViewModels Tools History)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/Desktop/Applications/Velmora/Velmora.Core/${folder}
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/Velmora.Core COMPONENT development
         FILES_MATCHING PATTERN "*.h"

@@ -8,7 +8,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev alsa-utils
-    libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev libssl-dev
     qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core xvfb xauth xdotool
     sox hyperfine time
     dpkg-dev file lintian help2man desktop-file-utils appstream zsh

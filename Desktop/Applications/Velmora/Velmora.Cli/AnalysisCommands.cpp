@@ -1,8 +1,11 @@
 #include "AnalysisCommands.h"
 
+#include <filesystem>
+
 #include "CommandError.h"
 #include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
+#include "History/PairHistory.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
 #include "RecoverCommand.h"
@@ -64,7 +67,8 @@ AnalysisCommands::AnalysisCommands(CommandRegistrar& registrar) : session(regist
     CLI::App* check = registrar.Add(
         "check",
         "Find problems: top keys out of order, an inconsistent image, a file of the pair cut short, files "
-        "left by an interrupted save, and key-map gaps, overlaps, zones without a sample and samples no zone "
+        "left by an interrupted save, a pair another program changed after Velmora's last save, and key-map "
+        "gaps, overlaps, zones without a sample and samples no zone "
         "plays (keys as note names, C4 = key 60); exit status 3 when any is found",
         [this] { return Check(); });
     registrar.AddFolder(check, folder);
@@ -97,7 +101,8 @@ ExitStatus AnalysisCommands::Check()
     {
         findings = FindLeftovers(document->GetFolder());
     }
-    for (auto&& found : {CheckFileLengths(*document), CheckTopKeys(*document), CheckImage(*document)})
+    for (auto&& found : {CheckFileLengths(*document), CheckTopKeys(*document), CheckImage(*document),
+                         CheckSaveHistory(*document)})
     {
         findings.insert(findings.end(), found.begin(), found.end());
     }
@@ -137,6 +142,28 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckFileLengths(Docume
         findings.push_back({"FileLength", -1, -1, -1, message, "image: " + message});
     }
     return findings;
+}
+
+// Another program (the instrument itself, a file manager) may have written the pair since Velmora saved it;
+// the history still holds what Velmora saved and what each save replaced.
+std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckSaveHistory(Document& document)
+{
+    if (document.GetViewModel().IsModified() || document.GetFolder().empty())
+    {
+        return {};
+    }
+    const std::filesystem::path folder = stdext::to_utf8(document.GetFolder());
+    const auto history = document.GetSaveHistory().OpenExisting(folder);
+    if (!history || !history->GetHead() || history->Examine(folder).HasSameContent(*history->GetHead()))
+    {
+        return {};
+    }
+    const std::string name = stdext::to_utf8(document.GetFolder());
+    const std::string message =
+        "the pair is not the newest generation Velmora knows: another program changed it "
+        "after Velmora's last save (velmora history " +
+        name + " lists the generations, velmora restore " + name + " GEN puts one back)";
+    return {{"SaveHistory", -1, -1, -1, message, "image: " + message}};
 }
 
 std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckTopKeys(Document& document)

@@ -33,6 +33,7 @@ private:
     static std::vector<Finding> CheckFileLengths(Document& document);
     static std::vector<Finding> CheckTopKeys(Document& document);
     static std::vector<Finding> CheckImage(Document& document);
+    static std::vector<Finding> CheckSaveHistory(Document& document);
     void PrintFindings(const std::vector<Finding>& findings) const;
 
     Session& session;

@@ -56,6 +56,7 @@ CommandLine::CommandLine(Session& session, ShellState* shellState)
         shellCommand = std::make_unique<ShellCommand>(registrar);
         demoCommand = std::make_unique<DemoCommand>(registrar);
         recoverCommand = std::make_unique<RecoverCommand>(registrar);
+        historyCommands = std::make_unique<HistoryCommands>(registrar);
         // Hidden: the build writes the manual page and the shell completions with it.
         app.add_option_function<std::string>("--reference",
                                              [this](const std::string& format) { PrintReference(format); })

@@ -12,6 +12,7 @@
 #include "CommandRegistrar.h"
 #include "DocumentCommands.h"
 #include "EditCommands.h"
+#include "HistoryCommands.h"
 #include "ImportCommands.h"
 #include "ListingCommands.h"
 #include "PlotCommands.h"
@@ -65,6 +66,7 @@ private:
     AudioCommands audioCommands;
     PlotCommands plotCommands;
     std::optional<ShellLineCommands> shellLineCommands;
+    std::unique_ptr<HistoryCommands> historyCommands;
     std::unique_ptr<ShellCommand> shellCommand;
     std::unique_ptr<DemoCommand> demoCommand;
     std::unique_ptr<RecoverCommand> recoverCommand;

@@ -1,11 +1,14 @@
 #include "Document.h"
 
 #include <any>
+#include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "CommandError.h"
 #include "ErrorReport.h"
+#include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PairErrorContext.h"
 #include "RecoverCommand.h"
@@ -13,6 +16,7 @@
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
+#include "ViewModels/TrimmedName.h"
 
 namespace Velmora::Cli
 {
@@ -54,12 +58,31 @@ void RequireNoBackupsLeft(const stdext::tstring& path)
     }
 }
 
+// The history that keeps the pair each save replaces, with its limits from the environment; a limit that is
+// not a number is a usage error, named.
+std::shared_ptr<Core::History::SaveHistory> MakeSaveHistory(const GlobalOptions& options)
+{
+    try
+    {
+        auto history =
+            std::make_shared<Core::History::SaveHistory>(Core::History::HistorySettings::FromEnvironment());
+        history->SetCommandLine(options.commandLine);
+        return history;
+    }
+    catch (const std::invalid_argument& e)
+    {
+        throw CommandError::Usage(stdext::from_utf8(e.what()));
+    }
+}
+
 } // namespace
 
 Document::Document(const Terminal& terminal, const GlobalOptions& options)
     : terminal(terminal), lock(terminal), viewModel(std::make_unique<MainWindowViewModel>()),
-      interaction(std::make_unique<TerminalInteraction>(*viewModel, terminal, options))
+      interaction(std::make_unique<TerminalInteraction>(*viewModel, terminal, options)),
+      saveHistory(MakeSaveHistory(options))
 {
+    viewModel->GetMainDataModel().SetSaveHistory(saveHistory);
 }
 
 Document::~Document()
@@ -80,8 +103,21 @@ void Document::Open(const stdext::tstring& path, PairLock::Mode mode)
     {
         throw PairErrorContext::ForOpen(path, e);
     }
+    compactionLoss.Remember(viewModel->GetMainDataModel().GetSampleImage());
     folder = path;
     WarnOfRepairs();
+}
+
+void Document::PutBack(const stdext::tstring& source, const stdext::tstring& path)
+{
+    const std::unique_ptr<PairLock> saveLock = LockForSaving(path);
+    RequireNoBackupsLeft(path);
+    Core::DataModels::SampleImage pair;
+    pair.Load(source);
+    auto& model = viewModel->GetMainDataModel();
+    model.Adopt(pair);
+    model.Save(path);
+    folder = path;
 }
 
 void Document::WarnOfRepairs() const
@@ -111,6 +147,7 @@ void Document::Save(const stdext::tstring& path)
     interaction->SetFolder(path);
     interaction->SetOverwriteExpected(IsSameFolder(path, folder));
     interaction->ForgetAnswers();
+    ReportCompactionLoss();
     // Into the document's own folder the pair goes as Save writes it; anywhere else through Save As's
     // folder dialog and overwrite question, which the interaction answers.
     const bool isOwnFolder = IsSameFolder(path, viewModel->GetCurrentPath());
@@ -133,7 +170,30 @@ void Document::Save(const stdext::tstring& path)
         throw CommandError::Failure(L"nothing was saved: \"META.IMG\" and \"SAMPLE.IMG\" already exist in " +
                                     path + L" (--yes overwrites them)");
     }
+    compactionLoss.Remember(viewModel->GetMainDataModel().GetSampleImage());
     folder = path;
+}
+
+void Document::Compact()
+{
+    ReportCompactionLoss();
+    viewModel->OptimizeSamples();
+    compactionLoss.Remember(viewModel->GetMainDataModel().GetSampleImage());
+}
+
+// Told before the compaction, as a failing save must not hide that its edit would have cost sound; the old
+// pair stays in the save history either way.
+void Document::ReportCompactionLoss() const
+{
+    for (const auto& loss : compactionLoss.Find(viewModel->GetMainDataModel().GetSampleImage()))
+    {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.3f", loss.seconds);
+        terminal.GetErrors() << "velmora: sample " << loss.sampleNumber << " "
+                             << stdext::to_utf8(Core::ViewModels::TrimName(loss.name))
+                             << ": the compaction drops " << loss.points << " points (" << seconds
+                             << " s) outside its start and end\n";
+    }
 }
 
 bool Document::ConfirmClose()

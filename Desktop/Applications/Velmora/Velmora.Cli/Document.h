@@ -4,10 +4,12 @@
 #include <string>
 
 #include "GlobalOptions.h"
+#include "History/SaveHistory.h"
 #include "Orbilex/Core/tstring.h"
 #include "PairLock.h"
 #include "Terminal.h"
 #include "TerminalInteraction.h"
+#include "Tools/CompactionLoss.h"
 #include "ViewModels/MainWindowViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -48,9 +50,18 @@ public:
     // Locks the folder in the mode (shared for a command that only reads), reads the pair in it, and warns on
     // standard error of each repair its load made.
     void Open(const stdext::tstring& folder, PairLock::Mode mode);
+    // Puts the pair in source into the folder as it is, records and data byte for byte, through the data
+    // model's safe save: no compaction, no question. The pair is then the data model's, not yet the rows':
+    // for a command that ends with it.
+    void PutBack(const stdext::tstring& source, const stdext::tstring& folder);
     // Writes the pair into the folder; refuses (nothing written) when the overwrite question was answered no,
-    // or when the folder holds the pair read with repairs and the command did not say --repair.
+    // or when the folder holds the pair read with repairs and the command did not say --repair. The samples
+    // whose trimmed points the save's compaction drops are listed on standard error.
     void Save(const stdext::tstring& folder);
+    // Closes the gaps in the sample data, listing the samples that lose points as a save does.
+    void Compact();
+    // Keeps the pair that each save replaces; the history commands ask it about the pair.
+    Core::History::SaveHistory& GetSaveHistory() { return *saveHistory; }
     // The closing window's modification check, which may save into the folder the pair came from; false
     // when the user chose to stay.
     bool ConfirmClose();
@@ -73,11 +84,14 @@ private:
     // The lock a save into the folder needs: the document's own, made exclusive, when it is on that folder,
     // else one for the save alone.
     std::unique_ptr<PairLock> LockForSaving(const stdext::tstring& path);
+    void ReportCompactionLoss() const;
 
     const Terminal& terminal;
     PairLock lock;
     std::unique_ptr<MainWindowViewModel> viewModel;
     std::unique_ptr<TerminalInteraction> interaction;
+    std::shared_ptr<Core::History::SaveHistory> saveHistory;
+    Core::Tools::CompactionLoss compactionLoss;
     stdext::tstring folder;
 };
 

@@ -92,7 +92,7 @@ ExitStatus DocumentCommands::Compact()
     Document& document = session.Open(folder);
     auto& viewModel = document.GetViewModel();
     const auto before = viewModel.GetActualSampleDataSize();
-    viewModel.OptimizeSamples();
+    document.Compact();
     const auto after = viewModel.GetActualSampleDataSize();
     // Without a gap there is nothing to gain, and a save would only touch the files.
     const bool isFreed = after < before;

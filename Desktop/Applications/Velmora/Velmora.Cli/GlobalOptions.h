@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Velmora::Cli
 {
 
@@ -14,6 +16,8 @@ struct GlobalOptions
     bool yes = false;
     // Save over a pair that was read with repairs; --yes does not, as the repairs would become the only copy.
     bool repair = false;
+    // The program's command line as typed, which the save history records with each save.
+    std::string commandLine;
 };
 
 } // namespace Velmora::Cli

@@ -46,6 +46,8 @@ ExitStatus ShellCommand::Run()
     session.WarnOfLeftovers(path);
     ShellState state;
     ExitStatus result = ExitStatus::Success;
+    // The lines since the pair was last saved, which the save history records as the change a save made.
+    std::string edits;
     for (int lineNumber = 1;; ++lineNumber)
     {
         std::string line;
@@ -56,7 +58,10 @@ ExitStatus ShellCommand::Run()
         }
         Session lineSession(terminal, session.GetOptions(), document);
         // The end of the input quits, with the modification check.
-        const ExitStatus status = CommandLine(lineSession, state).RunLine(hasLine ? line : "quit");
+        const std::string typed = hasLine ? line : "quit";
+        document.GetSaveHistory().SetCommandLine(session.GetOptions().commandLine + ": " + edits + typed);
+        const ExitStatus status = CommandLine(lineSession, state).RunLine(typed);
+        edits = document.GetViewModel().IsModified() ? edits + typed + "; " : std::string();
         if (isScript && (status == ExitStatus::Failure || status == ExitStatus::UsageError))
         {
             // A long script may repeat a command; say which line it was.

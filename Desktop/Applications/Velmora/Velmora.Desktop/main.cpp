@@ -1,11 +1,15 @@
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 
 #include "Binding/ErrorReporter.h"
+#include "DataModels/MainDataModel.h"
+#include "History/SaveHistory.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "Windows/GuardedApplication.h"
 #include "Windows/MainWindow.h"
@@ -103,6 +107,24 @@ Arguments ReadArguments(int argc, char** argv)
     return ParseArguments(reader);
 }
 
+// Every save keeps the pair it replaces, as the command line's do; limits that are not numbers are named and
+// the editor saves without a history rather than not starting.
+void KeepSaveHistory(Velmora::Core::ViewModels::MainWindowViewModel& viewModel)
+{
+    using Velmora::Core::History::HistorySettings;
+    using Velmora::Core::History::SaveHistory;
+    try
+    {
+        auto history = std::make_shared<SaveHistory>(HistorySettings::FromEnvironment());
+        history->SetCommandLine("velmora-desktop");
+        viewModel.GetMainDataModel().SetSaveHistory(std::move(history));
+    }
+    catch (const std::invalid_argument& e)
+    {
+        std::fprintf(stderr, "velmora-desktop: %s; saves keep no history\n", e.what());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,6 +149,7 @@ int main(int argc, char** argv)
         }
         else
         {
+            KeepSaveHistory(viewModel);
             window.show();
             if (!arguments.folder.isEmpty())
             {

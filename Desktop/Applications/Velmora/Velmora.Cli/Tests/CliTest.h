@@ -30,6 +30,9 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         program = std::make_unique<VelmoraProgram>(folder);
+        // Saves keep their history in the test's folder, never in the home folder of whoever runs the tests.
+        program->SetEnvironment("XDG_STATE_HOME", (folder / "state").string());
+        program->SetEnvironment("XDG_CONFIG_HOME", (folder / "config").string());
     }
     void TearDown() override { fs::remove_all(folder); }
 

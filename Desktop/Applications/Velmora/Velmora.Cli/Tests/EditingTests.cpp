@@ -199,9 +199,13 @@ TEST_F(EditingTest, CheckTellsOfAFileCutShort)
     const std::string before = PairBytes();
     const RunResult check = Run({"check", "pair"});
     EXPECT_EQ(check.exitStatus, 3);
+    // Cut short after velmora saved it, the pair is no longer the one its history knows.
     EXPECT_EQ(check.output,
               "image: \"SAMPLE.IMG\" holds 1000 bytes instead of 16777216; the sample data it lacks "
-              "reads as silence.\n");
+              "reads as silence.\n"
+              "image: the pair is not the newest generation Velmora knows: another program changed it after "
+              "Velmora's last save (velmora history pair lists the generations, velmora restore pair GEN puts one "
+              "back)\n");
     EXPECT_EQ(PairBytes(), before);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "History/SaveHistory.h"
+
 namespace Velmora::Core::DataModels
 {
 
@@ -57,7 +59,15 @@ void MainDataModel::Adopt(SampleImage& loaded)
 
 void MainDataModel::Save(const stdext::tstring& path) const
 {
+    History::SaveHistory::Pending generation =
+        saveHistory ? saveHistory->Begin(path, sampleImage) : History::SaveHistory::Pending();
     sampleImage.Save(path);
+    generation.Commit();
+}
+
+void MainDataModel::SetSaveHistory(std::shared_ptr<History::SaveHistory> history)
+{
+    saveHistory = std::move(history);
 }
 
 void MainDataModel::Import(const SampleImage& source, const std::vector<bool>& multisampleCheckList,

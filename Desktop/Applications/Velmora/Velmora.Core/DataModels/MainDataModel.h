@@ -12,6 +12,11 @@
 #include "Orbilex/Mathematics/Interpolator.h"
 #include "Orbilex/Multimedia/AudioOutput.h"
 
+namespace Velmora::Core::History
+{
+class SaveHistory;
+} // namespace Velmora::Core::History
+
 namespace Velmora::Core::DataModels
 {
 
@@ -49,7 +54,9 @@ public:
     void Load(const stdext::tstring& path);
     // Takes over a loaded image as the document's (the model's previous image goes to `loaded`).
     void Adopt(SampleImage& loaded);
+    // With a save history given, each save keeps the pair it replaces as a generation of that history.
     void Save(const stdext::tstring& path) const;
+    void SetSaveHistory(std::shared_ptr<History::SaveHistory> history);
     void Import(const SampleImage& source, const std::vector<bool>& multisampleCheckList,
                 const std::vector<bool>& sampleCheckList);
     void InsertMultisample(int multisamplePosition);
@@ -173,6 +180,7 @@ private:
     // Destroyed in the opposite order: the audio output, whose destruction joins the render threads,
     // goes before the playback state, the decoded values and the image that the render thread reads.
     SampleImage sampleImage;
+    std::shared_ptr<History::SaveHistory> saveHistory;
     bool isAutoNormalizationEnabled = true;
     bool areSidesLinked = false;
     std::vector<double> insertedSignalToNoiseRatios;
