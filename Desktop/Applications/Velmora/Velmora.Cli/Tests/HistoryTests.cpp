@@ -144,9 +144,11 @@ TEST_F(HistoryTest, ASaveThatDropsTrimmedPointsSaysSoAndUndoGetsThemBack)
     const RunResult trimmed = Run({"set", "pair", "sample", "0", "EndAddress=1199"});
     ASSERT_EQ(trimmed.exitStatus, 0) << trimmed.errors;
     const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
-    EXPECT_EQ(trimmed.errors,
-              "velmora: sample 0 sox-s16-mono-48000: the compaction drops 1200 points (0.025 s) "
-              "outside its start and end\n");
+    // The fields that followed the end are listed first, then what the compaction drops.
+    EXPECT_TRUE(trimmed.errors.ends_with(
+        "velmora: sample 0 sox-s16-mono-48000: the compaction drops 1200 points (0.025 s) "
+        "outside its start and end\n"))
+        << trimmed.errors;
     // Sample 1 moved down onto the freed room: nothing of it was dropped.
     EXPECT_EQ(samples[1]["StartAddress"], 1200);
 

@@ -95,7 +95,9 @@ TEST_F(TypedValueTest, ClampStoresWhatTheRowTakesAndSaysWhatMovedAlong)
                             "velmora: sample 0 Offset5Address 1200 -> 1000\n"
                             "velmora: sample 0 Offset6Address 1440 -> 1000\n"
                             "velmora: sample 0 Offset7Address 1680 -> 1000\n"
-                            "velmora: sample 0 Offset8Address 1920 -> 1000\n");
+                            "velmora: sample 0 Offset8Address 1920 -> 1000\n"
+                            "velmora: sample 0 Lead C4: the compaction drops 1399 points (0.029 s) outside "
+                            "its start and end\n");
     EXPECT_EQ(SucceedJson({"show", "pair", "sample", "0"})["LoopAddress"], 1000);
 
     const RunResult clamped = Run({"set", "pair", "sample", "0", "StartAddress=2645990", "--clamp"});
