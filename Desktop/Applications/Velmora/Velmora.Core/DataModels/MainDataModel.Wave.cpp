@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SignalToNoise.h"
@@ -208,7 +209,7 @@ void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
     else
     {
         std::vector<float> values(end - start + 1);
-        const auto data = sampleImage.GetSampleData().cbegin();
+        const auto data = std::as_const(sampleImage).GetSampleData().cbegin();
         sampleImage.DecodeSampleData(filterCoefficient1, filterCoefficient2, data + start, data + end + 1,
                                      values.begin());
         wave.Write<float>(values.size(), values.data());

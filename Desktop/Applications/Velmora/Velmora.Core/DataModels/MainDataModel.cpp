@@ -1,6 +1,7 @@
 #include "DataModels/MainDataModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "History/SaveHistory.h"
 
@@ -55,6 +56,11 @@ void MainDataModel::Load(const stdext::tstring& path)
 void MainDataModel::Adopt(SampleImage& loaded)
 {
     ChangeSamples([&] { sampleImage.Swap(loaded); }, true);
+}
+
+void MainDataModel::RestoreState(const std::function<void(SampleImage&)>& restore)
+{
+    ChangeSamples([&] { restore(sampleImage); }, true);
 }
 
 void MainDataModel::Save(const stdext::tstring& path) const
@@ -177,7 +183,7 @@ void MainDataModel::DecodeIntoSpareValues(std::int16_t filterCoefficient1, std::
     SizeSpareDecodedValues(hasValues ? lastAddress - startAddress + 1 : 0);
     if (hasValues)
     {
-        const auto data = sampleImage.GetSampleData().cbegin();
+        const auto data = std::as_const(sampleImage).GetSampleData().cbegin();
         sampleImage.DecodeSampleData(filterCoefficient1, filterCoefficient2, data + startAddress,
                                      data + lastAddress + 1, spareDecodedValues.begin());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     void Load(const stdext::tstring& path);
     // Takes over a loaded image as the document's (the model's previous image goes to `loaded`).
     void Adopt(SampleImage& loaded);
+    // Lets the edit history put records and data back; the decoded data and playback follow as after any
+    // other change of the samples.
+    void RestoreState(const std::function<void(SampleImage&)>& restore);
     // With a save history given, each save keeps the pair it replaces as a generation of that history.
     void Save(const stdext::tstring& path) const;
     void SetSaveHistory(std::shared_ptr<History::SaveHistory> history);

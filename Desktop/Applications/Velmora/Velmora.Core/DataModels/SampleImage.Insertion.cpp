@@ -63,6 +63,7 @@ void SampleImage::OptimizeSamples()
                      [](const Sample* a, const Sample* b)
                      { return a->GetStartAddress() < b->GetStartAddress(); });
 
+    ++sampleDataRevision;
     std::uint8_t* const data = sampleData->data();
     std::uint32_t covered = 0;
     std::uint32_t removed = 0;

@@ -140,6 +140,9 @@ void SampleImage::Swap(SampleImage& other) noexcept
     sampleData.swap(other.sampleData);
     std::swap(actualSampleDataSize, other.actualSampleDataSize);
     std::swap(pairOnDisk, other.pairOnDisk);
+    // The revisions stay and rise, so that neither image's data passes for what it held before.
+    ++sampleDataRevision;
+    ++other.sampleDataRevision;
 }
 
 void SampleImage::ResetRecords()
@@ -153,6 +156,7 @@ void SampleImage::ResetRecords()
 
 void SampleImage::ResetSampleDataFrom(std::size_t position)
 {
+    ++sampleDataRevision;
     if (position < DataAreaSize)
     {
         std::memset(sampleData->data() + position, 0, DataAreaSize - position);
@@ -310,6 +314,34 @@ void SampleImage::Save(const stdext::tstring& path) const
     sample.DiscardBackup();
     RemoveIgnoringFailure(paths.GetSaveRecord());
     pairOnDisk = PairOnDisk::In(paths.GetFolder());
+}
+
+SampleImage::RecordState SampleImage::GetRecordState() const
+{
+    return {GetMetaImageBytes(), multisamples.size(), indices.size(), samples.size(), actualSampleDataSize};
+}
+
+void SampleImage::SetRecordState(const RecordState& state)
+{
+    // The lists are built on the side, so that a failure leaves the records as they were.
+    MetaImageHeader restoredHeader;
+    _ThrowIfFalse(state.metaImageBytes.size() >= sizeof(MetaImageHeader), SourceFileName, __LINE__);
+    std::memcpy(&restoredHeader, state.metaImageBytes.data(), sizeof(MetaImageHeader));
+    std::span<const std::uint8_t> remaining(state.metaImageBytes);
+    remaining = remaining.subspan(sizeof(MetaImageHeader));
+    MultisampleList restoredMultisamples;
+    IndexList restoredIndices;
+    SampleList restoredSamples;
+    const auto count = [](std::size_t size) { return static_cast<std::uint32_t>(size); };
+    AppendRecords(restoredMultisamples, count(state.multisampleCount), remaining);
+    AppendRecords(restoredIndices, count(state.indexCount), remaining);
+    AppendRecords(restoredSamples, count(state.sampleCount), remaining);
+    _ThrowIfFalse(remaining.empty(), SourceFileName, __LINE__);
+    header = restoredHeader;
+    multisamples.swap(restoredMultisamples);
+    indices.swap(restoredIndices);
+    samples.swap(restoredSamples);
+    actualSampleDataSize = state.actualSampleDataSize;
 }
 
 std::vector<std::uint8_t> SampleImage::GetMetaImageBytes() const

@@ -126,9 +126,34 @@ public:
     const IndexList& GetIndices() const { return indices; }
     SampleList& GetSamples() { return samples; }
     const SampleList& GetSamples() const { return samples; }
-    SampleData& GetSampleData() { return *sampleData; }
+    // Handing the data out for writing counts as a change of it (GetSampleDataRevision).
+    SampleData& GetSampleData()
+    {
+        ++sampleDataRevision;
+        return *sampleData;
+    }
     const SampleData& GetSampleData() const { return *sampleData; }
     std::uint32_t GetActualSampleDataSize() const { return actualSampleDataSize; }
+    // Rises with every operation that may change the sample data, so that a reader that keeps a copy can
+    // tell that its copy is still current without comparing 16 MiB.
+    std::uint64_t GetSampleDataRevision() const { return sampleDataRevision; }
+
+    // The records as "META.IMG" holds them, with the list lengths (the header's counts can be set apart from
+    // the lists) and the used data size, which the records alone do not give (a removal leaves it until the
+    // next compaction).
+    struct RecordState
+    {
+        std::vector<std::uint8_t> metaImageBytes;
+        std::size_t multisampleCount = 0;
+        std::size_t indexCount = 0;
+        std::size_t sampleCount = 0;
+        std::uint32_t actualSampleDataSize = 0;
+
+        bool operator==(const RecordState&) const = default;
+    };
+    RecordState GetRecordState() const;
+    // Puts back records taken with GetRecordState, as new record objects; the sample data stays.
+    void SetRecordState(const RecordState& state);
 
     static bool IsValidationCheckEnabled() { return _isValidationCheckEnabled; }
     static bool SetValidationCheckEnabled(bool enabled);
@@ -248,6 +273,7 @@ private:
     SampleList samples;
     std::unique_ptr<SampleData, FreeSampleData> sampleData;
     std::uint32_t actualSampleDataSize = 0;
+    std::uint64_t sampleDataRevision = 0;
     std::array<float, 256> linearTable{};
     // Not the image's content but where it stands on disk, which a save changes.
     mutable PairOnDisk pairOnDisk;
@@ -526,6 +552,7 @@ void SampleImage::InsertSample(const Sample& sample, ByteIterator sampleDataBegi
 {
     const auto length = static_cast<std::int64_t>(std::distance(sampleDataBegin, sampleDataEnd));
     std::shared_ptr<Sample> inserted = PrepareInsertedSample(sample, length, samplePosition);
+    ++sampleDataRevision;
     std::transform(sampleDataBegin, sampleDataEnd, sampleData->begin() + actualSampleDataSize,
                    [](auto byte) { return static_cast<std::uint8_t>(byte); });
     CommitInsertedSample(std::move(inserted), static_cast<std::uint32_t>(length), samplePosition);

@@ -44,6 +44,7 @@ public:
 
     // The position of this row in its multisample row's Indices, -1 while it is in none.
     int GetNumber() const;
+    const MultisampleViewModel& GetMultisample() const { return multisampleViewModel; }
 
     // -1 plays no sample.
     int GetSampleId() const;

@@ -230,6 +230,7 @@ void MainWindowViewModel::ResetDocument()
     SetLoadRepairs({});
     // A new document has no folder yet: its first save asks where it goes.
     SetCurrentPath({});
+    StartHistory();
     SetIsModified(false);
 }
 
@@ -242,12 +243,8 @@ void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
     LoadSoundImage(candidate, folder, DamagedImageMessage);
     Tools::PairRepairs repairs(folder, candidate.GetMetaImageHeader());
     mainDataModel->Adopt(candidate);
-    RemoveAllRows();
-    // Sample rows first, as Import does: an index row shows its sample's name from the moment its
-    // multisample row appears, and no zone is left showing the empty name of a sample not yet listed.
-    InsertMissingSampleRows(0);
-    AppendMissingMultisampleRows();
-    AnnounceHeaderFields();
+    RebuildRows();
+    StartHistory();
     SetCurrentPath(folder);
     SetLoadRepairs(std::move(repairs));
     SetIsModified(false);

@@ -1,3 +1,4 @@
+#include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
 
 #include <vector>
@@ -54,6 +55,7 @@ void MainWindowViewModel::ImportFrom(ImportWindowViewModel& importWindowViewMode
     {
         multisampleCheckList.push_back(row->IsSelected());
     }
+    const EditStepScope step(*this, L"Import from " + folder);
     // A failing import may have added records already; the rows follow them before the error goes on.
     RunThenFinish(
         [&] {

@@ -1,3 +1,4 @@
+#include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void MainWindowViewModel::SetSelectedSample(std::shared_ptr<SampleViewModel> val
 
 void MainWindowViewModel::OptimizeSamples()
 {
+    const EditStepScope step(*this, L"Compact the sample data");
     mainDataModel->OptimizeSamples();
     SetIsModified(true);
     for (int number = 0; number < samples.GetCount(); ++number)

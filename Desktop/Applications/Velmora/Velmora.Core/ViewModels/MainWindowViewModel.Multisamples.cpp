@@ -1,3 +1,4 @@
+#include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "ViewModels/ErrorConversion.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/StepDescription.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -30,14 +32,18 @@ bool MainWindowViewModel::DownMultisampleCommandOnCanExecute() const
     return CanMoveRow(selectedMultisample, multisamples, 1);
 }
 
-template <class Work> void MainWindowViewModel::ForSelectedMultisample(Work work)
+template <class Work>
+void MainWindowViewModel::ForSelectedMultisample(std::wstring_view verb, std::wstring_view direction, Work work)
 {
     ConvertErrors(
-        [this, &work]
+        [this, verb, direction, &work]
         {
             // The shell may run a command it shows as disabled; without a selection there is nothing to do.
             if (selectedMultisample)
             {
+                const EditStepScope step(*this, stdext::tstring(verb) + L" " +
+                                                    StepDescription::Kind(*selectedMultisample) +
+                                                    stdext::tstring(direction));
                 work(selectedMultisample->GetNumber());
                 SetIsModified(true);
             }
@@ -49,6 +55,7 @@ void MainWindowViewModel::AppendMultisampleCommandOnExecute()
     ConvertErrors(
         [this]
         {
+            const EditStepScope step(*this, L"Add multisample");
             const int position = multisamples.GetCount();
             mainDataModel->InsertMultisample(position);
             multisamples.Add(CreateMultisampleRow(position));
@@ -59,6 +66,7 @@ void MainWindowViewModel::AppendMultisampleCommandOnExecute()
 void MainWindowViewModel::InsertMultisampleCommandOnExecute()
 {
     ForSelectedMultisample(
+        L"Insert multisample before", {},
         [this](int number)
         {
             mainDataModel->InsertMultisample(number);
@@ -69,6 +77,7 @@ void MainWindowViewModel::InsertMultisampleCommandOnExecute()
 void MainWindowViewModel::CopyMultisampleCommandOnExecute()
 {
     ForSelectedMultisample(
+        L"Copy", {},
         [this](int number)
         {
             mainDataModel->CopyMultisample(number, number + 1);
@@ -78,12 +87,12 @@ void MainWindowViewModel::CopyMultisampleCommandOnExecute()
 
 void MainWindowViewModel::UpMultisampleCommandOnExecute()
 {
-    ForSelectedMultisample([this](int number) { MoveMultisampleRow(number, number - 1); });
+    ForSelectedMultisample(L"Move", L" up", [this](int number) { MoveMultisampleRow(number, number - 1); });
 }
 
 void MainWindowViewModel::DownMultisampleCommandOnExecute()
 {
-    ForSelectedMultisample([this](int number) { MoveMultisampleRow(number, number + 1); });
+    ForSelectedMultisample(L"Move", L" down", [this](int number) { MoveMultisampleRow(number, number + 1); });
 }
 
 void MainWindowViewModel::MoveMultisampleRow(int number, int position)
@@ -95,6 +104,7 @@ void MainWindowViewModel::MoveMultisampleRow(int number, int position)
 void MainWindowViewModel::RemoveMultisampleCommandOnExecute()
 {
     ForSelectedMultisample(
+        L"Remove", {},
         [this](int number)
         {
             SetSelectedMultisample(nullptr);

@@ -1,3 +1,4 @@
+#include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "ViewModels/ErrorConversion.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/SampleViewModel.h"
+#include "ViewModels/StepDescription.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -56,6 +58,7 @@ void MainWindowViewModel::CopySampleCommandOnExecute()
     ForSelectedSample(
         [this](int number)
         {
+            const EditStepScope step(*this, L"Copy " + StepDescription::Kind(*samples[number]));
             mainDataModel->CopySample(number, number + 1);
             samples.Insert(number + 1, CreateSampleRow(number + 1));
             MarkSamplesChanged();
@@ -74,6 +77,8 @@ void MainWindowViewModel::DownSampleCommandOnExecute()
 
 void MainWindowViewModel::MoveSampleRow(int number, int position)
 {
+    const EditStepScope step(*this, L"Move " + StepDescription::Kind(*samples[number]) +
+                                        (position < number ? L" up" : L" down"));
     mainDataModel->MoveSample(number, position);
     samples.Move(number, position);
     MarkSamplesChanged();
@@ -90,6 +95,7 @@ void MainWindowViewModel::RemoveSampleCommandOnExecute()
     ForSelectedSample(
         [this](int number)
         {
+            const EditStepScope step(*this, L"Remove " + StepDescription::Kind(*samples[number]));
             SetSelectedSample(nullptr);
             RemoveSampleRecord(number);
             samples.RemoveAt(number);

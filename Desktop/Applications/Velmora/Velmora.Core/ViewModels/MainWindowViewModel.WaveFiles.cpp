@@ -1,3 +1,4 @@
+#include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
 
 #include <string>
@@ -60,6 +61,17 @@ template <class Insert> void InsertNamingFile(const stdext::tstring& fileName, I
     }
 }
 
+// "Add WAVE file kick.wav", or "Add WAVE files" for several.
+stdext::tstring NameWaveFileStep(std::wstring_view verb, const std::vector<stdext::tstring>& fileNames)
+{
+    const stdext::tstring what = stdext::tstring(verb) + L" WAVE file";
+    if (fileNames.size() != 1)
+    {
+        return what + L"s";
+    }
+    return what + L" " + stdext::extract_file_name(fileNames.front());
+}
+
 } // namespace
 
 void MainWindowViewModel::AppendSampleCommandOnExecute()
@@ -72,6 +84,7 @@ void MainWindowViewModel::AppendSampleCommandOnExecute()
             {
                 return;
             }
+            const EditStepScope step(*this, NameWaveFileStep(L"Add", fileNames));
             RunThenFinish([this, &fileNames] { InsertWaveFiles(fileNames, std::nullopt); },
                           [this]
                           {
@@ -92,6 +105,7 @@ void MainWindowViewModel::InsertSampleCommandOnExecute()
             {
                 return;
             }
+            const EditStepScope step(*this, NameWaveFileStep(L"Insert", fileNames));
             RunThenFinish([this, &fileNames, number] { InsertWaveFiles(fileNames, number); },
                           [this, number]
                           {

@@ -42,7 +42,9 @@ MainWindowViewModel::MainWindowViewModel()
       exportSampleCommand([this] { ExportSampleCommandOnExecute(); }, [this] { return IsSampleSelected(); }),
       showEmphasisFilterImpulseResponseCommand([this]
                                                { ShowEmphasisFilterImpulseResponseCommandOnExecute(); },
-                                               [this] { return IsSampleSelected(); })
+                                               [this] { return IsSampleSelected(); }),
+      undoCommand([this] { UndoCommandOnExecute(); }, [this] { return history.CanUndo(); }),
+      redoCommand([this] { RedoCommandOnExecute(); }, [this] { return history.CanRedo(); })
 {
     multisamplesChangedToken = multisamples.CollectionChanged().Subscribe(
         [this](MultisampleCollection&, const MultisampleCollection::EventArgs& e)
@@ -92,6 +94,15 @@ void MainWindowViewModel::SetCurrentPath(const stdext::tstring& value)
 
 void MainWindowViewModel::SetIsModified(bool value)
 {
+    // Unmodified is the pair on disk; a change outside any step leaves no position of the history there.
+    if (!value)
+    {
+        history.MarkSaved();
+    }
+    else if (!history.IsStepOpen())
+    {
+        history.ForgetSavedState();
+    }
     SetProperty(isModified, value, L"IsModified");
 }
 

@@ -10,6 +10,7 @@
 
 #include "DataModels/NormalizationMode.h"
 #include "DataModels/SampleImage.h"
+#include "History/EditHistory.h"
 #include "Orbilex/Core/tstring.h"
 #include "Tarvenel/Collections/ObservableCollection.h"
 #include "Tarvenel/ComponentModel/BindableBase.h"
@@ -167,6 +168,22 @@ public:
     // Compacts the sample data and brings every sample row and the decoded data in line with it.
     void OptimizeSamples();
 
+    // Edit history (MainWindowViewModel.History.cpp). Every change of the image between BeginStep and the
+    // matching EndStep is one step of Undo and Redo; steps begun inside a step join it (EditStepScope).
+    // Undo and Redo rebuild the rows from the records put back and select what the step touched; they leave
+    // IsModified false only where the history reaches the pair last saved or opened.
+    void BeginStep(const stdext::tstring& description);
+    void EndStep();
+    ICommand& GetUndoCommand() { return undoCommand; }
+    ICommand& GetRedoCommand() { return redoCommand; }
+    // The step that Undo or Redo would take back or bring again; empty when there is none. They change only
+    // when the commands raise CanExecuteChanged.
+    stdext::tstring GetUndoDescription() const;
+    stdext::tstring GetRedoDescription() const;
+    // The memory that the steps may take, in bytes (History::EditHistory::DefaultMemoryLimit); 0 keeps none.
+    std::size_t GetHistoryMemoryLimit() const;
+    void SetHistoryMemoryLimit(std::size_t value);
+
     // Document commands.
     ICommand& GetNewCommand() { return newCommand; }
     ICommand& GetOpenCommand() { return openCommand; }
@@ -313,7 +330,9 @@ private:
     bool IsMultisampleSelected() const;
     bool UpMultisampleCommandOnCanExecute() const;
     bool DownMultisampleCommandOnCanExecute() const;
-    template <class Work> void ForSelectedMultisample(Work work);
+    // Runs work as one edit step, "<verb> multisample NAME<direction>".
+    template <class Work>
+    void ForSelectedMultisample(std::wstring_view verb, std::wstring_view direction, Work work);
     void AppendMultisampleCommandOnExecute();
     void InsertMultisampleCommandOnExecute();
     void CopyMultisampleCommandOnExecute();
@@ -346,6 +365,19 @@ private:
     void MoveSampleRow(int number, int position);
     void MarkSamplesChanged();
     void RemoveSampleRecord(int sampleId);
+
+    // Edit history (MainWindowViewModel.History.cpp).
+    void UndoCommandOnExecute();
+    void RedoCommandOnExecute();
+    void MoveThroughHistory(History::StepSelection (History::EditHistory::*move)(DataModels::SampleImage&,
+                                                                                 const History::StepSelection&));
+    History::StepSelection GetStepSelection() const;
+    void SelectStepRows(const History::StepSelection& selection);
+    // Rows for every record, as after opening a pair.
+    void RebuildRows();
+    // A new document: no step to undo, and it counts as saved.
+    void StartHistory();
+    void AnnounceHistory();
 
     // Selection re-queries and the change handling of the lists and rows (MainWindowViewModel.Lists.cpp).
     void RequerySelectedMultisampleCommands();
@@ -434,6 +466,9 @@ private:
     RelayCommand removeSampleCommand;
     RelayCommand exportSampleCommand;
     RelayCommand showEmphasisFilterImpulseResponseCommand;
+    RelayCommand undoCommand;
+    RelayCommand redoCommand;
+    History::EditHistory history;
 
     Tarvenel::Windows::Interactivity::ShowMessageBoxRequest showMessageBoxRequest;
     Tarvenel::Windows::Interactivity::ShowOpenFileDialogRequest showOpenFileDialogRequest;

@@ -9,12 +9,14 @@
 #include "Tarvenel/ComponentModel/PresentationException.h"
 #include "Tarvenel/Windows/Input/RelayCommand.h"
 #include "Tools/NoteName.h"
+#include "ViewModels/EditStepScope.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/RecordSetter.h"
 #include "ViewModels/RowPosition.h"
 #include "ViewModels/RowRemoval.h"
+#include "ViewModels/StepDescription.h"
 #include "ViewModels/TrimmedName.h"
 
 namespace Velmora::Core::ViewModels
@@ -199,6 +201,7 @@ void MultisampleViewModel::AppendIndexCommandOnExecute()
     ConvertErrors(
         [&]
         {
+            const EditStepScope step(mainWindowViewModel, L"Add zone to " + StepDescription::Of(*this));
             const int position = GetIndexCount();
             RequireKeyForNewIndex(position, AppendIndexWay);
             mainWindowViewModel.GetMainDataModel().InsertIndex(GetNumber(), position);
@@ -212,6 +215,7 @@ void MultisampleViewModel::InsertIndexCommandOnExecute()
     ConvertErrors(
         [&]
         {
+            const EditStepScope step(mainWindowViewModel, L"Insert zone before " + DescribeSelectedIndex());
             const int position = GetSelectedIndexNumber();
             RequireKeyForNewIndex(position, InsertIndexWay);
             mainWindowViewModel.GetMainDataModel().InsertIndex(GetNumber(), position);
@@ -250,6 +254,7 @@ void MultisampleViewModel::RemoveIndexCommandOnExecute()
     ConvertErrors(
         [&]
         {
+            const EditStepScope step(mainWindowViewModel, L"Remove " + DescribeSelectedIndex());
             const int position = GetSelectedIndexNumber();
             SetSelectedIndex(nullptr);
             mainWindowViewModel.GetMainDataModel().RemoveIndex(GetNumber(), position);
@@ -284,6 +289,8 @@ void MultisampleViewModel::MoveSelectedIndex(int distance)
     ConvertErrors(
         [&]
         {
+            const EditStepScope step(mainWindowViewModel,
+                                     L"Move " + DescribeSelectedIndex() + (distance < 0 ? L" up" : L" down"));
             const int position = GetSelectedIndexNumber();
             mainWindowViewModel.GetMainDataModel().MoveIndex(GetNumber(), position, position + distance);
             indices.Move(position, position + distance);
@@ -310,6 +317,11 @@ void MultisampleViewModel::RequireKeyForNewIndex(int position, std::wstring_view
 int MultisampleViewModel::GetSelectedIndexNumber() const
 {
     return selectedIndex ? selectedIndex->GetNumber() : -1;
+}
+
+stdext::tstring MultisampleViewModel::DescribeSelectedIndex() const
+{
+    return selectedIndex ? StepDescription::Of(*selectedIndex) : L"zone of " + StepDescription::Of(*this);
 }
 
 std::shared_ptr<IndexViewModel> MultisampleViewModel::CreateIndexRow(int position)

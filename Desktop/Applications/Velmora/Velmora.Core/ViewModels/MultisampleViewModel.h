@@ -91,6 +91,8 @@ private:
     void RequireKeyForNewIndex(int position, std::wstring_view way) const;
     void MoveSelectedIndex(int distance);
     int GetSelectedIndexNumber() const;
+    // "zone 2 of Demo-L", for the edit history.
+    stdext::tstring DescribeSelectedIndex() const;
 
     // A row over the image's index record at StartIndex + position.
     std::shared_ptr<IndexViewModel> CreateIndexRow(int position);

@@ -6,10 +6,12 @@
 #include "DataModels/MainDataModel.h"
 #include "Tarvenel/ComponentModel/EventToken.h"
 #include "Tarvenel/Windows/Input/RelayCommand.h"
+#include "ViewModels/EditStepScope.h"
 #include "ViewModels/FilterCoefficientScale.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/RecordSetter.h"
 #include "ViewModels/RowPosition.h"
+#include "ViewModels/StepDescription.h"
 #include "ViewModels/TrimmedName.h"
 
 namespace Velmora::Core::ViewModels
@@ -160,6 +162,7 @@ void SampleViewModel::SetName(const stdext::tstring& value)
     ConvertErrors(
         [&]
         {
+            const EditStepScope step(mainWindowViewModel, StepDescription::ForSetting(L"Name", *this));
             if (!sample->SetName(value))
             {
                 return;
@@ -480,6 +483,8 @@ void SampleViewModel::SetBoundaryAddress(AddressField field, std::uint32_t value
     ConvertErrors(
         [&]
         {
+            const EditStepScope step(mainWindowViewModel,
+                                     StepDescription::ForSetting(Access(field).propertyName, *this));
             std::array<std::uint32_t, AddressFieldCount> before{};
             for (std::size_t position = 0; position < AddressFieldCount; ++position)
             {
@@ -518,7 +523,12 @@ void SampleViewModel::SetDependentAddress(AddressField field, std::uint32_t valu
 
 void SampleViewModel::MoveAddressToPreviousZeroCrossPointCommandOnExecute(AddressField field)
 {
-    ConvertErrors([&] { SetAddress(field, FindPreviousZeroCrossPoint(GetAddress(field))); });
+    ConvertErrors(
+        [&]
+        {
+            const EditStepScope step(mainWindowViewModel, DescribeZeroCrossMove(field, L"previous"));
+            SetAddress(field, FindPreviousZeroCrossPoint(GetAddress(field)));
+        });
 }
 
 bool SampleViewModel::MoveAddressToPreviousZeroCrossPointCommandOnCanExecute(AddressField field) const
@@ -532,7 +542,18 @@ bool SampleViewModel::MoveAddressToPreviousZeroCrossPointCommandOnCanExecute(Add
 
 void SampleViewModel::MoveAddressToNextZeroCrossPointCommandOnExecute(AddressField field)
 {
-    ConvertErrors([&] { SetAddress(field, FindNextZeroCrossPoint(GetAddress(field))); });
+    ConvertErrors(
+        [&]
+        {
+            const EditStepScope step(mainWindowViewModel, DescribeZeroCrossMove(field, L"next"));
+            SetAddress(field, FindNextZeroCrossPoint(GetAddress(field)));
+        });
+}
+
+stdext::tstring SampleViewModel::DescribeZeroCrossMove(AddressField field, std::wstring_view direction) const
+{
+    return L"Move " + StepDescription::FieldName(Access(field).propertyName) + L" of " +
+           StepDescription::Of(*this) + L" to the " + stdext::tstring(direction) + L" zero crossing";
 }
 
 bool SampleViewModel::MoveAddressToNextZeroCrossPointCommandOnCanExecute(AddressField field) const

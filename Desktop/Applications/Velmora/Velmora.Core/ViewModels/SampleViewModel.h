@@ -247,6 +247,8 @@ private:
     void MoveAddressToPreviousZeroCrossPointCommandOnExecute(AddressField field);
     bool MoveAddressToPreviousZeroCrossPointCommandOnCanExecute(AddressField field) const;
     void MoveAddressToNextZeroCrossPointCommandOnExecute(AddressField field);
+    // "Move Start of Piano_C4 to the next zero crossing".
+    stdext::tstring DescribeZeroCrossMove(AddressField field, std::wstring_view direction) const;
     bool MoveAddressToNextZeroCrossPointCommandOnCanExecute(AddressField field) const;
     void StartSamplePlaybackCommandOnExecute(AddressField field);
     bool SamplePlaybackCommandOnCanExecute() const;
