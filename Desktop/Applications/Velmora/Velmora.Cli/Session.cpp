@@ -15,16 +15,18 @@ Session::Session(const Terminal& terminal, const GlobalOptions& options)
 {
 }
 
-Session::Session(const Terminal& terminal, const GlobalOptions& options, Document& shellDocument)
+Session::Session(const Terminal& terminal, const GlobalOptions& options, Document& shellDocument,
+                 const std::string& line)
     : terminal(terminal), options(options), shellDocument(&shellDocument),
       shellOptions(&shellDocument.GetInteraction().GetOptions()),
-      wereUnknownFieldsEnabled(shellDocument.GetViewModel().AreUnknownFieldsEnabled())
+      wereUnknownFieldsEnabled(shellDocument.GetViewModel().AreUnknownFieldsEnabled()), line(line)
 {
     shellDocument.GetInteraction().SetOptions(this->options);
 }
 
 Session::~Session()
 {
+    step.reset();
     if (IsShell())
     {
         shellDocument->GetInteraction().SetOptions(*shellOptions);
@@ -35,6 +37,10 @@ Session::~Session()
 Document& Session::Open(const std::string& folder, bool areUnknownFieldsEnabled)
 {
     Document& document = OpenWithoutPair();
+    if (IsShell() && !step)
+    {
+        step.emplace(document.GetViewModel(), stdext::from_utf8(line));
+    }
     if (areUnknownFieldsEnabled)
     {
         document.GetViewModel().SetAreUnknownFieldsEnabled(true);
@@ -59,6 +65,8 @@ Document& Session::OpenWithoutPair()
         return *shellDocument;
     }
     ownDocument = std::make_unique<Document>(terminal, options);
+    // One command saves once at its end: there is nothing to undo, so the history keeps no copies.
+    ownDocument->GetViewModel().SetHistoryMemoryLimit(0);
     return *ownDocument;
 }
 

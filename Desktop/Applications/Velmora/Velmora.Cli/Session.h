@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Document.h"
 #include "GlobalOptions.h"
 #include "Output.h"
 #include "Terminal.h"
+#include "ViewModels/EditStepScope.h"
 
 namespace Velmora::Cli
 {
@@ -20,8 +22,9 @@ public:
     // For one command on the command line.
     Session(const Terminal& terminal, const GlobalOptions& options);
     // For one line of the shell, on its document: the line's options answer the document's questions
-    // until the line is done.
-    Session(const Terminal& terminal, const GlobalOptions& options, Document& shellDocument);
+    // until the line is done, and what the line changes is one step of the shell's undo, named by the line.
+    Session(const Terminal& terminal, const GlobalOptions& options, Document& shellDocument,
+            const std::string& line = {});
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session();
@@ -37,9 +40,9 @@ public:
     bool IsProgressShown() const { return terminal.IsErrorInteractive() && !options.quiet; }
 
     // The document of the folder, locked for the command and with a warning when an interrupted save left
-    // files there; in the shell the open one, whatever the folder. With the unknown fields enabled the
-    // validation check is off before the pair is read, so that a pair whose identifiers only that allows
-    // opens again; the switch lasts for this command only.
+    // files there; in the shell the open one, whatever the folder, whose edit step this opens. With the
+    // unknown fields enabled the validation check is off before the pair is read, so that a pair whose
+    // identifiers only that allows opens again; the switch lasts for this command only.
     Document& Open(const std::string& folder, bool areUnknownFieldsEnabled = false);
     // The view model without a pair, for what needs only its settings and devices; in the shell the open one.
     Document& OpenWithoutPair();
@@ -68,6 +71,9 @@ private:
     bool isWriting = false;
     bool areLeftoversTold = false;
     std::unique_ptr<Document> ownDocument;
+    std::string line;
+    // Open from the first Open of a shell line to the line's end.
+    std::optional<Core::ViewModels::EditStepScope> step;
 };
 
 } // namespace Velmora::Cli

@@ -23,6 +23,9 @@ ShellCommand::ShellCommand(CommandRegistrar& registrar) : session(registrar.GetS
         "reads a script from standard input as well",
         [this] { return Run(); });
     registrar.AddFolder(shell, folder);
+    shell->add_option("--undo-memory", undoMemory,
+                      "The memory that undo may keep, in MiB (0 keeps no undo); the oldest steps go first")
+        ->default_val(DefaultUndoMemory);
 }
 
 bool ShellCommand::ReadLine(std::string& line) const
@@ -41,6 +44,7 @@ ExitStatus ShellCommand::Run()
     const bool isScript = !terminal.IsInputInteractive();
     Document document(terminal, session.GetOptions());
     const stdext::tstring path = Session::ToPath(folder);
+    document.GetViewModel().SetHistoryMemoryLimit(undoMemory << 20);
     // No other program writes the pair while the shell may save it.
     document.Open(path, PairLock::Mode::Exclusive);
     session.WarnOfLeftovers(path);
@@ -56,7 +60,7 @@ ExitStatus ShellCommand::Run()
         {
             continue;
         }
-        Session lineSession(terminal, session.GetOptions(), document);
+        Session lineSession(terminal, session.GetOptions(), document, line);
         // The end of the input quits, with the modification check.
         const std::string typed = hasLine ? line : "quit";
         document.GetSaveHistory().SetCommandLine(session.GetOptions().commandLine + ": " + edits + typed);

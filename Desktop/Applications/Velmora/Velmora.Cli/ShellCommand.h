@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "CommandRegistrar.h"
+#include "History/EditHistory.h"
 
 namespace Velmora::Cli
 {
@@ -16,12 +18,16 @@ public:
     explicit ShellCommand(CommandRegistrar& registrar);
 
 private:
+    // In MiB, as the README gives it.
+    static constexpr std::size_t DefaultUndoMemory = Core::History::EditHistory::DefaultMemoryLimit >> 20;
+
     ExitStatus Run();
     // Reads the next command; none at the end of the input.
     bool ReadLine(std::string& line) const;
 
     Session& session;
     std::string folder;
+    std::size_t undoMemory = DefaultUndoMemory;
 };
 
 } // namespace Velmora::Cli

@@ -1,5 +1,8 @@
 #include "ShellLineCommands.h"
 
+#include "CommandError.h"
+#include "Output.h"
+
 namespace Velmora::Cli
 {
 
@@ -14,6 +17,9 @@ ShellLineCommands::ShellLineCommands(CommandRegistrar& registrar, ShellState& st
         registrar.Add(name, "Leave the shell (asks about unsaved changes on a terminal)",
                       [this] { return Quit(); });
     }
+    registrar.Add("undo", "Take back the last line that changed the pair (in memory)",
+                  [this] { return Step(true); });
+    registrar.Add("redo", "Bring back the line that undo took back", [this] { return Step(false); });
 }
 
 ExitStatus ShellLineCommands::Save()
@@ -24,12 +30,22 @@ ExitStatus ShellLineCommands::Save()
 
 ExitStatus ShellLineCommands::Quit()
 {
-    Document& document = session.Open({});
+    Document& document = session.OpenWithoutPair();
     state.isQuitRequested = document.ConfirmClose();
     if (state.isQuitRequested && document.GetViewModel().IsModified())
     {
         session.GetTerminal().GetErrors() << "velmora: the changes were not saved\n";
     }
+    return ExitStatus::Success;
+}
+
+ExitStatus ShellLineCommands::Step(bool isUndo)
+{
+    auto& viewModel = session.OpenWithoutPair().GetViewModel();
+    const stdext::tstring description = isUndo ? viewModel.GetUndoDescription() : viewModel.GetRedoDescription();
+    Document::Execute(isUndo ? viewModel.GetUndoCommand() : viewModel.GetRedoCommand(),
+                      isUndo ? L"nothing to undo" : L"nothing to redo");
+    session.GetOutput().PrintLine((isUndo ? "undone: " : "redone: ") + Output::ToText(description));
     return ExitStatus::Success;
 }
 

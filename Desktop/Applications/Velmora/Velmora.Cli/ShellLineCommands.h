@@ -8,8 +8,9 @@
 namespace Velmora::Cli
 {
 
-// save and quit, the commands that only the shell has: the other commands leave their edits in memory, save
-// writes them, and quit runs the modification check of a closing window.
+// save, quit, undo and redo, the commands that only the shell has: the other commands leave their edits in
+// memory, save writes them, quit runs the modification check of a closing window, and undo and redo step
+// through the edits of the lines before, in memory, one line at a time.
 class ShellLineCommands
 {
 public:
@@ -18,6 +19,8 @@ public:
 private:
     ExitStatus Save();
     ExitStatus Quit();
+    // Runs the view model's Undo or Redo and says which line it took back or brought again.
+    ExitStatus Step(bool isUndo);
 
     Session& session;
     ShellState& state;
