@@ -10,6 +10,7 @@
 #include "Binding/PropertyBinding.h"
 #include "Binding/ToggleBinding.h"
 #include "ViewModels/MainWindowViewModel.h"
+#include "Windows/HistoryActions.h"
 #include "Windows/KeyZonePane.h"
 #include "Windows/ListPane.h"
 #include "Windows/MainWindow.h"
@@ -92,6 +93,16 @@ void MainWindow::BuildFileMenu()
 void MainWindow::BuildEditMenu()
 {
     QMenu* editMenu = menuBar()->addMenu(tr("&Edit"));
+    historyActions = new HistoryActions(viewModel, errorReporter, *this);
+    editMenu->addAction(&historyActions->GetUndoAction());
+    editMenu->addAction(&historyActions->GetRedoAction());
+    editMenu->addSeparator();
+    documentToolBar->insertAction(playbackAction, &historyActions->GetUndoAction());
+    documentToolBar->insertAction(playbackAction, &historyActions->GetRedoAction());
+    documentToolBar->insertSeparator(playbackAction);
+    // Undo and redo make every row again, as opening does.
+    RunLongCommand(historyActions->GetUndoBinding(), tr("Undoing..."));
+    RunLongCommand(historyActions->GetRedoBinding(), tr("Redoing..."));
     AddActions(*editMenu->addMenu(tr("&Multisample")), multisamplePane->GetList().GetCommandActions());
     AddActions(*editMenu->addMenu(tr("&Key zone")), keyZonePane->GetList().GetCommandActions());
     AddActions(*editMenu->addMenu(tr("&Sample")), samplePane->GetList().GetCommandActions());

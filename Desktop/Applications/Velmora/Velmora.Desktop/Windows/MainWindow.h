@@ -28,6 +28,7 @@ namespace Velmora::Desktop
 class CommandBinding;
 class DialogPresenter;
 class EditorPanel;
+class HistoryActions;
 class KeyZonePane;
 class MemoryMeter;
 class MultisamplePane;
@@ -74,6 +75,7 @@ public:
     MemoryMeter& GetMemoryMeter() const { return *memoryMeter; }
     RepairsBar& GetRepairsBar() const { return *repairsBar; }
     QMenu& GetFileMenu() const { return *fileMenu; }
+    HistoryActions& GetHistoryActions() const { return *historyActions; }
     QAction& GetExitAction() const { return *exitAction; }
     RecentFolders& GetRecentFolders() const { return *recentFolders; }
 
@@ -121,6 +123,7 @@ private:
     MemoryMeter* memoryMeter = nullptr;
     RepairsBar* repairsBar = nullptr;
     QMenu* fileMenu = nullptr;
+    HistoryActions* historyActions = nullptr;
     QToolBar* documentToolBar = nullptr;
     QAction* exitAction = nullptr;
     RecentFolders* recentFolders = nullptr;
