@@ -16,8 +16,10 @@
 #include "Windows/EditorPanel.h"
 #include "Windows/HistoryActions.h"
 #include "Windows/MainWindow.h"
-#include "Windows/SamplePane.h"
+#include "Views/WaveformView.h"
 #include "Windows/ListPane.h"
+#include "Windows/SamplePane.h"
+#include "Windows/WaveformPane.h"
 
 namespace Velmora::Desktop::Testing
 {
@@ -102,6 +104,33 @@ private Q_SLOTS:
         QVERIFY(!redo.isEnabled());
         QCOMPARE(redo.text(), QStringLiteral("&Redo"));
         QVERIFY(window.isWindowModified());
+    }
+
+    // However many moves a marker drag takes, one undo puts the sample back as it was before the press.
+    void AMarkerDragIsOneStep()
+    {
+        QTemporaryDir folder;
+        WritePair(folder.path(), {1000}, {{0}});
+        WindowFixture fixture;
+        fixture.GetWindow().OpenFolder(folder.path());
+        auto& viewModel = fixture.GetViewModel();
+        viewModel.SetSelectedSample(viewModel.GetSamples()[0]);
+        WaveformView& view = fixture.GetWindow().GetWaveformPane().GetView();
+        const QPoint start(static_cast<int>(view.ToX(0)), 5);
+        QTest::mousePress(&view, Qt::LeftButton, {}, start);
+        for (const int address : {100, 200, 300})
+        {
+            QTest::mouseMove(&view, QPoint(static_cast<int>(view.ToX(address)), 5));
+        }
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(static_cast<int>(view.ToX(300)), 5));
+        QVERIFY(viewModel.GetSamples()[0]->GetStartAddress() > 200);
+        QCOMPARE(QString::fromStdWString(viewModel.GetUndoDescription()),
+                 QStringLiteral("Set Start of Sample 0"));
+
+        viewModel.GetUndoCommand().Execute({});
+        QCOMPARE(viewModel.GetSamples()[0]->GetStartAddress(), std::uint32_t{0});
+        QCOMPARE(viewModel.GetSamples()[0]->GetLoopAddress(), std::uint32_t{0});
+        QVERIFY(!viewModel.GetUndoCommand().CanExecute({}));
     }
 };
 

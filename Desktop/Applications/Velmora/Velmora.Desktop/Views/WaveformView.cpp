@@ -118,6 +118,8 @@ void WaveformView::OnSelectedSampleChanged()
     {
         return;
     }
+    draggedMarker.reset();
+    dragStep.reset();
     delete sampleBinding;
     sampleBinding = nullptr;
     sample = viewModel.GetSelectedSample();
@@ -381,7 +383,12 @@ void WaveformView::mousePressEvent(QMouseEvent* event)
         return;
     }
     draggedMarker = MarkerAt(event->position().toPoint());
-    if (!draggedMarker)
+    if (draggedMarker)
+    {
+        // Named by the first move's setter.
+        dragStep.emplace(viewModel, stdext::tstring());
+    }
+    else
     {
         panStart = event->position();
         panStartPosition = firstPosition;
@@ -411,6 +418,7 @@ void WaveformView::mouseReleaseEvent(QMouseEvent* event)
         DragMarkerTo(event->position().x());
     }
     draggedMarker.reset();
+    dragStep.reset();
     panStart.reset();
     update();
 }
@@ -428,6 +436,7 @@ void WaveformView::DragMarkerTo(double x)
     {
         // One message for a refused drag, not one per mouse move.
         draggedMarker.reset();
+        dragStep.reset();
         errorReporter.Report(error);
     }
     update();

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "Binding/ErrorReporter.h"
+#include "ViewModels/EditStepScope.h"
 #include "ViewModels/SampleViewModel.h"
 #include "Views/MinMaxPyramid.h"
 
@@ -117,6 +118,8 @@ private:
     double firstPosition = 0.0;
     double pointsPerPixel = 1.0;
     std::optional<AddressField> draggedMarker;
+    // A drag is one step of undo, however many moves it takes.
+    std::optional<Core::ViewModels::EditStepScope> dragStep;
     std::optional<QPointF> panStart;
     double panStartPosition = 0.0;
 };
