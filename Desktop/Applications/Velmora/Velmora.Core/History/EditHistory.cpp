@@ -4,7 +4,6 @@
 #include <span>
 #include <utility>
 
-#include "History/ChangedRanges.h"
 
 namespace Velmora::Core::History
 {
@@ -102,7 +101,8 @@ bool EditHistory::KeepChanges(const SampleImage& image)
         {
             return false;
         }
-        Keep(EditStep(nextId++, std::move(openDescription), std::exchange(*referenceRecords, std::move(records)),
+        SampleImage::RecordState before = std::exchange(*referenceRecords, std::move(records));
+        Keep(EditStep(nextId++, std::move(openDescription), std::move(before), *referenceRecords,
                       std::move(data), openSelection));
         return true;
     }
@@ -123,12 +123,10 @@ std::vector<EditStep::DataRange> EditHistory::TakeDataChanges(const SampleImage&
         return changes;
     }
     const auto& data = image.GetSampleData();
-    const std::span<const std::uint8_t> before(dataCopy.get(), SampleImage::SampleDataSize);
-    for (const ChangedRanges::Range& range : ChangedRanges::Find(before, data))
+    changes = EditStep::FindChanges({dataCopy.get(), SampleImage::SampleDataSize}, data);
+    for (const EditStep::DataRange& range : changes)
     {
-        const auto first = dataCopy.get() + range.begin;
-        changes.push_back({range.begin, std::vector<std::uint8_t>(first, dataCopy.get() + range.end)});
-        std::copy(data.begin() + range.begin, data.begin() + range.end, first);
+        std::copy_n(data.begin() + range.address, range.bytes.size(), dataCopy.get() + range.address);
     }
     dataCopyRevision = image.GetSampleDataRevision();
     return changes;

@@ -16,7 +16,7 @@ namespace Velmora::Core::History
 
 // The in-memory undo and redo of one document's edits. Every change of the image between BeginStep and the
 // matching EndStep becomes one step; steps opened inside an open step join it. A step is found by comparing
-// the image with a reference kept from the last step's end: the records whole, and a copy of the sample data
+// the image with a reference kept from the last step's end: the records, and a copy of the sample data
 // that is compared only when the image says its data may have changed (SampleImage::GetSampleDataRevision).
 // Whatever changed outside a step is therefore taken into the next one rather than lost to undo.
 //

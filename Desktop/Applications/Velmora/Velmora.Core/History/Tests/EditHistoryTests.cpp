@@ -59,6 +59,31 @@ TEST_F(EditHistoryTests, AStepChangingAllTheDataHoldsOneCopyAndSwapsItBackAndFor
     EXPECT_TRUE(DataOf(image) == after);
 }
 
+TEST_F(EditHistoryTests, AStepKeepsTheRecordsWholeOnlyWhenTheListsChangeLength)
+{
+    for (int copy = 0; copy < 2000; ++copy)
+    {
+        image.CopySample(0, 1);
+    }
+    const SampleImage::RecordState before = image.GetRecordState();
+    ASSERT_GT(before.metaImageBytes.size(), 180'000u);
+    history.BeginStep(image, L"rename", {});
+    image.GetSamples()[1500]->SetName(L"Renamed");
+    history.EndStep(image);
+    EXPECT_LT(history.GetMemoryUsed(), 2000u) << "a rename keeps the changed stretch of the records";
+
+    history.BeginStep(image, L"remove", {});
+    image.RemoveSample(7);
+    history.EndStep(image);
+    EXPECT_GT(history.GetMemoryUsed(), before.metaImageBytes.size()) << "a removal keeps them whole";
+
+    history.Undo(image, {});
+    history.Undo(image, {});
+    EXPECT_TRUE(image.GetRecordState() == before);
+    history.Redo(image, {});
+    EXPECT_EQ(image.GetSamples()[1500]->GetName().substr(0, 7), L"Renamed");
+}
+
 TEST_F(EditHistoryTests, DataWrittenOutsideAStepIsNotTakenForTheNextStepsChange)
 {
     history.BeginStep(image, L"rename", {});
