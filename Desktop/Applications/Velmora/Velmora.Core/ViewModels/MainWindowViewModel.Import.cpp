@@ -32,6 +32,7 @@ void MainWindowViewModel::ImportCommandOnExecute()
                     showImportWindowRequest.Raise(context);
                     if (context.GetConfirmed())
                     {
+                        const EditStepScope step(*this, L"Import from " + *folder);
                         ImportFrom(*importWindowViewModel);
                     }
                 },
@@ -55,7 +56,6 @@ void MainWindowViewModel::ImportFrom(ImportWindowViewModel& importWindowViewMode
     {
         multisampleCheckList.push_back(row->IsSelected());
     }
-    const EditStepScope step(*this, L"Import from " + folder);
     // A failing import may have added records already; the rows follow them before the error goes on.
     RunThenFinish(
         [&] {

@@ -298,8 +298,7 @@ TEST_F(MainWindowUndoTests, UndoSelectsTheRowsAsTheyWereBeforeTheStep)
 TEST_F(MainWindowUndoTests, TheDocumentIsUnmodifiedExactlyWhereTheHistoryMeetsTheSavedPair)
 {
     Sample(0)->SetPitch(1);
-    shell.ChooseFolder(folder.WidePath("pair"));
-    shell.AnswerMessageBox(MessageBoxResult::Yes);
+    // Into the pair's own folder, without a question.
     Execute(viewModel.GetSaveCommand());
     ASSERT_FALSE(viewModel.IsModified());
     Sample(0)->SetPitch(2);
