@@ -19,7 +19,7 @@ TEST_F(ShellUndoTest, UndoTakesBackWholeLinesAndTheSavedPairIsTheOneOpened)
 {
     const std::string before = PairBytes();
     const std::string keyed = CopyCorpus("sox-s16-mono-44100.wav", "Keys_C4.wav");
-    const RunResult result = Run({"shell", "pair"}, "set sample 0 StartAddress=2645990 Name=Oops\n"
+    const RunResult result = Run({"shell", "pair"}, "set sample 0 StartAddress=2645990 Name=Oops --clamp\n"
                                                     "add-wav " + keyed + " --multisample Keys\n"
                                                     "undo\n"
                                                     "list multisamples\n"
@@ -31,7 +31,7 @@ TEST_F(ShellUndoTest, UndoTakesBackWholeLinesAndTheSavedPairIsTheOneOpened)
                              "multisample       0  Keys\n"
                              "undone: add-wav " + keyed + " --multisample Keys\n"
                              "Number  Name  StartIndex  IndexCount  OffsetCount\n"
-                             "undone: set sample 0 StartAddress=2645990 Name=Oops\n")
+                             "undone: set sample 0 StartAddress=2645990 Name=Oops --clamp\n")
         << "one undo takes back the sample and the multisample built from the file";
     EXPECT_EQ(PairBytes(), before);
 }
