@@ -53,6 +53,10 @@ void ContentHash::AddStripe(const std::uint8_t* stripe)
 
 void ContentHash::Add(std::span<const std::uint8_t> bytes)
 {
+    if (bytes.empty()) // an empty span may carry no pointer, which memcpy must not be given
+    {
+        return;
+    }
     totalSize += bytes.size();
     if (pendingSize > 0)
     {

@@ -15,7 +15,7 @@
 #include <system_error>
 
 #include "DataModels/SampleImage.h"
-#include "History/ContentHash.h"
+#include "History/ContentDigest.h"
 
 namespace Velmora::Core::History
 {
@@ -118,7 +118,7 @@ fs::path PairHistory::FolderOf(const HistorySettings& settings, const PairIdenti
 {
     const std::string key = identity.GetKey();
     return settings.GetStateFolder() / "pairs" /
-           ContentHash::Of(std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()))
+           ContentDigest::Of(std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()))
                .substr(0, 32);
 }
 
@@ -192,7 +192,7 @@ PairState PairHistory::Read(const fs::path& pairFolder, bool keeps) const
 {
     PairState pair = Measure(pairFolder);
     const auto digest = [this, keeps](const fs::path& path)
-    { return keeps ? StoreFile(path) : ContentHash::OfFile(path); };
+    { return keeps ? StoreFile(path) : ContentDigest::OfFile(path); };
     const fs::path metaPath = pairFolder / FileName(SampleImage::MetaImageFileName);
     if (fs::exists(metaPath))
     {
@@ -217,7 +217,7 @@ PairState PairHistory::Read(const fs::path& pairFolder, bool keeps) const
 
 std::string PairHistory::KeepBytes(std::span<const std::uint8_t> bytes) const
 {
-    std::string digest = ContentHash::Of(bytes);
+    std::string digest = ContentDigest::Of(bytes);
     const fs::path path = ContentPath(digest);
     if (!fs::exists(path))
     {
@@ -241,7 +241,7 @@ std::string PairHistory::StoreFile(const fs::path& path) const
     std::string digest;
     try
     {
-        digest = ContentHash::CopyFile(path, writing);
+        digest = ContentDigest::CopyFile(path, writing);
     }
     catch (...)
     {

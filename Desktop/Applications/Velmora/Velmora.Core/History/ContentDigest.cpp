@@ -1,4 +1,4 @@
-#include "History/ContentHash.h"
+#include "History/ContentDigest.h"
 
 #include <openssl/evp.h>
 
@@ -82,19 +82,19 @@ private:
 
 } // namespace
 
-std::string ContentHash::Of(std::span<const std::uint8_t> bytes)
+std::string ContentDigest::Of(std::span<const std::uint8_t> bytes)
 {
     Digest digest;
     digest.Add(bytes.data(), bytes.size());
     return digest.Finish();
 }
 
-std::string ContentHash::OfFile(const std::filesystem::path& path)
+std::string ContentDigest::OfFile(const std::filesystem::path& path)
 {
     return Digest::OfStream(path, nullptr);
 }
 
-std::string ContentHash::CopyFile(const std::filesystem::path& source, const std::filesystem::path& target)
+std::string ContentDigest::CopyFile(const std::filesystem::path& source, const std::filesystem::path& target)
 {
     std::ofstream output(target, std::ios::binary | std::ios::trunc);
     std::string digest = Digest::OfStream(source, &output);
