@@ -10,7 +10,6 @@
 #include "ErrorReport.h"
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/TextHelpers.h"
-#include "PairErrorContext.h"
 #include "RecoverCommand.h"
 #include "Tools/SaveLeftovers.h"
 #include "ViewModels/IndexViewModel.h"
@@ -95,14 +94,7 @@ void Document::Open(const stdext::tstring& path, PairLock::Mode mode)
 {
     lock.Take(path, mode);
     interaction->SetFolder(path);
-    try
-    {
-        viewModel->GetOpenCommand().Execute({});
-    }
-    catch (const PairErrorContext::PresentationComException& e)
-    {
-        throw PairErrorContext::ForOpen(path, e);
-    }
+    viewModel->GetOpenCommand().Execute({});
     compactionLoss.Remember(viewModel->GetMainDataModel().GetSampleImage());
     folder = path;
     WarnOfRepairs();
@@ -151,14 +143,7 @@ void Document::Save(const stdext::tstring& path)
     // Into the document's own folder the pair goes as Save writes it; anywhere else through Save As's
     // folder dialog and overwrite question, which the interaction answers.
     const bool isOwnFolder = IsSameFolder(path, viewModel->GetCurrentPath());
-    try
-    {
-        (isOwnFolder ? viewModel->GetSaveCommand() : viewModel->GetSaveAsCommand()).Execute({});
-    }
-    catch (const PairErrorContext::PresentationComException& e)
-    {
-        throw PairErrorContext::ForSave(*this, path, e);
-    }
+    (isOwnFolder ? viewModel->GetSaveCommand() : viewModel->GetSaveAsCommand()).Execute({});
     if (interaction->WasRepairedSaveDeclined())
     {
         throw CommandError::Failure(

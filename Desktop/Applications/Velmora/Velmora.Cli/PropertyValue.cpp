@@ -89,8 +89,7 @@ stdext::tstring PropertyValue::ParseText(std::string_view text)
 
 std::string PropertyValue::FormatKey(int key)
 {
-    const bool isNote = key >= NoteName::LowestKey && key <= NoteName::HighestKey;
-    return std::to_string(key) + (isNote ? " (" + stdext::to_utf8(NoteName::Format(key)) + ")" : "");
+    return stdext::to_utf8(NoteName::FormatWithNumber(key));
 }
 
 } // namespace Velmora::Cli

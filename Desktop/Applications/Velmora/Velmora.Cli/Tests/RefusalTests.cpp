@@ -36,7 +36,8 @@ TEST_F(RefusalTest, ARefusedEditExitsOneWithTheLibrarysMessageAndChangesNothing)
         {{"set", "pair", "sample", "2", "Name=Changed", "LoopTune=1000"},
          "velmora: sample 2 LoopTune: 1000: The parameter is incorrect. (0x80070057)\n"},
         {{"remove", "pair", "sample", "0"},
-         "velmora: This sample is assigned to some multisamples. (0x80004005)\n"},
+         "velmora: sample 0 (Lead C4): played by multisample 0 (Lead) zone 0: This sample is assigned to some "
+         "multisamples. (0x80004005)\n"},
         // The save's top-key check refuses zones out of order; its message spans two lines.
         {{"set", "pair", "index", "0", "1", "TopKey=10"},
          "velmora: multisample 0 (Lead): zone 1: TopKey 10 (A#-1) does not lie above zone 0's TopKey 66 "

@@ -171,4 +171,10 @@ stdext::tstring NoteName::Format(int key)
     return stdext::tstring(Names[static_cast<std::size_t>(key % KeysPerOctave)]) + std::to_wstring(octave);
 }
 
+stdext::tstring NoteName::FormatWithNumber(int key)
+{
+    const bool isNote = key >= LowestKey && key <= HighestKey;
+    return std::to_wstring(key) + (isNote ? L" (" + Format(key) + L")" : L"");
+}
+
 } // namespace Velmora::Core::Tools

@@ -32,6 +32,8 @@ public:
 
     // "C4" for 60, sharps for the black keys: "C#4", "C-1" for 0, "G9" for 127.
     static stdext::tstring Format(int key);
+    // The number and, for a key from 0 to 127, its name: "40 (E2)"; "200" for a value no key has.
+    static stdext::tstring FormatWithNumber(int key);
 };
 
 } // namespace Velmora::Core::Tools

@@ -10,6 +10,7 @@
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/PairErrorContext.h"
 #include "ViewModels/RowRemoval.h"
 #include "ViewModels/SampleViewModel.h"
 #include "ViewModels/SoundImage.h"
@@ -127,7 +128,14 @@ std::optional<stdext::tstring> MainWindowViewModel::AskForFolder(std::wstring_vi
 void MainWindowViewModel::ReplaceDocument(const stdext::tstring& folder)
 {
     ClearSelections();
-    LoadDocument(folder);
+    try
+    {
+        ConvertErrors([&] { LoadDocument(folder); });
+    }
+    catch (const PairErrorContext::PresentationComException& e)
+    {
+        throw PairErrorContext::ForOpen(folder, e);
+    }
 }
 
 bool MainWindowViewModel::RunSaveProcedure()
@@ -136,7 +144,7 @@ bool MainWindowViewModel::RunSaveProcedure()
     {
         return RunSaveAsProcedure();
     }
-    return WriteDocument(currentPath, false);
+    return WriteDocumentNamingErrors(currentPath, false);
 }
 
 bool MainWindowViewModel::RunSaveAsProcedure()
@@ -150,7 +158,19 @@ bool MainWindowViewModel::RunSaveAsProcedure()
     {
         *folder += L'/';
     }
-    return WriteDocument(*folder, true);
+    return WriteDocumentNamingErrors(*folder, true);
+}
+
+bool MainWindowViewModel::WriteDocumentNamingErrors(const stdext::tstring& folder, bool asksBeforeOverwriting)
+{
+    try
+    {
+        return ConvertErrors([&] { return WriteDocument(folder, asksBeforeOverwriting); });
+    }
+    catch (const PairErrorContext::PresentationComException& e)
+    {
+        throw PairErrorContext::ForSave(*this, folder, e);
+    }
 }
 
 bool MainWindowViewModel::WriteDocument(const stdext::tstring& folder, bool asksBeforeOverwriting)

@@ -9,6 +9,7 @@
 #include "ViewModels/ImportSampleViewModel.h"
 #include "ViewModels/ImportWindowViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/PairErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -23,7 +24,7 @@ void MainWindowViewModel::ImportCommandOnExecute()
             {
                 return;
             }
-            const auto importWindowViewModel = std::make_shared<ImportWindowViewModel>(*folder);
+            const auto importWindowViewModel = OpenImportSource(*folder);
             ShowImportWindowRequestConfirmation context;
             context.SetViewModel(importWindowViewModel);
             RunThenFinish(
@@ -42,6 +43,18 @@ void MainWindowViewModel::ImportCommandOnExecute()
                     importWindowViewModel->Dispose();
                 });
         });
+}
+
+std::shared_ptr<ImportWindowViewModel> MainWindowViewModel::OpenImportSource(const stdext::tstring& folder)
+{
+    try
+    {
+        return ConvertErrors([&] { return std::make_shared<ImportWindowViewModel>(folder); });
+    }
+    catch (const PairErrorContext::PresentationComException& e)
+    {
+        throw PairErrorContext::ForOpen(folder, e);
+    }
 }
 
 void MainWindowViewModel::ImportFrom(ImportWindowViewModel& importWindowViewModel)

@@ -8,6 +8,7 @@
 #include "DataModels/MainDataModel.h"
 #include "ViewModels/ErrorConversion.h"
 #include "ViewModels/IndexViewModel.h"
+#include "ViewModels/PairErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 #include "ViewModels/StepDescription.h"
 
@@ -116,8 +117,8 @@ void MainWindowViewModel::RemoveSampleRecord(int sampleId)
     }
     catch (const Orbilex::Core::ComException& e)
     {
-        throw Tarvenel::ComponentModel::PresentationComException(std::wstring(SampleInUseMessage),
-                                                                 e.GetResultCode());
+        throw PairErrorContext::ForSampleRemoval(
+            *this, sampleId, {std::wstring(SampleInUseMessage), e.GetResultCode()});
     }
     catch (...)
     {

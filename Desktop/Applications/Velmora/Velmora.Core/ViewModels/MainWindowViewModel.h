@@ -303,6 +303,8 @@ private:
     void SaveAsCommandOnExecute();
     void ImportCommandOnExecute();
     void ExitConfirmCommandOnExecute(Tarvenel::ComponentModel::CancelEventArgs* e);
+    // Reads the pair to import from; its errors name the folder or file they concern.
+    std::shared_ptr<ImportWindowViewModel> OpenImportSource(const stdext::tstring& folder);
     void ImportFrom(ImportWindowViewModel& importWindowViewModel);
     std::optional<stdext::tstring> AskForFolder(std::wstring_view title);
     void ReplaceDocument(const stdext::tstring& folder);
@@ -311,6 +313,8 @@ private:
     bool RunSaveAsProcedure();
     // Asks before it saves over a pair read with repairs and, when asked to, over any pair.
     bool WriteDocument(const stdext::tstring& folder, bool asksBeforeOverwriting);
+    // WriteDocument, its errors prefixed with the zone or folder they concern (PairErrorContext).
+    bool WriteDocumentNamingErrors(const stdext::tstring& folder, bool asksBeforeOverwriting);
     // Returns whether the caller may go on.
     bool RunModificationCheck();
     MessageBoxResult AskYesNo(std::wstring_view title, std::wstring_view message);

@@ -141,7 +141,8 @@ private Q_SLOTS:
         QVERIFY(window.windowTitle().contains(QDir::toNativeSeparators(second.path())));
     }
 
-    // A folder without a pair is refused with the library's message; the open pair stays.
+    // A folder without a pair is refused with the library's message after the file it lacks; the open pair
+    // stays.
     void AFailedOpenKeepsTheRows()
     {
         QTemporaryDir pair;
@@ -153,7 +154,9 @@ private Q_SLOTS:
         ModalAnswers answers;
         answers.Then(ModalAnswers::Click(QMessageBox::Ok));
         window.OpenFolder(empty.path());
-        QVERIFY(answers.GetMessages().front().contains(QStringLiteral("Result code: 0x")));
+        QCOMPARE(answers.GetMessages(),
+                 QStringList{empty.path() + QStringLiteral("/META.IMG: The system cannot find the file specified."
+                                                           "\n\nResult code: 0x80070002")});
         QCOMPARE(Rows(window.GetSamplePane().GetList()).rowCount(), 2);
         QVERIFY(window.windowTitle().contains(QDir::toNativeSeparators(pair.path())));
     }

@@ -271,7 +271,8 @@ private Q_SLOTS:
         answers.Then(ModalAnswers::Click(QMessageBox::Ok));
         QTest::keyClick(&pair.Samples(), Qt::Key_Delete);
         QCOMPARE(answers.GetMessages(),
-                 QStringList{QStringLiteral("This sample is assigned to some multisamples."
+                 QStringList{QStringLiteral("sample 1 (Sample 0): played by multisample 0 (Multisample 0) zone 0: "
+                                            "This sample is assigned to some multisamples."
                                             "\n\nResult code: 0x80004005")});
         QCOMPARE(pair.Samples().model()->rowCount(), 3);
 

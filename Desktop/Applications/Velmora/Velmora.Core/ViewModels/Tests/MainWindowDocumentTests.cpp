@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "DataModels/Tests/ImageBytes.h"
+#include <unistd.h>
+
 #include "Tarvenel/ComponentModel/CancelEventArgs.h"
+#include "Tools/NoteName.h"
 #include "ViewModels/ImportMultisampleViewModel.h"
 #include "ViewModels/ImportSampleViewModel.h"
 #include "ViewModels/ImportWindowViewModel.h"
@@ -172,7 +175,9 @@ TEST_F(MainWindowDocumentTests, SaveCompactsTheDataBeforeItChecksTheTopKeys)
     shell.ChooseFolder(pair);
     const ShellError error = CatchShellError([this] { Execute(viewModel.GetSaveCommand()); });
 
-    EXPECT_EQ(error.message, L"Multisample: Drums" + TopKeysMessage);
+    const std::wstring key = Tools::NoteName::FormatWithNumber(indices[0]->GetTopKey());
+    EXPECT_EQ(error.message, L"multisample 0 (Drums): zone 1: TopKey " + key + L" does not lie above zone 0's "
+                             L"TopKey " + key + L": Multisample: Drums" + TopKeysMessage);
     EXPECT_EQ(error.resultCode, Orbilex::Core::E_FAIL);
     EXPECT_EQ(viewModel.GetActualSampleDataSize(), sizeBefore - 100) << "compacted before the check";
     EXPECT_TRUE(folder.Entries("pair").empty());
@@ -420,6 +425,59 @@ TEST_F(MainWindowDocumentTests, OpenBuildsOneRowPerRecordAndTakesTheFolderAsCurr
     EXPECT_EQ(viewModel.GetActualSampleDataSize(), 300u);
     EXPECT_FALSE(viewModel.IsModified());
     ExpectRowsMatchRecords();
+}
+
+// The message of a failed Open, Import or Save names the file or folder before the library's own text.
+TEST_F(MainWindowDocumentTests, FailuresOfOpenImportAndSaveNameTheFileOrFolder)
+{
+    const std::wstring notFound = L": The system cannot find the file specified.";
+    const std::wstring empty = MakeFolder("empty");
+    const std::wstring half = MakeFolder("half");
+    TestFolder::WriteBytes(folder.Path("half") / "META.IMG", ImageBytes().Header(0, 0, 0).Get());
+    const std::wstring missing = folder.WidePath("missing");
+    // Open then asks nothing about unsaved changes.
+    viewModel.SetIsModified(false);
+    struct Case
+    {
+        Tarvenel::Windows::Input::ICommand& command;
+        std::wstring chosen;
+        std::wstring subject;
+    };
+    const Case cases[] = {
+        {viewModel.GetOpenCommand(), empty, empty + L"/META.IMG" + notFound},
+        {viewModel.GetOpenCommand(), half, half + L"/SAMPLE.IMG" + notFound},
+        {viewModel.GetOpenCommand(), missing, missing + notFound},
+        {viewModel.GetImportCommand(), empty, empty + L"/META.IMG" + notFound},
+        {viewModel.GetSaveAsCommand(), missing, missing + L"/: "},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(test.chosen));
+        shell.ChooseFolder(test.chosen);
+        const ShellError error = CatchShellError([&] { Execute(test.command); });
+        EXPECT_EQ(error.message.substr(0, test.subject.size()), test.subject);
+        EXPECT_NE(error.resultCode, 0);
+    }
+    ExpectDocumentAsBuilt();
+}
+
+TEST_F(MainWindowDocumentTests, ASaveIntoAReadOnlyFolderNamesTheFolder)
+{
+    if (geteuid() == 0)
+    {
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    }
+    const std::wstring locked = MakeFolder("locked");
+    std::filesystem::permissions(folder.Path("locked"), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
+    shell.ChooseFolder(locked);
+    const ShellError error = CatchShellError([this] { Execute(viewModel.GetSaveAsCommand()); });
+    std::filesystem::permissions(folder.Path("locked"), std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(error.message.substr(0, locked.size() + 3), locked + L"/: ");
+    EXPECT_GT(error.message.size(), locked.size() + 3) << "the library's description follows";
+    EXPECT_NE(error.resultCode, 0);
+    EXPECT_TRUE(viewModel.IsModified());
 }
 
 // Folders whose pair cannot be opened, and what the user is told.

@@ -240,13 +240,18 @@ TEST_F(MainWindowSampleListTests, CopyingInsertsTheCopyAfterItsSourceAndRenumber
     ExpectRowsMatchRecords();
 }
 
-TEST_F(MainWindowSampleListTests, RemovingASampleThatAnIndexPlaysIsRefused)
+TEST_F(MainWindowSampleListTests, RemovingASampleThatAnIndexPlaysIsRefusedNamingEveryZoneThatPlaysIt)
 {
+    Multisample(0)->SetName(L"Lead");
+    AppendMultisamples(1);
+    Multisample(1)->SetName(L"Pad");
+    AppendIndices(*Multisample(1), {0, 2});
     viewModel.SetSelectedSample(Sample(2));
     const std::uint32_t sizeBefore = viewModel.GetActualSampleDataSize();
     const ShellError error = CatchShellError([this] { Execute(viewModel.GetRemoveSampleCommand()); });
 
-    EXPECT_EQ(error.message, L"This sample is assigned to some multisamples.");
+    EXPECT_EQ(error.message, L"sample 2 (S2): played by multisample 0 (Lead) zone 1, multisample 1 (Pad) zone 1: "
+                             L"This sample is assigned to some multisamples.");
     EXPECT_EQ(error.resultCode, Orbilex::Core::E_FAIL);
     EXPECT_EQ(viewModel.GetSelectedSample(), nullptr);
     EXPECT_EQ(viewModel.GetSamples().GetCount(), 5);
