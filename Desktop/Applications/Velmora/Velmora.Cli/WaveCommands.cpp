@@ -13,7 +13,6 @@
 #include "Progress.h"
 #include "PropertyValue.h"
 #include "RowProperties.h"
-#include "Tarvenel/ComponentModel/PresentationComException.h"
 #include "Tools/MultisampleBuilder.h"
 #include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
@@ -504,15 +503,7 @@ ExitStatus WaveCommands::Export()
     Document& document = session.Open(folder);
     document.SelectSample(sampleNumber);
     document.GetInteraction().SetFileToSave(Session::ToPath(fileName));
-    try
-    {
-        Document::Execute(document.GetViewModel().GetExportSampleCommand(), L"no sample is selected");
-    }
-    catch (const Tarvenel::ComponentModel::PresentationComException& e)
-    {
-        throw Tarvenel::ComponentModel::PresentationComException(
-            Session::ToPath(fileName) + L": " + e.GetMessage(), e.GetResultCode());
-    }
+    Document::Execute(document.GetViewModel().GetExportSampleCommand(), L"no sample is selected");
     return ExitStatus::Success;
 }
 

@@ -10,6 +10,7 @@
 #include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ErrorConversion.h"
+#include "ViewModels/PairErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -198,9 +199,17 @@ void MainWindowViewModel::ExportSampleCommandOnExecute()
             DescribeWaveFiles(context);
             context.SetFileName(selectedSample->GetName());
             showSaveFileDialogRequest.Raise(context);
-            if (context.GetConfirmed())
+            if (!context.GetConfirmed())
             {
-                mainDataModel->ExportSample(number, context.GetFileName());
+                return;
+            }
+            try
+            {
+                ConvertErrors([&] { mainDataModel->ExportSample(number, context.GetFileName()); });
+            }
+            catch (const PairErrorContext::PresentationComException& e)
+            {
+                throw PairErrorContext::ForFile(context.GetFileName(), e);
             }
         });
 }

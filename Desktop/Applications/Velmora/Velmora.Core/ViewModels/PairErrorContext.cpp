@@ -44,6 +44,12 @@ PairErrorContext::PresentationComException PairErrorContext::ForSave(MainWindowV
     return Prefixed(zone.empty() ? folder : zone, error);
 }
 
+PairErrorContext::PresentationComException PairErrorContext::ForFile(const stdext::tstring& fileName,
+                                                                     const PresentationComException& error)
+{
+    return Prefixed(fileName, error);
+}
+
 PairErrorContext::PresentationComException PairErrorContext::ForSampleRemoval(
     MainWindowViewModel& viewModel, int sampleId, const PresentationComException& error)
 {

@@ -8,7 +8,7 @@ namespace Velmora::Core::ViewModels
 
 class MainWindowViewModel;
 
-// Puts what an error of opening, importing or saving a pair, or of removing a sample, concerns before the
+// Puts what an error of opening, importing or saving a pair, of exporting or removing a sample, concerns before the
 // library's description, which names neither the file nor the row: "card/META.IMG: The system cannot find
 // the file specified.", "multisample 0 (Pad): zone 1: TopKey 40 (E2) does not lie above zone 0's TopKey
 // 60 (C4): Multisample: Pad Index top keys are out of order. ...". Both shells show these texts.
@@ -26,6 +26,9 @@ public:
     // The first zone whose top key does not rise above the zone before it, when there is one; else the
     // folder saved into.
     static PresentationComException ForSave(MainWindowViewModel& viewModel, const stdext::tstring& folder,
+                                            const PresentationComException& error);
+    // The file written or read: "out/kick.wav: The system cannot find the path specified.".
+    static PresentationComException ForFile(const stdext::tstring& fileName,
                                             const PresentationComException& error);
     // The sample and every zone that plays it: "sample 0 (Piano): played by multisample 0 (Lead) zone 1".
     static PresentationComException ForSampleRemoval(MainWindowViewModel& viewModel, int sampleId,

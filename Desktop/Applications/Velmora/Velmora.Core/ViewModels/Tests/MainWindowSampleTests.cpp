@@ -345,6 +345,14 @@ TEST_F(MainWindowSampleListTests, ExportProposesTheTrimmedNameAndWritesTheChosen
     TestShell::Decline(shell.saveFileDialogs);
     Execute(viewModel.GetExportSampleCommand());
     EXPECT_EQ(folder.Entries("exports"), std::vector<std::string>{"export.wav"});
+
+    // A file that cannot be written is named before the library's description.
+    const std::wstring nowhere = folder.WidePath("missing/export.wav");
+    shell.ChooseFileToSave(nowhere);
+    const ShellError error = CatchShellError([this] { Execute(viewModel.GetExportSampleCommand()); });
+    EXPECT_EQ(error.message.substr(0, nowhere.size() + 2), nowhere + L": ");
+    EXPECT_GT(error.message.size(), nowhere.size() + 2);
+    EXPECT_NE(error.resultCode, 0);
 }
 
 TEST_F(MainWindowSampleListTests, TheImpulseResponseWindowShowsTheSelectedSamplesFilterReadOnly)
