@@ -8,6 +8,7 @@
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/PropertyErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Cli
@@ -19,17 +20,17 @@ using Tarvenel::Windows::Input::ICommand;
 
 std::wstring Named(const RowTarget& target)
 {
+    using Core::ViewModels::PropertyErrorContext;
     switch (target.kind)
     {
     case RowTarget::Kind::Multisample:
-        return L"multisample " + std::to_wstring(target.number);
+        return PropertyErrorContext::NameMultisample(target.number);
     case RowTarget::Kind::Index:
-        return L"multisample " + std::to_wstring(target.number) + L": zone " +
-               std::to_wstring(target.indexNumber);
+        return PropertyErrorContext::NameZone(target.number, target.indexNumber);
     case RowTarget::Kind::Sample:
-        return L"sample " + std::to_wstring(target.number);
+        return PropertyErrorContext::NameSample(target.number);
     default:
-        return L"the header";
+        return PropertyErrorContext::NameHeader();
     }
 }
 

@@ -1,7 +1,7 @@
 #include "PropertyAssignment.h"
 
 #include "Orbilex/Core/TextHelpers.h"
-#include "Tarvenel/ComponentModel/PresentationComException.h"
+#include "ViewModels/PropertyErrorContext.h"
 
 namespace Velmora::Cli
 {
@@ -28,9 +28,9 @@ std::wstring PropertyAssignment::NameSubject(const Context& context) const
 
 void PropertyAssignment::RunNamed(const Context& context, const std::function<void()>& set) const
 {
-    using Tarvenel::ComponentModel::PresentationComException;
-    using Tarvenel::ComponentModel::PresentationException;
-    const std::wstring subject = NameSubject(context) + stdext::from_utf8(value) + L": ";
+    using Core::ViewModels::PropertyErrorContext;
+    const std::wstring subject =
+        PropertyErrorContext::Subject(context.row, stdext::from_utf8(name), stdext::from_utf8(value));
     try
     {
         set();
@@ -39,13 +39,13 @@ void PropertyAssignment::RunNamed(const Context& context, const std::function<vo
     {
         throw CommandError(e.GetExitStatus(), context.row + L" " + e.GetMessage());
     }
-    catch (const PresentationComException& e)
+    catch (const PropertyErrorContext::PresentationComException& e)
     {
-        throw PresentationComException(subject + e.GetMessage(), e.GetResultCode());
+        throw PropertyErrorContext::For(subject, e);
     }
-    catch (const PresentationException& e)
+    catch (const PropertyErrorContext::PresentationException& e)
     {
-        throw PresentationException(subject + e.GetMessage());
+        throw PropertyErrorContext::For(subject, e);
     }
 }
 

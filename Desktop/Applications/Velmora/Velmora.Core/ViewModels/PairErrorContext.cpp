@@ -10,6 +10,7 @@
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/PropertyErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -25,7 +26,7 @@ PairErrorContext::PresentationComException Prefixed(const stdext::tstring& subje
 
 stdext::tstring NameMultisample(MultisampleViewModel& multisample)
 {
-    return L"multisample " + std::to_wstring(multisample.GetNumber()) + L" (" + multisample.GetName() + L")";
+    return PropertyErrorContext::NameMultisample(multisample.GetNumber()) + L" (" + multisample.GetName() + L")";
 }
 
 } // namespace
@@ -54,7 +55,7 @@ PairErrorContext::PresentationComException PairErrorContext::ForSampleRemoval(
     MainWindowViewModel& viewModel, int sampleId, const PresentationComException& error)
 {
     const auto& sample = *viewModel.GetSamples()[sampleId];
-    return Prefixed(L"sample " + std::to_wstring(sampleId) + L" (" + sample.GetName() + L")" +
+    return Prefixed(PropertyErrorContext::NameSample(sampleId) + L" (" + sample.GetName() + L")" +
                         ListUses(viewModel, sampleId),
                     error);
 }

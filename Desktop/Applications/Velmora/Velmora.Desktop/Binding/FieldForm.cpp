@@ -15,10 +15,37 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "ViewModels/PropertyErrorContext.h"
 #include "Views/KeySpinBox.h"
 
 namespace Velmora::Desktop
 {
+namespace
+{
+
+// What the user entered, as the editor shows it.
+QString ShownText(QWidget* editor)
+{
+    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(editor))
+    {
+        return spinBox->text();
+    }
+    if (auto* lineEdit = qobject_cast<QLineEdit*>(editor))
+    {
+        return lineEdit->text();
+    }
+    if (auto* comboBox = qobject_cast<QComboBox*>(editor))
+    {
+        return comboBox->currentText();
+    }
+    if (auto* checkBox = qobject_cast<QCheckBox*>(editor))
+    {
+        return checkBox->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+    }
+    return {};
+}
+
+} // namespace
 
 FieldForm::FieldForm(const ErrorReporter& errorReporter, QWidget* parent)
     : QWidget(parent), errorReporter(errorReporter), layout(new QFormLayout(this))
@@ -221,10 +248,37 @@ void FieldForm::Commit(Field& field, const std::function<void()>& set)
         return;
     }
     isCommitting = true;
-    const std::exception_ptr error = ErrorReporter::Capture(set);
+    const std::exception_ptr error = NameSubject(ErrorReporter::Capture(set), field);
     RefreshField(field);
     isCommitting = false;
     errorReporter.Report(error);
+}
+
+std::exception_ptr FieldForm::NameSubject(std::exception_ptr error, const Field& field) const
+{
+    using Core::ViewModels::PropertyErrorContext;
+    if (!error || !rowName)
+    {
+        return error;
+    }
+    const stdext::tstring subject = PropertyErrorContext::Subject(rowName(), field.properties.front(),
+                                                                  ShownText(field.editor).toStdWString());
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const PropertyErrorContext::PresentationComException& e)
+    {
+        return std::make_exception_ptr(PropertyErrorContext::For(subject, e));
+    }
+    catch (const PropertyErrorContext::PresentationException& e)
+    {
+        return std::make_exception_ptr(PropertyErrorContext::For(subject, e));
+    }
+    catch (...)
+    {
+        return error;
+    }
 }
 
 void FieldForm::RefreshField(Field& field)

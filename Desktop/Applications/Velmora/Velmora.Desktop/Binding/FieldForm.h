@@ -54,6 +54,9 @@ public:
     void SetUnknownFieldsEditable(bool editable);
 
     void AddSection(const QString& title);
+    // Names the row shown ("sample 2"), so that the message of a refused value names the row, the property
+    // and the value before the library's description; without it the message is the description alone.
+    void SetRowName(std::function<stdext::tstring()> value) { rowName = std::move(value); }
 
     template <class Row, class Get, class Set>
     void AddInteger(const QString& label, std::wstring_view property, int minimum, int maximum, Get get,
@@ -162,6 +165,8 @@ private:
 
     // Sends a value the user entered, then puts the field right and reports a refusal.
     void Commit(Field& field, const std::function<void()>& set);
+    // The error with the row, the property and the value the editor shows put before its message.
+    std::exception_ptr NameSubject(std::exception_ptr error, const Field& field) const;
     void RefreshField(Field& field);
     void UpdateEnabled(Field& field) const;
     void Rebind();
@@ -172,6 +177,7 @@ private:
     BindableBase* source = nullptr;
     std::shared_ptr<void> keepAlive;
     PropertyBinding* binding = nullptr;
+    std::function<stdext::tstring()> rowName;
     bool areUnknownFieldsEditable = false;
     bool isCommitting = false;
 };

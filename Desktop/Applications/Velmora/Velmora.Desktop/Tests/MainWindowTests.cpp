@@ -251,8 +251,10 @@ private Q_SLOTS:
         TypeInto(maker, QStringLiteral("ABCD"));
         QCOMPARE(maker.text(), QStringLiteral("KORG"));
         QCOMPARE(answers.GetMessages(),
-                 (QStringList{QStringLiteral("Unspecified error\n\nResult code: 0x80004005"),
-                              QStringLiteral("Unspecified error\n\nResult code: 0x80004005")}));
+                 (QStringList{QStringLiteral("multisample 0: zone 0 Bank: 3: Unspecified error\n\n"
+                                             "Result code: 0x80004005"),
+                              QStringLiteral("the header MakerId: ABCD: Unspecified error\n\n"
+                                             "Result code: 0x80004005")}));
         QVERIFY(!pair.Window().isWindowModified());
     }
 

@@ -13,6 +13,7 @@
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/PropertyErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Desktop
@@ -62,6 +63,7 @@ EditorPanel::EditorPanel(MainWindowViewModel& viewModel, PropertyBinding& viewMo
     DeclareMultisampleFields(*forms[MultisampleTab]);
     DeclareKeyZoneFields(*forms[KeyZoneTab]);
     DeclareSampleFields(*forms[SampleTab]);
+    NameRows();
 
     forms[HeaderTab]->SetSource(&viewModel.GetMetaImageHeader());
     viewModelBinding.On({L"SelectedMultisample"}, this, [this] { ShowSelection(MultisampleTab); });
@@ -74,6 +76,22 @@ EditorPanel::EditorPanel(MainWindowViewModel& viewModel, PropertyBinding& viewMo
     }
     setCurrentIndex(HeaderTab);
     UpdateUnknownFields();
+}
+
+void EditorPanel::NameRows()
+{
+    using Core::ViewModels::PropertyErrorContext;
+    forms[HeaderTab]->SetRowName([] { return PropertyErrorContext::NameHeader(); });
+    forms[MultisampleTab]->SetRowName(
+        [this] { return PropertyErrorContext::NameMultisample(viewModel.GetSelectedMultisample()->GetNumber()); });
+    forms[KeyZoneTab]->SetRowName(
+        [this]
+        {
+            return PropertyErrorContext::NameZone(viewModel.GetSelectedMultisample()->GetNumber(),
+                                                  viewModel.GetSelectedIndex()->GetNumber());
+        });
+    forms[SampleTab]->SetRowName(
+        [this] { return PropertyErrorContext::NameSample(viewModel.GetSelectedSample()->GetNumber()); });
 }
 
 FieldForm& EditorPanel::GetForm(Tab tab) const

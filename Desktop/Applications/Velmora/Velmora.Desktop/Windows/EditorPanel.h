@@ -42,6 +42,8 @@ private:
     void DeclareMultisampleFields(FieldForm& form);
     void DeclareKeyZoneFields(FieldForm& form);
     void DeclareSampleFields(FieldForm& form);
+    // Tells each form how its messages name the row it shows.
+    void NameRows();
     void ShowSelection(Tab tab);
     void UpdateUnknownFields();
 
