@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "NativePath.h"
 #include "Orbilex/Core/SystemError.h"
+#include "Orbilex/Core/TextHelpers.h"
 
 namespace Orbilex::Core
 {
@@ -20,6 +22,7 @@ namespace
 {
 
 constexpr std::wstring_view ThisFile = L"FolderLock.cpp";
+constexpr std::chrono::milliseconds RetryInterval{20};
 
 // One line of /proc/locks reads "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a waiter's line has
 // "->" after the number and holds nothing.
@@ -61,6 +64,38 @@ std::string FileKey(const struct stat& status)
 FolderLock::~FolderLock()
 {
     Unlock();
+}
+
+bool FolderLock::LockWithin(const tstring& folder, Mode wanted, std::chrono::milliseconds wait,
+                            const std::function<void()>& onFirstWait)
+{
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool isWaiting = false;
+    while (!TryLock(folder, wanted))
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            return false;
+        }
+        if (!isWaiting && onFirstWait)
+        {
+            onFirstWait();
+        }
+        isWaiting = true;
+        std::this_thread::sleep_for(RetryInterval);
+    }
+    return true;
+}
+
+std::wstring FolderLock::DescribeHolder(const tstring& folder)
+{
+    const std::optional<Holder> holder = FindHolder(folder);
+    if (!holder)
+    {
+        return L"another program";
+    }
+    const std::wstring process = L"process " + std::to_wstring(holder->processId);
+    return holder->program.empty() ? process : stdext::from_utf8(holder->program) + L" (" + process + L")";
 }
 
 bool FolderLock::TryLock(const tstring& folder, Mode wanted)

@@ -82,6 +82,8 @@ Document::Document(const Terminal& terminal, const GlobalOptions& options)
       saveHistory(MakeSaveHistory(options))
 {
     viewModel->GetMainDataModel().SetSaveHistory(saveHistory);
+    // The lock is held here from reading the pair to saving it.
+    viewModel->SetFolderLockWait(std::nullopt);
 }
 
 Document::~Document()
@@ -149,6 +151,11 @@ void Document::Save(const stdext::tstring& path)
         throw CommandError::Failure(
             L"nothing was saved: the pair in " + path +
             L" was read with repairs (the warnings name them); --repair saves over it");
+    }
+    if (interaction->WasChangeOnDiskFound())
+    {
+        throw CommandError::Failure(L"nothing was saved: another program changed the pair in " + path +
+                                    L" since it was read (run the command again)");
     }
     if (interaction->WasOverwriteDeclined())
     {

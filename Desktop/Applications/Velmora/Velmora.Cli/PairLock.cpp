@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <thread>
-
 #include "CommandError.h"
 #include "Orbilex/Core/TextHelpers.h"
 
@@ -11,8 +9,6 @@ namespace Velmora::Cli
 {
 namespace
 {
-
-constexpr std::chrono::milliseconds RetryInterval{20};
 
 // The folder's device and inode, by which two paths to it are one folder.
 std::optional<Orbilex::Core::FileIdentity> FolderIdentity(const stdext::tstring& folder)
@@ -49,35 +45,20 @@ void PairLock::Take(const stdext::tstring& folder, Mode mode)
             return;
         }
     }
-    const auto deadline = std::chrono::steady_clock::now() + WaitTime;
-    bool isWaitTold = false;
-    while (!lock.TryLock(folder, mode))
+    const auto tellWait = [&]
     {
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (terminal.IsErrorInteractive())
         {
-            throw CommandError::Failure(folder + L" is in use by " + DescribeHolder(folder) +
-                                        L"; nothing was done (try again when it has finished)");
-        }
-        if (!isWaitTold && terminal.IsErrorInteractive())
-        {
-            terminal.GetErrors() << "velmora: waiting for " << stdext::to_utf8(DescribeHolder(folder))
+            terminal.GetErrors() << "velmora: waiting for " << stdext::to_utf8(Orbilex::Core::FolderLock::DescribeHolder(folder))
                                  << " to finish with " << stdext::to_utf8(folder) << "...\n"
                                  << std::flush;
-            isWaitTold = true;
         }
-        std::this_thread::sleep_for(RetryInterval);
-    }
-}
-
-std::wstring PairLock::DescribeHolder(const stdext::tstring& folder) const
-{
-    const auto holder = Orbilex::Core::FolderLock::FindHolder(folder);
-    if (!holder)
+    };
+    if (!lock.LockWithin(folder, mode, WaitTime, tellWait))
     {
-        return L"another program";
+        throw CommandError::Failure(folder + L" is in use by " + Orbilex::Core::FolderLock::DescribeHolder(folder) +
+                                    L"; nothing was done (try again when it has finished)");
     }
-    const std::wstring process = L"process " + std::to_wstring(holder->processId);
-    return holder->program.empty() ? process : stdext::from_utf8(holder->program) + L" (" + process + L")";
 }
 
 } // namespace Velmora::Cli

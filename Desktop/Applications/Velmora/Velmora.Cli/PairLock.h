@@ -33,8 +33,6 @@ public:
     bool IsOn(const stdext::tstring& folder) const;
 
 private:
-    std::wstring DescribeHolder(const stdext::tstring& folder) const;
-
     const Terminal& terminal;
     Orbilex::Core::FolderLock lock;
     // The locked folder's device and inode.

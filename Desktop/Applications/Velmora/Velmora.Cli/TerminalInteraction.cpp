@@ -56,6 +56,7 @@ TerminalInteraction::TerminalInteraction(MainWindowViewModel& viewModel, const T
                context.SetConfirmed(this->options->repair);
                isRepairedSaveDeclined = !this->options->repair;
            });
+    Answer(viewModel.GetResolvePairChangeRequest(), [this](auto&) { isChangeOnDiskFound = true; });
 }
 
 TerminalInteraction::~TerminalInteraction()
@@ -76,6 +77,7 @@ void TerminalInteraction::ForgetAnswers()
 {
     isOverwriteDeclined = false;
     isRepairedSaveDeclined = false;
+    isChangeOnDiskFound = false;
     notes.clear();
 }
 

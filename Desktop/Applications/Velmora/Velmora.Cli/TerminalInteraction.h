@@ -67,6 +67,8 @@ public:
     // and the notes shown with a single OK button.
     bool WasOverwriteDeclined() const { return isOverwriteDeclined; }
     bool WasRepairedSaveDeclined() const { return isRepairedSaveDeclined; }
+    // A save met a pair that another program changed since it was read, and wrote nothing.
+    bool WasChangeOnDiskFound() const { return isChangeOnDiskFound; }
     const std::vector<stdext::tstring>& GetNotes() const { return notes; }
     void ForgetAnswers();
 
@@ -103,6 +105,7 @@ private:
     ImportAnswer importAnswer;
     bool isOverwriteDeclined = false;
     bool isRepairedSaveDeclined = false;
+    bool isChangeOnDiskFound = false;
     std::vector<stdext::tstring> notes;
     std::vector<std::function<void()>> unsubscribers;
 };

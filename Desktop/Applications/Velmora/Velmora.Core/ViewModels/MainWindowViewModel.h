@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include "DataModels/NormalizationMode.h"
 #include "DataModels/SampleImage.h"
 #include "History/EditHistory.h"
+#include "Orbilex/Core/FolderLock.h"
 #include "Orbilex/Core/tstring.h"
 #include "Tarvenel/Collections/ObservableCollection.h"
 #include "Tarvenel/ComponentModel/BindableBase.h"
@@ -21,6 +23,7 @@
 #include "Tarvenel/Windows/Interactivity/ShowSaveFileDialogRequest.h"
 #include "Tools/PairRepairs.h"
 #include "ViewModels/ConfirmRepairedSaveRequest.h"
+#include "ViewModels/ResolvePairChangeRequest.h"
 #include "ViewModels/ShowEmphasisFilterWindowRequest.h"
 #include "ViewModels/ShowFolderBrowserDialogRequest.h"
 #include "ViewModels/ShowImportWindowRequest.h"
@@ -69,6 +72,8 @@ public:
         Tarvenel::Windows::Interactivity::ShowSaveFileDialogRequestConfirmation;
 
     static constexpr std::uint32_t AddressLimit = DataModels::SampleImage::AddressLimit;
+    // Long enough for another program's save to end, short enough that the window does not seem to hang.
+    static constexpr std::chrono::milliseconds DefaultFolderLockWait{1500};
     static constexpr std::wstring_view NoSampleName = L"No Sample";
 
     MainWindowViewModel();
@@ -98,6 +103,13 @@ public:
     // asks ConfirmRepairedSaveRequest first, and one that went ahead clears it.
     const Tools::PairRepairs& GetLoadRepairs() const { return loadRepairs; }
     static std::uint32_t GetAddressLimit() { return AddressLimit; }
+
+    // A save takes the folder's exclusive lock, waiting this long for another program to let it go, and a
+    // reload takes it shared; none when the shell holds the lock itself from reading to saving.
+    void SetFolderLockWait(std::optional<std::chrono::milliseconds> value);
+    // Told by the shell when the pair's files may have changed on disk: when another program changed them
+    // since the pair was read or saved, offers to read them again (once per change the user declines).
+    void NoticeChangeOnDisk();
 
     // Settings, forwarded to the data model; announced when it reports a change.
     bool IsAutoNormalizationEnabled() const;
@@ -246,6 +258,10 @@ public:
     {
         return confirmRepairedSaveRequest;
     }
+    IInteractionRequest<ResolvePairChangeRequestConfirmation>& GetResolvePairChangeRequest()
+    {
+        return resolvePairChangeRequest;
+    }
 
 private:
     using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
@@ -328,6 +344,13 @@ private:
     void SetLoadRepairs(Tools::PairRepairs value);
     // Returns whether the user said the save may go over the repaired pair.
     bool ConfirmRepairedSave();
+    // MainWindowViewModel.PairOnDisk.cpp. Raises when another program holds the lock past the wait.
+    std::unique_ptr<Orbilex::Core::FolderLock> LockFolder(const stdext::tstring& folder,
+                                                          Orbilex::Core::FolderLock::Mode mode);
+    // None when a save into the folder may go ahead; else whether the user's answer to a pair changed on
+    // disk saved the document (Save As) or not (Reload, Cancel). The save lock is let go before Save As.
+    std::optional<bool> ResolveChangeOnDisk(const stdext::tstring& folder,
+                                            Orbilex::Core::FolderLock* saveLock);
 
     // Multisample commands (MainWindowViewModel.Multisamples.cpp).
     std::shared_ptr<MultisampleViewModel> CreateMultisampleRow(int multisampleId);
@@ -427,6 +450,9 @@ private:
     StringCollection audioOutputDeviceNames;
     stdext::tstring currentPath;
     Tools::PairRepairs loadRepairs;
+    std::optional<std::chrono::milliseconds> folderLockWait = DefaultFolderLockWait;
+    // The pair on disk as it stood when the user last declined to reload it.
+    DataModels::PairOnDisk declinedChangeOnDisk;
     // The last CurrentPath that was not empty: where a new document's first save starts looking.
     stdext::tstring lastFolder;
     bool isModified = false;
@@ -481,6 +507,7 @@ private:
     ShowImportWindowRequest showImportWindowRequest;
     ShowEmphasisFilterWindowRequest showEmphasisFilterWindowRequest;
     ConfirmRepairedSaveRequest confirmRepairedSaveRequest;
+    ResolvePairChangeRequest resolvePairChangeRequest;
 
     EventToken multisamplesChangedToken;
     EventToken samplesChangedToken;

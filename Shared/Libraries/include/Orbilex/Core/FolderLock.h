@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +38,10 @@ public:
     // Takes the lock without waiting, or changes the mode of the one held on the same folder; false when
     // another holder stands in the way. Raises when the folder cannot be opened.
     bool TryLock(const tstring& folder, Mode mode);
+    // TryLock again and again until it succeeds or the wait is over; onFirstWait runs once, when the first
+    // try finds the folder held, so that a caller can say why it waits.
+    bool LockWithin(const tstring& folder, Mode mode, std::chrono::milliseconds wait,
+                    const std::function<void()>& onFirstWait = {});
     void Unlock() noexcept;
     bool IsLocked() const { return handle >= 0; }
     Mode GetMode() const { return mode; }
@@ -43,6 +49,8 @@ public:
     // A process that holds a lock on the folder, from the system's list of locks; none when the list
     // cannot be read or names no process (one in another namespace, say).
     static std::optional<Holder> FindHolder(const tstring& folder);
+    // The holder as a message names it: "velmora (process 1234)", or "another program" when unknown.
+    static std::wstring DescribeHolder(const tstring& folder);
 
 private:
     int handle = -1;

@@ -80,7 +80,7 @@ private:
     std::vector<TContext> asked;
 };
 
-// Stands in for the desktop shell in view-model tests: it answers the main window's seven requests from
+// Stands in for the desktop shell in view-model tests: it answers the main window's eight requests from
 // scripts and records every announcement and every can-execute change of what it watches, in order, so that
 // a test states "this edit announces exactly these names".
 //
@@ -96,7 +96,8 @@ public:
           folderBrowserDialogs(viewModel.GetShowFolderBrowserDialogRequest()),
           importWindows(viewModel.GetShowImportWindowRequest()),
           emphasisFilterWindows(viewModel.GetShowEmphasisFilterWindowRequest()),
-          repairedSaves(viewModel.GetConfirmRepairedSaveRequest())
+          repairedSaves(viewModel.GetConfirmRepairedSaveRequest()),
+          pairChanges(viewModel.GetResolvePairChangeRequest())
     {
     }
     TestShell(const TestShell&) = delete;
@@ -116,6 +117,15 @@ public:
             [result](auto& context)
             {
                 context.SetResult(result);
+                context.SetConfirmed(true);
+            });
+    }
+    void AnswerPairChange(ResolvePairChangeRequestConfirmation::Answer answer)
+    {
+        pairChanges.Then(
+            [answer](auto& context)
+            {
+                context.SetAnswer(answer);
                 context.SetConfirmed(true);
             });
     }
@@ -186,6 +196,7 @@ public:
     ScriptedRequest<ShowImportWindowRequestConfirmation> importWindows;
     ScriptedRequest<ShowEmphasisFilterWindowRequestConfirmation> emphasisFilterWindows;
     ScriptedRequest<ConfirmRepairedSaveRequestConfirmation> repairedSaves;
+    ScriptedRequest<ResolvePairChangeRequestConfirmation> pairChanges;
 
 private:
     std::vector<std::shared_ptr<void>> keptRows;
