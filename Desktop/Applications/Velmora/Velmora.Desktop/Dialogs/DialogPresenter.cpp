@@ -10,6 +10,7 @@
 #include "Dialogs/FileDialogs.h"
 #include "Dialogs/ImportDialog.h"
 #include "Dialogs/MessageBoxDialog.h"
+#include "Dialogs/PairChangedDialog.h"
 #include "Dialogs/RepairedSaveDialog.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ImportWindowViewModel.h"
@@ -32,7 +33,8 @@ DialogPresenter::DialogPresenter(MainWindowViewModel& viewModel, QWidget& window
       emphasisFilterWindows(viewModel.GetShowEmphasisFilterWindowRequest(),
                             [this](auto& context) { ShowEmphasisFilterWindow(context); }),
       repairedSaves(viewModel.GetConfirmRepairedSaveRequest(),
-                    [this](auto& context) { AskRepairedSave(context); })
+                    [this](auto& context) { AskRepairedSave(context); }),
+      pairChanges(viewModel.GetResolvePairChangeRequest(), [this](auto& context) { AskPairChange(context); })
 {
 }
 
@@ -170,6 +172,11 @@ void DialogPresenter::ShowEmphasisFilterWindow(EmphasisFilterContext& context)
 void DialogPresenter::AskRepairedSave(RepairedSaveContext& context) const
 {
     RepairedSaveDialog::Ask(&window, context, [this](QDialog& box) { return RunModal(box); });
+}
+
+void DialogPresenter::AskPairChange(PairChangeContext& context) const
+{
+    PairChangedDialog::Ask(&window, context, [this](QDialog& box) { return RunModal(box); });
 }
 
 QString DialogPresenter::DescribeFile(int file) const

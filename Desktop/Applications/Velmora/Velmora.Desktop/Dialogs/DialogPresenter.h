@@ -24,10 +24,10 @@ class EmphasisFilterWindowViewModel;
 namespace Velmora::Desktop
 {
 
-// Answers the seven interaction requests of the main window view model with their dialogs: a message box
+// Answers the eight interaction requests of the main window view model with their dialogs: a message box
 // with the request's title, message and buttons; the file dialogs; a folder dialog for the folder
-// browser; the import and emphasis-filter windows; and the question before a save over a repaired pair, all
-// modal over the main window.
+// browser; the import and emphasis-filter windows; the question before a save over a repaired pair, and the
+// one before a save over a pair changed on disk, all modal over the main window.
 //
 // When several WAVE files are inserted and the user chooses to use the coefficients for the remaining
 // files, the presenter answers the remaining requests itself, without showing the window again: so the
@@ -65,6 +65,7 @@ private:
     using ImportContext = Core::ViewModels::ShowImportWindowRequestConfirmation;
     using EmphasisFilterContext = Core::ViewModels::ShowEmphasisFilterWindowRequestConfirmation;
     using RepairedSaveContext = Core::ViewModels::ConfirmRepairedSaveRequestConfirmation;
+    using PairChangeContext = Core::ViewModels::ResolvePairChangeRequestConfirmation;
 
     int RunModal(QDialog& dialog) const;
     void AskMessageBox(MessageBoxContext& context) const;
@@ -74,6 +75,7 @@ private:
     void ShowImportWindow(ImportContext& context) const;
     void ShowEmphasisFilterWindow(EmphasisFilterContext& context);
     void AskRepairedSave(RepairedSaveContext& context) const;
+    void AskPairChange(PairChangeContext& context) const;
     QString DescribeFile(int file) const;
 
     QWidget& window;
@@ -95,6 +97,7 @@ private:
     RequestBinding<ImportContext> importWindows;
     RequestBinding<EmphasisFilterContext> emphasisFilterWindows;
     RequestBinding<RepairedSaveContext> repairedSaves;
+    RequestBinding<PairChangeContext> pairChanges;
 };
 
 } // namespace Velmora::Desktop

@@ -23,6 +23,7 @@
 #include "Windows/KeyZonePane.h"
 #include "Windows/ListPane.h"
 #include "Windows/MultisamplePane.h"
+#include "Windows/PairWatcher.h"
 #include "Windows/ProgressMonitor.h"
 #include "Windows/RecentFolders.h"
 #include "Windows/SamplePane.h"
@@ -68,6 +69,8 @@ MainWindow::MainWindow(MainWindowViewModel& viewModel, QWidget* parent)
             Qt::QueuedConnection);
     viewModelBinding->On({L"CurrentPath", L"IsModified"}, this, [this] { UpdateTitle(); });
     viewModelBinding->On({L"CurrentPath"}, this, [this] { FollowCurrentPath(); });
+    pairWatcher = new PairWatcher(viewModel, errorReporter, this);
+    viewModelBinding->On({L"CurrentPath"}, pairWatcher, [this] { pairWatcher->Rewatch(); });
     viewModelBinding->On({L"SelectedSample"}, this, [this] { FollowSelectedSample(); });
     FollowSelectedSample();
     UpdateTitle();

@@ -32,6 +32,7 @@ class HistoryActions;
 class KeyZonePane;
 class MemoryMeter;
 class MultisamplePane;
+class PairWatcher;
 class ProgressMonitor;
 class PropertyBinding;
 class RecentFolders;
@@ -74,6 +75,7 @@ public:
     WaveformPane& GetWaveformPane() const { return *waveformPane; }
     MemoryMeter& GetMemoryMeter() const { return *memoryMeter; }
     RepairsBar& GetRepairsBar() const { return *repairsBar; }
+    PairWatcher& GetPairWatcher() const { return *pairWatcher; }
     QMenu& GetFileMenu() const { return *fileMenu; }
     HistoryActions& GetHistoryActions() const { return *historyActions; }
     QAction& GetExitAction() const { return *exitAction; }
@@ -122,6 +124,7 @@ private:
     WaveformPane* waveformPane = nullptr;
     MemoryMeter* memoryMeter = nullptr;
     RepairsBar* repairsBar = nullptr;
+    PairWatcher* pairWatcher = nullptr;
     QMenu* fileMenu = nullptr;
     HistoryActions* historyActions = nullptr;
     QToolBar* documentToolBar = nullptr;
