@@ -12,9 +12,9 @@ void PairChangedDialog::Ask(QWidget* parent, Context& context, const std::functi
     using Answer = Context::Answer;
     QMessageBox box(QMessageBox::Warning, QString::fromStdWString(context.GetTitle()), Describe(context),
                     QMessageBox::Cancel, parent);
-    QPushButton* saveAs = box.addButton(QObject::tr("Save As..."), QMessageBox::AcceptRole);
-    QPushButton* reload = box.addButton(QObject::tr("Reload"), QMessageBox::DestructiveRole);
-    QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(QObject::tr("&Save As..."), QMessageBox::AcceptRole);
+    QPushButton* reload = box.addButton(QObject::tr("&Reload"), QMessageBox::DestructiveRole);
+    QPushButton* overwrite = box.addButton(QObject::tr("&Overwrite"), QMessageBox::DestructiveRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     run(box);

@@ -101,9 +101,9 @@ private Q_SLOTS:
         {
             QString button;
             Answer answer;
-        } cases[] = {{QStringLiteral("Save As..."), Answer::SaveAs},
-                     {QStringLiteral("Reload"), Answer::Reload},
-                     {QStringLiteral("Overwrite"), Answer::Overwrite},
+        } cases[] = {{QStringLiteral("&Save As..."), Answer::SaveAs},
+                     {QStringLiteral("&Reload"), Answer::Reload},
+                     {QStringLiteral("&Overwrite"), Answer::Overwrite},
                      {QStringLiteral("Cancel"), Answer::Cancel}};
         for (const auto& test : cases)
         {
@@ -173,7 +173,7 @@ private Q_SLOTS:
                 QTest::qWait(SettleMilliseconds);
                 auto* box = qobject_cast<QMessageBox*>(&dialog);
                 QVERIFY(box);
-                ButtonNamed(*box, QStringLiteral("Overwrite"))->click();
+                ButtonNamed(*box, QStringLiteral("&Overwrite"))->click();
             });
         SaveAction(window)->trigger();
         QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
