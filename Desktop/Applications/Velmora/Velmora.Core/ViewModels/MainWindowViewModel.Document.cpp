@@ -175,23 +175,21 @@ bool MainWindowViewModel::WriteDocumentNamingErrors(const stdext::tstring& folde
 
 bool MainWindowViewModel::WriteDocument(const stdext::tstring& folder, bool asksBeforeOverwriting)
 {
-    const std::unique_ptr<Orbilex::Core::FolderLock> saveLock =
-        LockFolder(folder, Orbilex::Core::FolderLock::Mode::Exclusive);
-    if (const std::optional<bool> resolved = ResolveChangeOnDisk(folder, saveLock.get()))
-    {
-        return *resolved;
-    }
     const bool isOverRepairs = loadRepairs.IsOver(folder);
     if (isOverRepairs && !ConfirmRepairedSave())
     {
         return false;
     }
     if (asksBeforeOverwriting &&
-        (IsFileAt(folder, SampleImage::MetaImageFileName) ||
-         IsFileAt(folder, SampleImage::SampleImageFileName)) &&
+        (IsFileAt(folder, SampleImage::MetaImageFileName) || IsFileAt(folder, SampleImage::SampleImageFileName)) &&
         AskYesNo(OverwriteTitle, OverwriteMessage) == MessageBoxResult::No)
     {
         return false;
+    }
+    std::unique_ptr<Orbilex::Core::FolderLock> saveLock;
+    if (const std::optional<bool> resolved = LockForWriting(folder, saveLock))
+    {
+        return *resolved;
     }
     OptimizeSamples();
     for (int number = 0; number < multisamples.GetCount(); ++number)

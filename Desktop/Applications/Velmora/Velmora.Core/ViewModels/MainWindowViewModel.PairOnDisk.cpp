@@ -48,35 +48,45 @@ std::unique_ptr<FolderLock> MainWindowViewModel::LockFolder(const stdext::tstrin
     return lock;
 }
 
-std::optional<bool> MainWindowViewModel::ResolveChangeOnDisk(const stdext::tstring& folder,
-                                                             FolderLock* saveLock)
+std::optional<bool> MainWindowViewModel::LockForWriting(const stdext::tstring& folder,
+                                                        std::unique_ptr<FolderLock>& saveLock)
 {
+    saveLock = LockFolder(folder, FolderLock::Mode::Exclusive);
     const DataModels::PairOnDisk& loaded = mainDataModel->GetSampleImage().GetPairOnDisk();
     if (!loaded.IsRecorded() || !IsSameFolder(loaded.GetFolder(), folder) || !loaded.HasChanged())
     {
         return std::nullopt;
     }
-    ResolvePairChangeRequestConfirmation context;
-    context.SetTitle(L"The pair changed on disk");
-    context.SetFolder(folder);
-    resolvePairChangeRequest.Raise(context);
-    switch (context.GetAnswer())
+    // Asked about the pair as it stands now; a change that comes while the user thinks is asked about again.
+    for (;;)
     {
-    case Answer::Overwrite:
-        return std::nullopt;
-    case Answer::SaveAs:
-        // Save As may choose this folder again, whose lock this process must not hold twice.
-        if (saveLock)
+        const DataModels::PairOnDisk seen = DataModels::PairOnDisk::In(folder);
+        saveLock.reset();
+        ResolvePairChangeRequestConfirmation context;
+        context.SetTitle(L"The pair changed on disk");
+        context.SetFolder(folder);
+        resolvePairChangeRequest.Raise(context);
+        switch (context.GetAnswer())
         {
-            saveLock->Unlock();
+        case Answer::Overwrite:
+            saveLock = LockFolder(folder, FolderLock::Mode::Exclusive);
+            if (DataModels::PairOnDisk::In(folder) == seen)
+            {
+                return std::nullopt;
+            }
+            break;
+        case Answer::SaveAs:
+            return RunSaveAsProcedure();
+        case Answer::Reload:
+        {
+            const std::unique_ptr<FolderLock> readLock = LockFolder(folder, FolderLock::Mode::Shared);
+            ClearSelections();
+            LoadDocument(folder);
+            return false;
         }
-        return RunSaveAsProcedure();
-    case Answer::Reload:
-        ClearSelections();
-        LoadDocument(folder);
-        return false;
-    default:
-        return false;
+        default:
+            return false;
+        }
     }
 }
 

@@ -347,10 +347,11 @@ private:
     // MainWindowViewModel.PairOnDisk.cpp. Raises when another program holds the lock past the wait.
     std::unique_ptr<Orbilex::Core::FolderLock> LockFolder(const stdext::tstring& folder,
                                                           Orbilex::Core::FolderLock::Mode mode);
-    // None when a save into the folder may go ahead; else whether the user's answer to a pair changed on
-    // disk saved the document (Save As) or not (Reload, Cancel). The save lock is let go before Save As.
-    std::optional<bool> ResolveChangeOnDisk(const stdext::tstring& folder,
-                                            Orbilex::Core::FolderLock* saveLock);
+    // Takes the folder's lock for a save into it. None when the save may go ahead; else whether the user's
+    // answer to a pair changed on disk saved the document (Save As) or not (Reload, Cancel). The lock is
+    // not held while the user is asked.
+    std::optional<bool> LockForWriting(const stdext::tstring& folder,
+                                       std::unique_ptr<Orbilex::Core::FolderLock>& saveLock);
 
     // Multisample commands (MainWindowViewModel.Multisamples.cpp).
     std::shared_ptr<MultisampleViewModel> CreateMultisampleRow(int multisampleId);
@@ -396,8 +397,8 @@ private:
     // Edit history (MainWindowViewModel.History.cpp).
     void UndoCommandOnExecute();
     void RedoCommandOnExecute();
-    void MoveThroughHistory(History::StepSelection (History::EditHistory::*move)(DataModels::SampleImage&,
-                                                                                 const History::StepSelection&));
+    void MoveThroughHistory(History::StepSelection (History::EditHistory::*move)(
+        DataModels::SampleImage&, const History::StepSelection&));
     History::StepSelection GetStepSelection() const;
     void SelectStepRows(const History::StepSelection& selection);
     // Rows for every record, as after opening a pair.

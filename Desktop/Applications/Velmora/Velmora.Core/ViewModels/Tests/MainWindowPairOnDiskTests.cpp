@@ -180,6 +180,29 @@ TEST_F(MainWindowPairOnDiskTests, SaveAsFromTheQuestionWritesTheEditsElsewhereAn
     EXPECT_EQ(viewModel.GetCurrentPath(), folder.WidePath("copy") + L"/");
 }
 
+// The lock is not held while the user thinks, and a change that comes meanwhile is asked about again before
+// Overwrite writes over it.
+TEST_F(MainWindowPairOnDiskTests, TheQuestionIsAskedWithoutTheLockAndAgainAfterAnotherChange)
+{
+    ChangeOnDisk();
+    shell.pairChanges.Then(
+        [this](auto& context)
+        {
+            FolderLock other;
+            EXPECT_TRUE(other.TryLock(pair, FolderLock::Mode::Exclusive)) << "the save holds the lock";
+            other.Unlock();
+            WriteImage(pair, {100, 200, 300, 400}, {{0, 1, 2, 3}});
+            context.SetAnswer(Answer::Overwrite);
+        });
+    shell.AnswerPairChange(Answer::Cancel);
+    Execute(viewModel.GetSaveCommand());
+    EXPECT_EQ(shell.pairChanges.GetAsked().size(), 2u);
+    SampleImage onDisk;
+    onDisk.Load(pair);
+    EXPECT_EQ(onDisk.GetSamples().size(), 4u) << "the second change was kept";
+    EXPECT_TRUE(viewModel.IsModified());
+}
+
 // Another holder of the folder's lock, a reader as much as a writer, refuses the save after a short wait;
 // the refusal names the folder and, when it is another process, that process; nothing is written.
 TEST_F(MainWindowPairOnDiskTests, ASaveIntoAFolderLockedByAnotherHolderIsRefusedAndWritesNothing)
