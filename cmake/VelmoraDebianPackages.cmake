@@ -146,11 +146,11 @@ set_tests_properties(Velmora.Debian.Build PROPERTIES FIXTURES_SETUP debian-packa
 add_test(NAME Velmora.Debian.Lintian
     COMMAND sh -c "lintian --fail-on error \"$0\"/*.deb" ${debian_dir}/packages)
 add_test(NAME Velmora.Debian.Programs
-    COMMAND ${CMAKE_COMMAND} -DROOT=${debian_dir}/root -DWORK_DIR=${debian_dir}/programs
+    COMMAND ${CMAKE_COMMAND} -DROOT=${debian_dir}/unpacked -DWORK_DIR=${debian_dir}/programs
         -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/PackageTest/RunInstalledPrograms.cmake)
 add_test(NAME Velmora.Debian.Consumer
     COMMAND ${CMAKE_COMMAND}
-        -DPREFIX=${debian_dir}/root/usr
+        -DPREFIX=${debian_dir}/unpacked/usr
         -DSOURCE_DIR=${CMAKE_CURRENT_LIST_DIR}/PackageTest
         -DWORK_DIR=${debian_dir}/consumer
         -DGENERATOR=${CMAKE_GENERATOR}
@@ -159,14 +159,14 @@ add_test(NAME Velmora.Debian.Consumer
         -P ${CMAKE_CURRENT_LIST_DIR}/PackageTest/RunPackageTest.cmake)
 list(LENGTH velmora_manual_pages page_count)
 add_test(NAME Velmora.Debian.ManualPages
-    COMMAND ${CMAKE_COMMAND} -DROOT=${debian_dir}/root -DEXPECTED_COUNT=${page_count}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${debian_dir}/unpacked -DEXPECTED_COUNT=${page_count}
         -P ${CMAKE_CURRENT_LIST_DIR}/PackageTest/CheckManualPages.cmake)
 add_test(NAME Velmora.Debian.BashCompletion
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PackageTest/bash-completion-test.sh
-        ${debian_dir}/root/usr/share/bash-completion/completions/velmora ${debian_dir}/bash-completion)
+        ${debian_dir}/unpacked/usr/share/bash-completion/completions/velmora ${debian_dir}/bash-completion)
 add_test(NAME Velmora.Debian.ZshCompletion
     COMMAND zsh ${CMAKE_CURRENT_LIST_DIR}/PackageTest/zsh-completion-test.zsh
-        ${debian_dir}/root/usr/share/zsh/vendor-completions ${debian_dir}/zsh-completion)
+        ${debian_dir}/unpacked/usr/share/zsh/vendor-completions ${debian_dir}/zsh-completion)
 set_tests_properties(Velmora.Debian.Lintian Velmora.Debian.Programs Velmora.Debian.Consumer
     Velmora.Debian.ManualPages Velmora.Debian.BashCompletion Velmora.Debian.ZshCompletion
     PROPERTIES FIXTURES_REQUIRED debian-packages)

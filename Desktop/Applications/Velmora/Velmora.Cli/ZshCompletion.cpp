@@ -55,22 +55,22 @@ std::string ActionOf(const ArgumentReference& argument, const std::vector<std::s
     return " ";
 }
 
-std::string OptionSpec(const ArgumentReference& option, const std::vector<std::string>& commands)
+std::string OptionEntry(const ArgumentReference& option, const std::vector<std::string>& commands)
 {
     const std::string names = ProgramReference::Join(option.names, " ");
-    std::string spec = option.names.size() > 1
-                           ? "'(" + names + ")'{" + ProgramReference::Join(option.names, ",") + "}'"
-                           : "'" + option.names.front();
+    std::string described = option.names.size() > 1
+                                ? "'(" + names + ")'{" + ProgramReference::Join(option.names, ",") + "}'"
+                                : "'" + option.names.front();
     if (option.isRepeated)
     {
-        spec = "'*'" + spec.substr(1);
+        described = "'*'" + described.substr(1);
     }
-    spec += (option.IsFlag() ? "" : "=") + std::string("[") + Bracketed(option.description) + "]";
+    described += (option.IsFlag() ? "" : "=") + std::string("[") + Bracketed(option.description) + "]";
     if (!option.IsFlag())
     {
-        spec += ":" + Quoted(option.valueName) + ":" + Quoted(ActionOf(option, commands, 0));
+        described += ":" + Quoted(option.valueName) + ":" + Quoted(ActionOf(option, commands, 0));
     }
-    return spec + "'";
+    return described + "'";
 }
 
 } // namespace
@@ -87,7 +87,7 @@ void ZshCompletion::Write(std::ostream& out) const
         << "    _arguments -C \\\n";
     for (const ArgumentReference& option : program.GetOptions())
     {
-        out << "        " << OptionSpec(option, commands) << " \\\n";
+        out << "        " << OptionEntry(option, commands) << " \\\n";
     }
     out << "        ': :->command' \\\n"
         << "        '*:: :->argument' && return\n"
@@ -151,7 +151,7 @@ void ZshCompletion::WriteCommand(std::ostream& out, const CommandReference& comm
         << "            _arguments \\\n";
     for (const ArgumentReference& option : command.options)
     {
-        out << "                " << OptionSpec(option, commands) << " \\\n";
+        out << "                " << OptionEntry(option, commands) << " \\\n";
     }
     for (const ArgumentReference& positional : command.positionals)
     {
