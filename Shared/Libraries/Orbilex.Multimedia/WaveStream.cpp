@@ -15,6 +15,8 @@
 #include "Orbilex/Multimedia/WaveStream.DataChunk.h"
 #include "Orbilex/Multimedia/WaveStream.FactChunk.h"
 #include "Orbilex/Multimedia/WaveStream.FormatChunk.h"
+#include "Orbilex/Multimedia/WaveStream.InstrumentChunk.h"
+#include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
 
 namespace Orbilex::Multimedia
 {
@@ -277,6 +279,19 @@ Chunk& WaveStream::CreateChunk(std::uint32_t id)
         return *dataChunk;
     case MakeFourCC("INFO"):
         return root.CreateChild<InfoChunk>();
+    // Of these the first counts, as other readers take it.
+    case MakeFourCC("smpl"):
+    {
+        auto& sampler = root.CreateChild<SamplerChunk>();
+        samplerChunk = samplerChunk != nullptr ? samplerChunk : &sampler;
+        return sampler;
+    }
+    case MakeFourCC("inst"):
+    {
+        auto& instrument = root.CreateChild<InstrumentChunk>();
+        instrumentChunk = instrumentChunk != nullptr ? instrumentChunk : &instrument;
+        return instrument;
+    }
     default:
         return root.CreateChild<Chunk>(id);
     }
@@ -306,11 +321,23 @@ void WaveStream::AppendMissingChunks(Stream& stream)
     }
 }
 
+WaveStream::SamplerChunk& WaveStream::AppendSamplerChunk(bool hasLoop)
+{
+    RiffChunk& root = *GetRoot();
+    _ThrowIfFalse(root.GetStream().GetMode() != Stream::Mode::Read && (root.GetSize() & 1) == 0, ThisFile,
+                  __LINE__);
+    root.Seek(root.GetEndPosition(), Stream::Origin::Begin);
+    samplerChunk = &root.CreateChild<SamplerChunk>(hasLoop);
+    return *samplerChunk;
+}
+
 void WaveStream::ForgetChunks()
 {
     formatChunk = nullptr;
     factChunk = nullptr;
     dataChunk = nullptr;
+    samplerChunk = nullptr;
+    instrumentChunk = nullptr;
 }
 
 WaveStream::FormatChunk& WaveStream::RequireFormatChunk() const

@@ -21,6 +21,7 @@
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 #include "WaveFileList.h"
+#include "WaveLayoutText.h"
 
 namespace Velmora::Cli
 {
@@ -35,25 +36,36 @@ std::string FileNameOf(const stdext::tstring& path)
     return stdext::to_utf8(stdext::extract_file_name(path));
 }
 
+using Core::DataModels::LoopChoice;
 using Core::DataModels::NormalizationMode;
+using Core::DataModels::WaveImportSettings;
 
-// The normalisation chosen for one command: in the shell the next add-wav scales as the shell does again.
-class NormalizationChoice
+// The normalisation and shaping chosen for one command: in the shell the next add-wav works as the shell
+// does again.
+class ImportChoice
 {
 public:
-    NormalizationChoice(Core::ViewModels::MainWindowViewModel& viewModel, NormalizationMode mode)
-        : viewModel(viewModel), previous(viewModel.GetNormalizationMode())
+    ImportChoice(Core::ViewModels::MainWindowViewModel& viewModel, NormalizationMode mode,
+                 const WaveImportSettings& settings)
+        : viewModel(viewModel), previousMode(viewModel.GetNormalizationMode()),
+          previousSettings(viewModel.GetWaveImportSettings())
     {
         viewModel.SetNormalizationMode(mode);
+        viewModel.SetWaveImportSettings(settings);
     }
-    NormalizationChoice(const NormalizationChoice&) = delete;
-    NormalizationChoice& operator=(const NormalizationChoice&) = delete;
-    // The setting only forwards a mode to the data model, which reports nothing.
-    ~NormalizationChoice() { viewModel.SetNormalizationMode(previous); }
+    ImportChoice(const ImportChoice&) = delete;
+    ImportChoice& operator=(const ImportChoice&) = delete;
+    // The settings only forward values to the data model, which reports nothing.
+    ~ImportChoice()
+    {
+        viewModel.SetNormalizationMode(previousMode);
+        viewModel.SetWaveImportSettings(previousSettings);
+    }
 
 private:
     Core::ViewModels::MainWindowViewModel& viewModel;
-    NormalizationMode previous;
+    NormalizationMode previousMode;
+    WaveImportSettings previousSettings;
 };
 
 std::wstring JoinRefusals(const Core::Tools::KeyMap& keyMap)
@@ -77,11 +89,23 @@ double ParseCoefficient(const std::string& text)
     return value;
 }
 
-// What the plan shows of each file's key: the files that could be read, by path.
+// What the plan shows of each file's key and layout: the files that could be read, by path.
 class PlanKeys
 {
 public:
     explicit PlanKeys(const std::vector<Core::Tools::WaveFileInfo>& infos) : infos(infos) {}
+
+    const Core::Tools::WaveFileInfo* Find(const stdext::tstring& path) const
+    {
+        const auto found = std::find_if(infos.begin(), infos.end(),
+                                        [&](const auto& info) { return info.GetPath() == path; });
+        return found != infos.end() ? &*found : nullptr;
+    }
+    bool HasInstrument() const
+    {
+        return std::any_of(infos.begin(), infos.end(), [](const auto& info)
+                           { return info.GetLayout().GetSampler().GetInstrument().has_value(); });
+    }
 
     bool CanBeRead(const stdext::tstring& path) const { return Find(path) != nullptr; }
     std::optional<int> GetKey(const stdext::tstring& path) const
@@ -103,6 +127,8 @@ public:
             return "file name";
         case KeySource::SamplerChunk:
             return "smpl chunk";
+        case KeySource::InstrumentChunk:
+            return "inst chunk";
         case KeySource::None:
             break;
         }
@@ -110,13 +136,6 @@ public:
     }
 
 private:
-    const Core::Tools::WaveFileInfo* Find(const stdext::tstring& path) const
-    {
-        const auto found = std::find_if(infos.begin(), infos.end(),
-                                        [&](const auto& info) { return info.GetPath() == path; });
-        return found != infos.end() ? &*found : nullptr;
-    }
-
     const std::vector<Core::Tools::WaveFileInfo>& infos;
 };
 
@@ -155,6 +174,21 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
                                                      {"separate", NormalizationMode::Separate},
                                                      {"off", NormalizationMode::Off}}));
     addWav->add_flag("--no-normalize", isNormalizationOff, "Keep the files' levels (--normalize off)");
+    addWav
+        ->add_option("--loop", loopChoice,
+                     "Where the samples loop: auto (the default: the loop of the file's smpl chunk, else "
+                     "the last tenth), smpl (the file's loop, else a one-shot) or none (every file a "
+                     "one-shot). A file's loop also ends its sample: what follows it is left out")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, LoopChoice>{
+            {"auto", LoopChoice::FileOrDefault}, {"smpl", LoopChoice::FileOrOneShot}, {"none", LoopChoice::OneShot}}));
+    addWav->add_option("--trim", trimDecibels,
+                       "Leave out leading and trailing points quieter than DB below the file's peak (60 and "
+                       "-60 alike), keeping 5 ms before the first sounding point")
+        ->check(CLI::Range(-200.0, 200.0));
+    addWav->add_option("--fade-in", fadeInMilliseconds, "Fade the sample in over its first MS milliseconds")
+        ->check(CLI::Range(0.0, 600000.0));
+    addWav->add_option("--fade-out", fadeOutMilliseconds, "Fade the sample out over its last MS milliseconds")
+        ->check(CLI::Range(0.0, 600000.0));
     addWav->add_flag(
         "--dry-run", isDryRun,
         "Print what the files would take from the sample memory and change nothing; exit status 1 "
@@ -193,6 +227,14 @@ std::vector<stdext::tstring> WaveCommands::FindFiles() const
     return list.GetFiles();
 }
 
+WaveImportSettings WaveCommands::GetImportSettings() const
+{
+    return {.loop = loopChoice,
+            .trimDecibels = trimDecibels,
+            .fadeInMilliseconds = fadeInMilliseconds,
+            .fadeOutMilliseconds = fadeOutMilliseconds};
+}
+
 std::pair<double, double> WaveCommands::ParseCoefficients() const
 {
     const auto comma = coefficients.find(',');
@@ -226,7 +268,7 @@ ExitStatus WaveCommands::AddWav()
     {
         try
         {
-            planFiles.push_back(infos.emplace_back(file).GetImportPlanFile());
+            planFiles.push_back(infos.emplace_back(file, GetImportSettings()).GetImportPlanFile());
         }
         catch (const Orbilex::Core::ComException& e)
         {
@@ -346,6 +388,10 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
                         {"ByteCount", entry.byteCount},
                         {"CanBeRead", keys.CanBeRead(entry.fileName)},
                         {"Problem", Output::ToText(entry.problem)}};
+            if (const auto* info = keys.Find(entry.fileName))
+            {
+                row.update(WaveLayoutText::ToJson(info->GetLayout()));
+            }
             if (keyMap)
             {
                 row["OriginalKey"] =
@@ -367,10 +413,15 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
     }
     else
     {
-        std::vector<std::string> columns{"File", "Points", "Samples", "Bytes"};
+        std::vector<std::string> columns{"File", "Points", "Samples", "Bytes", "Loop", "Tune cents", "Left out"};
         if (keyMap)
         {
             columns.insert(columns.end(), {"Key", "Key from"});
+        }
+        const bool hasInstrument = keys.HasInstrument();
+        if (hasInstrument)
+        {
+            columns.emplace_back("inst chunk");
         }
         columns.emplace_back("Problem");
         TextTable table(columns);
@@ -378,11 +429,19 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
         {
             std::vector<std::string> row{FileNameOf(entry.fileName), std::to_string(entry.pointCount),
                                          std::to_string(entry.sampleCount), std::to_string(entry.byteCount)};
+            const auto* info = keys.Find(entry.fileName);
+            row.push_back(info ? WaveLayoutText::DescribeLoop(info->GetLayout(), info->GetPointCount()) : "");
+            row.push_back(info ? WaveLayoutText::DescribeTune(info->GetLayout().GetSampler()) : "");
+            row.push_back(info ? WaveLayoutText::DescribeCut(info->GetLayout()) : "");
             if (keyMap)
             {
                 const auto key = keys.GetKey(entry.fileName);
                 row.push_back(key ? PropertyValue::FormatKey(*key) : "");
                 row.push_back(keys.GetSource(entry.fileName));
+            }
+            if (hasInstrument)
+            {
+                row.push_back(info ? WaveLayoutText::DescribeInstrument(info->GetLayout().GetSampler()) : "");
             }
             row.push_back(Output::ToText(entry.problem));
             table.AddRow(row);
@@ -426,8 +485,8 @@ void WaveCommands::RequireFit(const ImportPlan& plan)
 void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const
 {
     auto& viewModel = document.GetViewModel();
-    const NormalizationChoice normalizationChoice(viewModel, isNormalizationOff ? NormalizationMode::Off
-                                                                                : normalization);
+    const ImportChoice importChoice(viewModel, isNormalizationOff ? NormalizationMode::Off : normalization,
+                                    GetImportSettings());
     const std::optional<std::pair<double, double>> chosen =
         coefficients.empty() ? std::nullopt : std::optional(ParseCoefficients());
     Progress progress(session.GetTerminal().GetErrors(), session.IsProgressShown());

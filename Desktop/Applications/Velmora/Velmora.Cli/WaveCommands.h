@@ -6,6 +6,7 @@
 
 #include "CommandRegistrar.h"
 #include "DataModels/NormalizationMode.h"
+#include "DataModels/WaveImportSettings.h"
 #include "Tools/ImportPlan.h"
 #include "Tools/KeyMap.h"
 #include "Tools/WaveFileInfo.h"
@@ -31,6 +32,7 @@ private:
     // listed.
     std::vector<stdext::tstring> FindFiles() const;
     std::pair<double, double> ParseCoefficients() const;
+    Core::DataModels::WaveImportSettings GetImportSettings() const;
     void LeaveOutUnkeyed(std::vector<stdext::tstring>& files, std::vector<WaveFileInfo>& infos,
                          std::vector<ImportPlan::File>& planFiles) const;
     // Names every file that cannot be read, and refuses them all.
@@ -49,6 +51,10 @@ private:
     std::string coefficients;
     bool isNormalizationOff = false;
     Core::DataModels::NormalizationMode normalization = Core::DataModels::NormalizationMode::Linked;
+    Core::DataModels::LoopChoice loopChoice = Core::DataModels::LoopChoice::FileOrDefault;
+    std::optional<double> trimDecibels;
+    double fadeInMilliseconds = 0.0;
+    double fadeOutMilliseconds = 0.0;
     bool isDryRun = false;
     std::string multisampleName;
     bool isSkippingUnkeyed = false;

@@ -6,10 +6,12 @@
 
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SignalToNoise.h"
+#include "DataModels/WaveLayout.h"
 #include "Orbilex/Audio/StereoSample.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Orbilex/Core/ThrowHelpers.h"
+#include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 
 namespace Velmora::Core::DataModels
@@ -92,6 +94,50 @@ void ScaleByPeak(std::vector<float>& values, float peak)
     }
 }
 
+// Keeps the layout's points and fades them in and out linearly over the settings' lengths.
+void Shape(std::vector<float>& values, const WaveLayout& layout, const WaveImportSettings& settings,
+           double samplingRate)
+{
+    const auto first = values.begin() + static_cast<std::ptrdiff_t>(layout.GetFirstPoint());
+    values.erase(first + static_cast<std::ptrdiff_t>(layout.GetPointCount()), values.end());
+    values.erase(values.begin(), first);
+    const auto fadeLength = [&](double milliseconds)
+    {
+        const auto points = static_cast<std::size_t>(std::lround(std::max(milliseconds, 0.0) * samplingRate / 1000.0));
+        return std::min(points, values.size());
+    };
+    const std::size_t fadeIn = fadeLength(settings.fadeInMilliseconds);
+    for (std::size_t i = 0; i < fadeIn; ++i)
+    {
+        values[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
+    }
+    const std::size_t fadeOut = fadeLength(settings.fadeOutMilliseconds);
+    for (std::size_t i = 0; i < fadeOut; ++i)
+    {
+        values[values.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
+    }
+}
+
+// The pitch at which the file's points sound at its unity note: its rate shifted by the chunks' tune.
+std::int16_t PitchOf(std::int32_t samplingRate, const SamplerInfo& sampler)
+{
+    const double tunedRate = samplingRate * std::pow(2.0, sampler.GetTuneCents() / 1200.0);
+    return static_cast<std::int16_t>(std::lround(SampleImage::ConvertSamplingRateToPitch(tunedRate)));
+}
+
+// The zone key that plays the sample, for the file's unity note; middle C when no zone plays it.
+std::uint32_t UnityNoteOf(const SampleImage& image, int sampleId)
+{
+    for (const auto& index : image.GetIndices())
+    {
+        if (index->GetSampleId() == sampleId)
+        {
+            return static_cast<std::uint32_t>(index->GetOriginalKey());
+        }
+    }
+    return 60;
+}
+
 void Normalize(std::vector<float>& values)
 {
     ScaleByPeak(values, PeakOf(values));
@@ -117,8 +163,8 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
     // A rate of 0, or of 2^31 and more (read as negative), has no pitch: its logarithm is undefined.
     const std::int32_t samplingRate = wave.GetSamplingRate();
     _ThrowIfFalse(samplingRate > 0, ThisFile, __LINE__);
-    const auto pitch =
-        static_cast<std::int16_t>(std::lround(SampleImage::ConvertSamplingRateToPitch(samplingRate)));
+    const WaveLayout layout(wave, waveImportSettings);
+    const std::int16_t pitch = PitchOf(samplingRate, layout.GetSampler());
 
     // Frames that cannot fit into the free data area are refused before they size any memory.
     const std::int64_t frameCount = wave.GetSize();
@@ -135,13 +181,17 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         std::vector<float> values(count);
         ReadFrames(wave, values);
         std::transform(values.begin(), values.end(), values.begin(), FiniteOrZero);
+        Shape(values, layout, waveImportSettings, samplingRate);
         if (isAutoNormalizationEnabled)
         {
             Normalize(values);
         }
         ChangeSamples(
             [&]
-            { InsertEncodedSample(values, baseName.substr(0, MonauralNameLength), format, samplePosition); },
+            {
+                InsertEncodedSample(values, baseName.substr(0, MonauralNameLength), format, layout,
+                                    samplePosition);
+            },
             false);
         break;
     }
@@ -156,6 +206,8 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         std::transform(frames.begin(), frames.end(), left.begin(),
                        [](const StereoSample<float>& frame) { return FiniteOrZero(frame.left); });
         frames = {};
+        Shape(left, layout, waveImportSettings, samplingRate);
+        Shape(right, layout, waveImportSettings, samplingRate);
         if (GetNormalizationMode() == NormalizationMode::Linked)
         {
             NormalizeLinked(left, right);
@@ -170,8 +222,8 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         ChangeSamples(
             [&]
             {
-                InsertEncodedSample(left, name + L"-L", format, samplePosition);
-                InsertEncodedSample(right, name + L"-R", format, samplePosition + 1);
+                InsertEncodedSample(left, name + L"-L", format, layout, samplePosition);
+                InsertEncodedSample(right, name + L"-R", format, layout, samplePosition + 1);
             },
             false);
         break;
@@ -195,8 +247,9 @@ void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
 
     FileStream file(fileName, Stream::Mode::Write);
     WaveStream wave(file);
-    wave.SetFormat(ChooseExportSamplingRate(SampleImage::ConvertPitchToSamplingRate(sample.GetPitch())),
-                   AudioSampleType::MonauralFloat);
+    const std::int32_t fileRate =
+        ChooseExportSamplingRate(SampleImage::ConvertPitchToSamplingRate(sample.GetPitch()));
+    wave.SetFormat(fileRate, AudioSampleType::MonauralFloat);
     const auto filterCoefficient1 = static_cast<std::int16_t>(sample.GetFilterCoefficient1());
     const auto filterCoefficient2 = static_cast<std::int16_t>(sample.GetFilterCoefficient2());
     // Selecting the sample has usually decoded these very values. Inserted and imported data go above the
@@ -214,8 +267,30 @@ void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
                                      values.begin());
         wave.Write<float>(values.size(), values.data());
     }
+    WriteSamplerChunk(wave, sampleId, fileRate);
     wave.Detach();
     file.Close();
+}
+
+// After the frames: the loop (none for a one-shot) from the sample's start, and the key of a zone.
+void MainDataModel::WriteSamplerChunk(WaveStream& wave, int sampleId, std::int32_t fileRate) const
+{
+    const SampleImage::Sample& sample = *sampleImage.GetSamples()[static_cast<std::size_t>(sampleId)];
+    const std::uint32_t start = sample.GetStartAddress();
+    const bool isLooped = !sample.GetOneShot() && sample.GetLoopAddress() >= start &&
+                          sample.GetLoopAddress() <= sample.GetEndAddress();
+    auto& chunk = wave.AppendSamplerChunk(isLooped);
+    auto header = chunk.GetHeader();
+    header.samplePeriod = static_cast<std::uint32_t>(std::lround(1e9 / fileRate));
+    header.unityNote = UnityNoteOf(sampleImage, sampleId);
+    chunk.SetHeader(header);
+    if (isLooped)
+    {
+        WaveStream::SamplerChunk::Loop loop;
+        loop.start = sample.GetLoopAddress() - start;
+        loop.end = sample.GetEndAddress() - start;
+        chunk.SetFirstLoop(loop);
+    }
 }
 
 int MainDataModel::GetSamplingRate(const stdext::tstring& fileName) const
@@ -226,7 +301,8 @@ int MainDataModel::GetSamplingRate(const stdext::tstring& fileName) const
 }
 
 void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
-                                        const SampleFormat& format, int samplePosition)
+                                        const SampleFormat& format, const WaveLayout& layout,
+                                        int samplePosition)
 {
     std::vector<std::uint8_t> bytes(values.size());
     sampleImage.EncodeSampleData(format.filterCoefficient1, format.filterCoefficient2, values.begin(),
@@ -236,8 +312,10 @@ void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext
                                  bytes.cend(), signalToNoise.GetWriter());
     const auto n = static_cast<std::uint32_t>(values.size());
     const auto tenth = [n](std::uint32_t k) { return static_cast<std::uint32_t>(std::uint64_t{k} * n / 10); };
-    const SampleImage::Sample sample(format.pitch, 0, false, false, false, format.filterCoefficient1,
-                                     format.filterCoefficient2, 0, tenth(1), tenth(9), n - 1, tenth(2),
+    const auto loop = static_cast<std::uint32_t>(layout.GetLoopPoint());
+    const bool isOneShot = layout.GetLoopSource() == WaveLayout::LoopSource::None;
+    const SampleImage::Sample sample(format.pitch, 0, false, isOneShot, false, format.filterCoefficient1,
+                                     format.filterCoefficient2, 0, tenth(1), loop, n - 1, tenth(2),
                                      tenth(3), tenth(4), tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n,
                                      name);
     sampleImage.InsertSample(sample, bytes.begin(), bytes.end(), samplePosition);

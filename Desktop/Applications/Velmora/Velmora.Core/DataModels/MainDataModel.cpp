@@ -247,6 +247,16 @@ bool MainDataModel::SetNormalizationMode(NormalizationMode value)
     return true;
 }
 
+bool MainDataModel::SetWaveImportSettings(const WaveImportSettings& value)
+{
+    if (value == waveImportSettings)
+    {
+        return false;
+    }
+    waveImportSettings = value;
+    return true;
+}
+
 bool MainDataModel::AreUnknownFieldsEnabled() const
 {
     return !SampleImage::IsValidationCheckEnabled();

@@ -7,11 +7,17 @@
 
 #include "DataModels/NormalizationMode.h"
 #include "DataModels/SampleImage.h"
+#include "DataModels/WaveImportSettings.h"
 #include "Orbilex/Core/ComInitializer.h"
 #include "Orbilex/Core/CriticalSection.h"
 #include "Orbilex/Core/tstring.h"
 #include "Orbilex/Mathematics/Interpolator.h"
 #include "Orbilex/Multimedia/AudioOutput.h"
+
+namespace Orbilex::Multimedia
+{
+class WaveStream;
+} // namespace Orbilex::Multimedia
 
 namespace Velmora::Core::History
 {
@@ -20,6 +26,8 @@ class SaveHistory;
 
 namespace Velmora::Core::DataModels
 {
+
+class WaveLayout;
 
 // The application's one data object: the sample image, the decoded data of the selected sample,
 // the editing settings, WAVE import and export, and the audition of a sample on an audio device.
@@ -92,6 +100,9 @@ public:
     // Separate by default; Off while normalisation is off.
     NormalizationMode GetNormalizationMode() const;
     bool SetNormalizationMode(NormalizationMode value);
+    // The loop, trim and fades of the WAVE files that InsertSample adds.
+    const WaveImportSettings& GetWaveImportSettings() const { return waveImportSettings; }
+    bool SetWaveImportSettings(const WaveImportSettings& value);
     // The inverse of the image's class-wide validation flag, so it governs every image.
     bool AreUnknownFieldsEnabled() const;
     bool SetUnknownFieldsEnabled(bool value);
@@ -177,9 +188,10 @@ private:
     void RenderReverse(float* frames, std::uint64_t frameCount, double decrement);
     void EndOrRestart();
 
-    // Encodes the values and inserts them as a new sample.
+    void WriteSamplerChunk(Orbilex::Multimedia::WaveStream& wave, int sampleId, std::int32_t fileRate) const;
+    // Encodes the values and inserts them as a new sample, looping as the layout says.
     void InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
-                             const SampleFormat& format, int samplePosition);
+                             const SampleFormat& format, const WaveLayout& layout, int samplePosition);
 
     // Destroyed in the opposite order: the audio output, whose destruction joins the render threads,
     // goes before the playback state, the decoded values and the image that the render thread reads.
@@ -187,6 +199,7 @@ private:
     std::shared_ptr<History::SaveHistory> saveHistory;
     bool isAutoNormalizationEnabled = true;
     bool areSidesLinked = false;
+    WaveImportSettings waveImportSettings;
     std::vector<double> insertedSignalToNoiseRatios;
     int decodedSampleId = -1;
     std::int16_t decodedFilterCoefficient1 = 0;

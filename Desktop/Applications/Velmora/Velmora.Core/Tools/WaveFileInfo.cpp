@@ -4,27 +4,28 @@
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "Tools/NoteName.h"
-#include "Tools/SamplerChunk.h"
 
 namespace Velmora::Core::Tools
 {
 
-WaveFileInfo::WaveFileInfo(const stdext::tstring& path)
+WaveFileInfo::WaveFileInfo(const stdext::tstring& path, const DataModels::WaveImportSettings& settings)
     : path(path), originalKey(NoteName::FromFileName(path))
 {
     Orbilex::Core::FileStream file(path, Orbilex::Core::Stream::Mode::Read);
-    if (originalKey)
-    {
-        keySource = KeySource::FileName;
-    }
-    else if ((originalKey = SamplerChunk::ReadUnityNote(file)))
-    {
-        keySource = KeySource::SamplerChunk;
-    }
     Orbilex::Multimedia::WaveStream wave(file);
     samplingRate = wave.GetSamplingRate();
     channelCount = static_cast<int>(Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType()));
     pointCount = static_cast<std::uint64_t>(wave.GetSize());
+    layout = DataModels::WaveLayout(wave, settings);
+    const auto& sampler = layout.GetSampler();
+    if (originalKey)
+    {
+        keySource = KeySource::FileName;
+    }
+    else if ((originalKey = sampler.GetUnityNote()))
+    {
+        keySource = sampler.GetInstrument() ? KeySource::InstrumentChunk : KeySource::SamplerChunk;
+    }
 }
 
 } // namespace Velmora::Core::Tools

@@ -135,6 +135,16 @@ void MainWindowViewModel::SetNormalizationMode(DataModels::NormalizationMode val
     }
 }
 
+const DataModels::WaveImportSettings& MainWindowViewModel::GetWaveImportSettings() const
+{
+    return mainDataModel->GetWaveImportSettings();
+}
+
+void MainWindowViewModel::SetWaveImportSettings(const DataModels::WaveImportSettings& value)
+{
+    AnnounceIf(mainDataModel->SetWaveImportSettings(value), L"WaveImportSettings");
+}
+
 bool MainWindowViewModel::AreUnknownFieldsEnabled() const
 {
     return mainDataModel->AreUnknownFieldsEnabled();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DataModels/NormalizationMode.h"
+#include "DataModels/WaveImportSettings.h"
 #include "DataModels/SampleImage.h"
 #include "History/EditHistory.h"
 #include "Orbilex/Core/FolderLock.h"
@@ -117,6 +118,8 @@ public:
     // Announced with IsAutoNormalizationEnabled, which it includes (Off).
     DataModels::NormalizationMode GetNormalizationMode() const;
     void SetNormalizationMode(DataModels::NormalizationMode value);
+    const DataModels::WaveImportSettings& GetWaveImportSettings() const;
+    void SetWaveImportSettings(const DataModels::WaveImportSettings& value);
     // Of the samples the last WAVE insertion added, in their order: the stored sound's signal-to-noise ratio
     // against the file's values, in dB.
     const std::vector<double>& GetInsertedSignalToNoiseRatios() const { return insertedSignalToNoiseRatios; }

@@ -25,6 +25,8 @@ public:
     class FormatChunk;
     class FactChunk;
     class DataChunk;
+    class SamplerChunk;
+    class InstrumentChunk;
 
     explicit WaveStream(Core::Stream& stream);
     ~WaveStream() override;
@@ -38,6 +40,12 @@ public:
     FormatChunk* GetFormatChunk() const { return formatChunk; }
     FactChunk* GetFactChunk() const { return factChunk; }
     DataChunk* GetDataChunk() const { return dataChunk; }
+    // The first "smpl" and "inst" chunks of a file read; none when it has none.
+    SamplerChunk* GetSamplerChunk() const { return samplerChunk; }
+    InstrumentChunk* GetInstrumentChunk() const { return instrumentChunk; }
+    // Writing: a "smpl" chunk after everything written so far, so the frames go first. E_FAIL on a
+    // read-only stream or after data of odd size, which would need a pad byte before it.
+    SamplerChunk& AppendSamplerChunk(bool hasLoop);
 
     std::int32_t GetSamplingRate() const;
     Audio::AudioSampleType GetSampleType() const;
@@ -71,6 +79,8 @@ private:
     FormatChunk* formatChunk = nullptr;
     FactChunk* factChunk = nullptr;
     DataChunk* dataChunk = nullptr;
+    SamplerChunk* samplerChunk = nullptr;
+    InstrumentChunk* instrumentChunk = nullptr;
 };
 
 } // namespace Orbilex::Multimedia

@@ -7,7 +7,6 @@
 
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/FileStream.h"
-#include "Tools/SamplerChunk.h"
 #include "Tools/WaveFileInfo.h"
 
 namespace Velmora::Core::Tools
@@ -112,7 +111,7 @@ TEST_F(WaveFileInfoTest, PassesOnTheReadersErrors)
     EXPECT_THROW(WaveFileInfo((Corpus / "sf-alaw-mono-8000.wav").wstring()), Orbilex::Core::ComException);
 }
 
-TEST(SamplerChunkOnFiles, FindsNoNoteInAnyCorpusFileAndReadsEachSafely)
+TEST(SamplerChunkOnFiles, FindsNoNoteOrLoopInAnyReadableCorpusFile)
 {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(Corpus))
@@ -121,12 +120,19 @@ TEST(SamplerChunkOnFiles, FindsNoNoteInAnyCorpusFileAndReadsEachSafely)
         {
             continue;
         }
-        Orbilex::Core::FileStream file(entry.path().wstring(), Orbilex::Core::Stream::Mode::Read);
-        EXPECT_EQ(SamplerChunk::ReadUnityNote(file), std::nullopt) << entry.path();
-        EXPECT_EQ(file.GetPosition(), 0) << entry.path();
-        ++files;
+        try
+        {
+            const WaveFileInfo info(entry.path().wstring());
+            EXPECT_EQ(info.GetLayout().GetSampler().GetUnityNote(), std::nullopt) << entry.path();
+            EXPECT_EQ(info.GetLayout().GetLoopSource(), DataModels::WaveLayout::LoopSource::Default);
+            ++files;
+        }
+        catch (const Orbilex::Core::ComException&)
+        {
+            // The files the reader refuses are the WAVE reader's tests.
+        }
     }
-    EXPECT_GT(files, 60);
+    EXPECT_GT(files, 40);
 }
 
 } // namespace

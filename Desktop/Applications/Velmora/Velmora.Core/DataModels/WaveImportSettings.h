@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+namespace Velmora::Core::DataModels
+{
+
+// Where a sample made from a WAVE file loops. FileOrDefault takes the loop of the file's "smpl" chunk and,
+// for a file without one, loops the last tenth; FileOrOneShot makes such a file a one-shot; OneShot makes
+// every file one, whatever its chunk says.
+enum class LoopChoice
+{
+    FileOrDefault,
+    FileOrOneShot,
+    OneShot,
+};
+
+// How WAVE files are shaped as they are added, beyond their scaling.
+struct WaveImportSettings
+{
+    LoopChoice loop = LoopChoice::FileOrDefault;
+    // Leading and trailing points quieter than this many decibels below the file's peak are left out
+    // (the sign does not matter: 60 and -60 both mean 60 dB below); none keeps every point.
+    std::optional<double> trimDecibels;
+    // Linear fades over the first and the last points kept.
+    double fadeInMilliseconds = 0.0;
+    double fadeOutMilliseconds = 0.0;
+
+    bool operator==(const WaveImportSettings&) const = default;
+};
+
+} // namespace Velmora::Core::DataModels

@@ -1,0 +1,139 @@
+#include "DataModels/WaveLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "Orbilex/Audio/AudioSampleType.h"
+#include "Orbilex/Audio/StereoSample.h"
+#include "Orbilex/Multimedia/WaveStream.DataChunk.h"
+
+namespace Velmora::Core::DataModels
+{
+namespace
+{
+
+using Orbilex::Multimedia::WaveStream;
+
+constexpr std::uint64_t ReadBlockFrames = 65536;
+
+struct SoundingRange
+{
+    std::uint64_t first;
+    std::uint64_t last;
+};
+
+// The first and last points at or above the threshold below the peak; none in silence.
+std::optional<SoundingRange> FindSounding(std::span<const float> levels, double decibels)
+{
+    const float peak = levels.empty() ? 0.0f : *std::max_element(levels.begin(), levels.end());
+    if (!(peak > 0.0f))
+    {
+        return std::nullopt;
+    }
+    const auto threshold = static_cast<float>(peak * std::pow(10.0, -std::abs(decibels) / 20.0));
+    const auto isSounding = [threshold](float level) { return level >= threshold; };
+    const auto first = std::find_if(levels.begin(), levels.end(), isSounding);
+    const auto last = std::find_if(levels.rbegin(), levels.rend(), isSounding);
+    return SoundingRange{static_cast<std::uint64_t>(first - levels.begin()),
+                         static_cast<std::uint64_t>(levels.rend() - last - 1)};
+}
+
+template <class Frame> std::vector<float> ReadLevels(WaveStream& wave)
+{
+    std::vector<float> levels;
+    std::vector<Frame> block(ReadBlockFrames);
+    while (const std::uint64_t read = wave.Read<Frame>(block.size(), block.data()))
+    {
+        for (std::uint64_t i = 0; i < read; ++i)
+        {
+            if constexpr (std::is_same_v<Frame, float>)
+            {
+                levels.push_back(std::abs(block[i]));
+            }
+            else
+            {
+                levels.push_back(std::max(std::abs(block[i].left), std::abs(block[i].right)));
+            }
+        }
+    }
+    // A value that is no number must not count as sound.
+    std::replace_if(levels.begin(), levels.end(), [](float level) { return !std::isfinite(level); }, 0.0f);
+    return levels;
+}
+
+std::vector<float> ReadLevelsIfTrimming(WaveStream& wave, const WaveImportSettings& settings)
+{
+    if (!settings.trimDecibels)
+    {
+        return {};
+    }
+    std::vector<float> levels = Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType()) == 2
+                                    ? ReadLevels<Orbilex::Audio::StereoSample<float>>(wave)
+                                    : ReadLevels<float>(wave);
+    auto& data = *wave.GetDataChunk();
+    data.Seek(data.GetDataPosition(), Orbilex::Core::Stream::Origin::Begin);
+    return levels;
+}
+
+} // namespace
+
+WaveLayout::WaveLayout(std::uint64_t frameCount, std::span<const float> levels, double samplingRate,
+                       const SamplerInfo& sampler, const WaveImportSettings& settings)
+    : sampler(sampler)
+{
+    Arrange(frameCount, levels, samplingRate, settings);
+}
+
+WaveLayout::WaveLayout(WaveStream& wave, const WaveImportSettings& settings) : sampler(wave)
+{
+    const std::vector<float> levels = ReadLevelsIfTrimming(wave, settings);
+    Arrange(static_cast<std::uint64_t>(wave.GetSize()), levels, wave.GetSamplingRate(), settings);
+}
+
+void WaveLayout::Arrange(std::uint64_t frameCount, std::span<const float> levels, double samplingRate,
+                         const WaveImportSettings& settings)
+{
+    std::uint64_t lastPoint = frameCount == 0 ? 0 : frameCount - 1;
+    if (settings.trimDecibels && levels.size() == frameCount)
+    {
+        if (const auto sounding = FindSounding(levels, *settings.trimDecibels))
+        {
+            const auto preRoll = static_cast<std::uint64_t>(std::lround(PreRollSeconds * samplingRate));
+            firstPoint = sounding->first - std::min(sounding->first, preRoll);
+            lastPoint = sounding->last;
+        }
+    }
+    const auto& loop = sampler.GetLoop();
+    const bool takesFileLoop = loop && settings.loop != LoopChoice::OneShot;
+    if (takesFileLoop)
+    {
+        firstPoint = std::min(firstPoint, loop->start);
+        droppedAfterLoop = frameCount - 1 - loop->end;
+        lastPoint = loop->end;
+    }
+    else
+    {
+        trimmedAfter = frameCount == 0 ? 0 : frameCount - 1 - lastPoint;
+    }
+    pointCount = frameCount == 0 ? 0 : lastPoint - firstPoint + 1;
+    if (takesFileLoop)
+    {
+        loopSource = LoopSource::File;
+        loopPoint = loop->start - firstPoint;
+    }
+    else if (settings.loop == LoopChoice::FileOrDefault)
+    {
+        loopSource = LoopSource::Default;
+        loopPoint = pointCount * 9 / 10;
+    }
+    else
+    {
+        loopSource = LoopSource::None;
+        loopPoint = pointCount == 0 ? 0 : pointCount - 1;
+    }
+}
+
+} // namespace Velmora::Core::DataModels
