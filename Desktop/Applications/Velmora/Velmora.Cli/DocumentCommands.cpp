@@ -1,6 +1,13 @@
 #include "DocumentCommands.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "CommandError.h"
+#include "DataModels/MainDataModel.h"
+#include "DataModels/SoundingRange.h"
+#include "PropertyAssignment.h"
+#include "RowProperties.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Cli
@@ -78,6 +85,19 @@ DocumentCommands::DocumentCommands(CommandRegistrar& registrar) : session(regist
     zeroCross->add_flag("--stored", isStored, "Search the stored data rather than the decoded waveform");
     registrar.AddOutput(zeroCross, outputFolder);
     registrar.AddJson(zeroCross);
+
+    CLI::App* trim = registrar.Add("trim",
+                                   "Move the start and end of sample N to its first and last sounding points "
+                                   "(5 ms before the first stay); the save's compaction frees the rest",
+                                   [this] { return Trim(); });
+    registrar.AddFolder(trim, folder);
+    trim->add_option("N", sampleNumber, "The sample")->required();
+    trim->add_option("--threshold", threshold,
+                     "Points quieter than DB below the sample's peak are silence (60 and -60 alike; 60 "
+                     "unless given)")
+        ->check(CLI::Range(-200.0, 200.0));
+    registrar.AddOutput(trim, outputFolder);
+    registrar.AddJson(trim);
 }
 
 ExitStatus DocumentCommands::New()
@@ -110,6 +130,63 @@ ExitStatus DocumentCommands::Compact()
         output.PrintLine("sample data: " + std::to_string(after) + " bytes used, " +
                          (isFreed ? std::to_string(before - after) + " bytes freed"
                                   : std::string("no gaps to close; nothing was written")));
+    }
+    return ExitStatus::Success;
+}
+
+ExitStatus DocumentCommands::Trim()
+{
+    using Core::DataModels::SampleImage;
+    using Core::DataModels::SoundingRange;
+    Document& document = session.Open(folder);
+    auto& sample = document.GetSample(sampleNumber);
+    const SampleImage& image = document.GetViewModel().GetMainDataModel().GetSampleImage();
+    const SampleImage::Sample& record = *image.GetSamples()[static_cast<std::size_t>(sampleNumber)];
+    const std::uint32_t start = record.GetStartAddress();
+    const std::uint32_t end = record.GetEndAddress();
+    const std::wstring row = L"sample " + std::to_wstring(sampleNumber);
+    // A damaged record must not size the search or read beyond the data.
+    if (start > end || end >= SampleImage::SampleDataSize)
+    {
+        throw CommandError::Failure(row + L": its start and end do not lie within the sample data");
+    }
+    std::vector<float> levels(end - start + 1);
+    const auto data = image.GetSampleData().cbegin();
+    image.DecodeSampleData(static_cast<std::int16_t>(record.GetFilterCoefficient1()),
+                           static_cast<std::int16_t>(record.GetFilterCoefficient2()), data + start, data + end + 1,
+                           levels.begin());
+    std::transform(levels.begin(), levels.end(), levels.begin(), [](float value) { return std::abs(value); });
+    const auto sounding = SoundingRange::Find(levels, threshold);
+    if (!sounding)
+    {
+        throw CommandError::Failure(row + L" is silent: there is nothing to keep");
+    }
+    const std::uint64_t preRoll =
+        SoundingRange::PreRollPoints(SampleImage::ConvertPitchToSamplingRate(record.GetPitch()));
+    const auto newStart = static_cast<std::uint32_t>(start + sounding->first - std::min(sounding->first, preRoll));
+    const auto newEnd = static_cast<std::uint32_t>(start + sounding->last);
+    const bool isTrimmed = newStart != start || newEnd != end;
+    if (isTrimmed)
+    {
+        // Through the setters, which move the loop and offsets along and say so.
+        PropertyAssignment::Apply(
+            RowProperties::OfSample(),
+            {{"StartAddress", std::to_string(newStart)}, {"EndAddress", std::to_string(newEnd)}}, sample,
+            {row, false, session.GetTerminal().GetErrors()});
+        session.Commit(outputFolder);
+    }
+    const std::uint64_t freed = (newStart - start) + (end - newEnd);
+    const Output output = session.GetOutput();
+    if (output.IsJson())
+    {
+        output.PrintJson({{"StartAddress", newStart}, {"EndAddress", newEnd}, {"FreedPointCount", freed}});
+    }
+    else
+    {
+        output.PrintLine(isTrimmed ? "StartAddress " + std::to_string(start) + " -> " + std::to_string(newStart) +
+                                         ", EndAddress " + std::to_string(end) + " -> " + std::to_string(newEnd) +
+                                         ": " + std::to_string(freed) + " points to free"
+                                   : std::string("no silence to trim; nothing was written"));
     }
     return ExitStatus::Success;
 }

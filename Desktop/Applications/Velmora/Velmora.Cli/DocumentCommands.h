@@ -3,11 +3,12 @@
 #include <string>
 
 #include "CommandRegistrar.h"
+#include "DataModels/SoundingRange.h"
 
 namespace Velmora::Cli
 {
 
-// new, compact and zero-cross: whole-document and sample-data commands.
+// new, compact, zero-cross and trim: whole-document and sample-data commands.
 class DocumentCommands
 {
 public:
@@ -17,6 +18,7 @@ private:
     ExitStatus New();
     ExitStatus Compact();
     ExitStatus ZeroCross();
+    ExitStatus Trim();
 
     Session& session;
     std::string folder;
@@ -25,6 +27,7 @@ private:
     std::string address;
     std::string direction;
     bool isStored = false;
+    double threshold = Core::DataModels::SoundingRange::DefaultDecibels;
 };
 
 } // namespace Velmora::Cli

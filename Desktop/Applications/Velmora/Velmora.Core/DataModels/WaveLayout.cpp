@@ -8,6 +8,7 @@
 
 #include "Orbilex/Audio/AudioSampleType.h"
 #include "Orbilex/Audio/StereoSample.h"
+#include "DataModels/SoundingRange.h"
 #include "Orbilex/Multimedia/WaveStream.DataChunk.h"
 
 namespace Velmora::Core::DataModels
@@ -18,28 +19,6 @@ namespace
 using Orbilex::Multimedia::WaveStream;
 
 constexpr std::uint64_t ReadBlockFrames = 65536;
-
-struct SoundingRange
-{
-    std::uint64_t first;
-    std::uint64_t last;
-};
-
-// The first and last points at or above the threshold below the peak; none in silence.
-std::optional<SoundingRange> FindSounding(std::span<const float> levels, double decibels)
-{
-    const float peak = levels.empty() ? 0.0f : *std::max_element(levels.begin(), levels.end());
-    if (!(peak > 0.0f))
-    {
-        return std::nullopt;
-    }
-    const auto threshold = static_cast<float>(peak * std::pow(10.0, -std::abs(decibels) / 20.0));
-    const auto isSounding = [threshold](float level) { return level >= threshold; };
-    const auto first = std::find_if(levels.begin(), levels.end(), isSounding);
-    const auto last = std::find_if(levels.rbegin(), levels.rend(), isSounding);
-    return SoundingRange{static_cast<std::uint64_t>(first - levels.begin()),
-                         static_cast<std::uint64_t>(levels.rend() - last - 1)};
-}
 
 template <class Frame> std::vector<float> ReadLevels(WaveStream& wave)
 {
@@ -59,8 +38,6 @@ template <class Frame> std::vector<float> ReadLevels(WaveStream& wave)
             }
         }
     }
-    // A value that is no number must not count as sound.
-    std::replace_if(levels.begin(), levels.end(), [](float level) { return !std::isfinite(level); }, 0.0f);
     return levels;
 }
 
@@ -99,9 +76,9 @@ void WaveLayout::Arrange(std::uint64_t frameCount, std::span<const float> levels
     std::uint64_t lastPoint = frameCount == 0 ? 0 : frameCount - 1;
     if (settings.trimDecibels && levels.size() == frameCount)
     {
-        if (const auto sounding = FindSounding(levels, *settings.trimDecibels))
+        if (const auto sounding = SoundingRange::Find(levels, *settings.trimDecibels))
         {
-            const auto preRoll = static_cast<std::uint64_t>(std::lround(PreRollSeconds * samplingRate));
+            const std::uint64_t preRoll = SoundingRange::PreRollPoints(samplingRate);
             firstPoint = sounding->first - std::min(sounding->first, preRoll);
             lastPoint = sounding->last;
         }

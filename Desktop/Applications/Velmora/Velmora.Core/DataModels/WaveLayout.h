@@ -25,13 +25,11 @@ public:
         None,
     };
 
-    // A leading trim keeps this much before the first sounding point, so that an attack is not cut.
-    static constexpr double PreRollSeconds = 0.005;
-
     // The layout of a file without points.
     WaveLayout() = default;
     // levels holds each frame's loudest absolute value and is read only when the settings trim; a trim
-    // never cuts into a file's loop, and a file without a sounding point keeps all of its points.
+    // keeps the pre-roll of SoundingRange, never cuts into a file's loop, and leaves a file without a
+    // sounding point whole.
     WaveLayout(std::uint64_t frameCount, std::span<const float> levels, double samplingRate,
                const SamplerInfo& sampler, const WaveImportSettings& settings);
     // Reads the chunks, and the frames only when the settings trim, of a WAVE stream attached for reading,

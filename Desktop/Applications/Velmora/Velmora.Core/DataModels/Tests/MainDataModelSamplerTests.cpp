@@ -316,5 +316,31 @@ TEST_F(MainDataModelSamplerTest, ExportWritesTheLoopAndTheKeyOfAZone)
     }
 }
 
+// Written with Python's struct by TestData/wav-corpus/make-smpl-inst.py, apart from Velmora's RIFF code.
+TEST(MainDataModelSamplerFile, ReadsTheChunksThatAnotherWriterMade)
+{
+    const auto path = stdext::from_utf8(std::string(VELMORA_WAV_CORPUS_DIR) + "/pystruct-smpl-inst-mono-44100.wav");
+    {
+        FileStream file(path, Stream::Mode::Read);
+        const WaveStream wave(file);
+        const SamplerInfo sampler(wave);
+        EXPECT_EQ(sampler.GetSamplerUnityNote(), 69);
+        EXPECT_EQ(sampler.GetUnityNote(), 69);
+        EXPECT_DOUBLE_EQ(sampler.GetTuneCents(), -25.0);
+        ASSERT_TRUE(sampler.GetInstrument());
+        EXPECT_EQ(sampler.GetInstrument()->gainDecibels, -6);
+        EXPECT_EQ(sampler.GetInstrument()->lowKey, 60);
+        EXPECT_EQ(sampler.GetInstrument()->highKey, 76);
+    }
+    const auto model = Testing::MakeMainDataModel();
+    model->InsertSample(path, 0, 0, 0);
+    const auto& sample = *model->GetSamples()[0];
+    EXPECT_EQ(sample.GetLoopAddress(), 2000u);
+    EXPECT_EQ(sample.GetEndAddress(), 3999u);
+    EXPECT_EQ(model->GetActualSampleDataSize(), 4000u);
+    EXPECT_EQ(sample.GetPitch(),
+              std::lround(SampleImage::ConvertSamplingRateToPitch(44100.0 * std::pow(2.0, -25.0 / 1200.0))));
+}
+
 } // namespace
 } // namespace Velmora::Core::DataModels
