@@ -95,6 +95,7 @@ DocumentCommands::DocumentCommands(CommandRegistrar& registrar) : session(regist
     trim->add_option("--threshold", threshold,
                      "Points quieter than DB below the sample's peak are silence (60 and -60 alike; 60 "
                      "unless given)")
+        ->option_text("DB")
         ->check(CLI::Range(-200.0, 200.0));
     registrar.AddOutput(trim, outputFolder);
     registrar.AddJson(trim);
@@ -153,8 +154,8 @@ ExitStatus DocumentCommands::Trim()
     std::vector<float> levels(end - start + 1);
     const auto data = image.GetSampleData().cbegin();
     image.DecodeSampleData(static_cast<std::int16_t>(record.GetFilterCoefficient1()),
-                           static_cast<std::int16_t>(record.GetFilterCoefficient2()), data + start, data + end + 1,
-                           levels.begin());
+                           static_cast<std::int16_t>(record.GetFilterCoefficient2()), data + start,
+                           data + end + 1, levels.begin());
     std::transform(levels.begin(), levels.end(), levels.begin(), [](float value) { return std::abs(value); });
     const auto sounding = SoundingRange::Find(levels, threshold);
     if (!sounding)
@@ -163,7 +164,8 @@ ExitStatus DocumentCommands::Trim()
     }
     const std::uint64_t preRoll =
         SoundingRange::PreRollPoints(SampleImage::ConvertPitchToSamplingRate(record.GetPitch()));
-    const auto newStart = static_cast<std::uint32_t>(start + sounding->first - std::min(sounding->first, preRoll));
+    const auto newStart =
+        static_cast<std::uint32_t>(start + sounding->first - std::min(sounding->first, preRoll));
     const auto newEnd = static_cast<std::uint32_t>(start + sounding->last);
     const bool isTrimmed = newStart != start || newEnd != end;
     if (isTrimmed)
@@ -183,10 +185,11 @@ ExitStatus DocumentCommands::Trim()
     }
     else
     {
-        output.PrintLine(isTrimmed ? "StartAddress " + std::to_string(start) + " -> " + std::to_string(newStart) +
-                                         ", EndAddress " + std::to_string(end) + " -> " + std::to_string(newEnd) +
-                                         ": " + std::to_string(freed) + " points to free"
-                                   : std::string("no silence to trim; nothing was written"));
+        output.PrintLine(isTrimmed
+                             ? "StartAddress " + std::to_string(start) + " -> " + std::to_string(newStart) +
+                                   ", EndAddress " + std::to_string(end) + " -> " + std::to_string(newEnd) +
+                                   ": " + std::to_string(freed) + " points to free"
+                             : std::string("no silence to trim; nothing was written"));
     }
     return ExitStatus::Success;
 }

@@ -103,7 +103,8 @@ public:
     }
     bool HasInstrument() const
     {
-        return std::any_of(infos.begin(), infos.end(), [](const auto& info)
+        return std::any_of(infos.begin(), infos.end(),
+                           [](const auto& info)
                            { return info.GetLayout().GetSampler().GetInstrument().has_value(); });
     }
 
@@ -179,24 +180,31 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
                      "Where the samples loop: auto (the default: the loop of the file's smpl chunk, else "
                      "the last tenth), smpl (the file's loop, else a one-shot) or none (every file a "
                      "one-shot). A file's loop also ends its sample: what follows it is left out")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, LoopChoice>{
-            {"auto", LoopChoice::FileOrDefault}, {"smpl", LoopChoice::FileOrOneShot}, {"none", LoopChoice::OneShot}}));
-    addWav->add_option("--trim", trimDecibels,
-                       "Leave out leading and trailing points quieter than DB below the file's peak (60 and "
-                       "-60 alike), keeping 5 ms before the first sounding point")
+        ->transform(
+            CLI::CheckedTransformer(std::map<std::string, LoopChoice>{{"auto", LoopChoice::FileOrDefault},
+                                                                      {"smpl", LoopChoice::FileOrOneShot},
+                                                                      {"none", LoopChoice::OneShot}}));
+    addWav
+        ->add_option("--trim", trimDecibels,
+                     "Leave out leading and trailing points quieter than DB below the file's peak (60 and "
+                     "-60 alike), keeping 5 ms before the first sounding point")
+        ->option_text("DB")
         ->check(CLI::Range(-200.0, 200.0));
     addWav->add_option("--fade-in", fadeInMilliseconds, "Fade the sample in over its first MS milliseconds")
+        ->option_text("MS")
         ->check(CLI::Range(0.0, 600000.0));
     addWav->add_option("--fade-out", fadeOutMilliseconds, "Fade the sample out over its last MS milliseconds")
+        ->option_text("MS")
         ->check(CLI::Range(0.0, 600000.0));
     addWav->add_flag(
         "--dry-run", isDryRun,
         "Print what the files would take from the sample memory and change nothing; exit status 1 "
         "when they would not fit");
-    addWav->add_option("--multisample", multisampleName,
-                       "Also build a multisample NAME with one zone per file, at the key of its note name "
-                       "(Piano_C4.wav, pad-f#3.wav, bass 40.wav; C4 = 60) or of its smpl chunk; stereo files "
-                       "build NAME-L and NAME-R");
+    addWav->add_option(
+        "--multisample", multisampleName,
+        "Also build a multisample NAME with one zone per file, at the key of its note name "
+        "(Piano_C4.wav, pad-f#3.wav, bass 40.wav; C4 = 60) or else of its inst or smpl chunk; stereo files "
+        "build NAME-L and NAME-R");
     addWav->add_flag("--skip-unkeyed", isSkippingUnkeyed,
                      "With --multisample: leave out (and list) the files without a key instead of refusing");
     registrar.AddOutput(addWav, outputFolder);
@@ -337,8 +345,8 @@ void WaveCommands::LeaveOutUnkeyed(std::vector<stdext::tstring>& files, std::vec
                   });
     for (const auto& path : unkeyed)
     {
-        session.GetTerminal().GetErrors()
-            << "velmora: left out " << stdext::to_utf8(path) << " (no key in its name or its smpl chunk)\n";
+        session.GetTerminal().GetErrors() << "velmora: left out " << stdext::to_utf8(path)
+                                          << " (no key in its name or its inst or smpl chunk)\n";
         std::erase(files, path);
         std::erase_if(planFiles, [&](const ImportPlan::File& file) { return file.fileName == path; });
     }
@@ -413,7 +421,8 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
     }
     else
     {
-        std::vector<std::string> columns{"File", "Points", "Samples", "Bytes", "Loop", "Tune cents", "Left out"};
+        std::vector<std::string> columns{"File", "Points",     "Samples", "Bytes",
+                                         "Loop", "Tune cents", "Left out"};
         if (keyMap)
         {
             columns.insert(columns.end(), {"Key", "Key from"});

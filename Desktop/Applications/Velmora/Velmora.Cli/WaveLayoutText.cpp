@@ -64,8 +64,8 @@ std::string WaveLayoutText::DescribeLoop(const WaveLayout& layout, std::uint64_t
     }
     if (const auto& unusable = sampler.GetUnusableLoop())
     {
-        text += "; smpl loop " + RangeOf(*unusable) + " does not lie within the " + std::to_string(pointCount) +
-                " points: not used";
+        text += "; smpl loop " + RangeOf(*unusable) + " does not lie within the " +
+                std::to_string(pointCount) + " points: not used";
     }
     return text;
 }
@@ -103,9 +103,9 @@ std::string WaveLayoutText::DescribeInstrument(const SamplerInfo& sampler)
         return "";
     }
     return "gain " + std::to_string(instrument->gainDecibels) + " dB, keys " +
-           PropertyValue::FormatKey(instrument->lowKey) + "-" + PropertyValue::FormatKey(instrument->highKey) +
-           ", velocity " + std::to_string(instrument->lowVelocity) + "-" +
-           std::to_string(instrument->highVelocity);
+           PropertyValue::FormatKey(instrument->lowKey) + "-" +
+           PropertyValue::FormatKey(instrument->highKey) + ", velocity " +
+           std::to_string(instrument->lowVelocity) + "-" + std::to_string(instrument->highVelocity);
 }
 
 Json WaveLayoutText::ToJson(const WaveLayout& layout)

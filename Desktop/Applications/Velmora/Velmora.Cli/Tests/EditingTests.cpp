@@ -32,8 +32,8 @@ TEST_F(EditingTest, NewAddListExportRemoveCompactCheck)
     const std::string exported = ReadFile(folder / "exported.wav");
     ASSERT_GE(exported.size(), 58u);
     EXPECT_EQ(exported.substr(0, 4), "RIFF");
-    // 2400 frames of 32-bit float mono after the 58-byte header.
-    EXPECT_EQ(exported.size(), 58u + 4u * 2400u);
+    // 2400 frames of 32-bit float mono after the 58-byte header, then the 68-byte smpl chunk.
+    EXPECT_EQ(exported.size(), 58u + 4u * 2400u + 68u);
 
     Succeed({"remove", "pair", "sample", "1"});
     const Json info = SucceedJson({"info", "pair"});
@@ -121,7 +121,8 @@ TEST_F(EditingTest, SetCopyMoveAndAddRows)
 float ExportedPeak(const std::string& bytes)
 {
     float peak = 0.0f;
-    for (std::size_t offset = 58; offset + sizeof(float) <= bytes.size(); offset += sizeof(float))
+    // The frames lie between the 58-byte header and the 68-byte smpl chunk.
+    for (std::size_t offset = 58; offset + sizeof(float) + 68 <= bytes.size(); offset += sizeof(float))
     {
         float value = 0.0f;
         std::memcpy(&value, bytes.data() + offset, sizeof value);

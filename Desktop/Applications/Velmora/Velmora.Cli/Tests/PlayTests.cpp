@@ -10,8 +10,11 @@ namespace
 // The samples of a WAVE file of 32-bit floats as export writes it: a 58-byte header, then the data.
 std::vector<float> ExportedValues(const std::string& bytes)
 {
+    // The data chunk's size field ends the 58-byte header; the smpl chunk follows the data.
     constexpr std::size_t HeaderSize = 58;
-    std::vector<float> values((bytes.size() - HeaderSize) / sizeof(float));
+    std::uint32_t dataSize = 0;
+    std::memcpy(&dataSize, bytes.data() + HeaderSize - sizeof(dataSize), sizeof(dataSize));
+    std::vector<float> values(dataSize / sizeof(float));
     std::memcpy(values.data(), bytes.data() + HeaderSize, values.size() * sizeof(float));
     return values;
 }

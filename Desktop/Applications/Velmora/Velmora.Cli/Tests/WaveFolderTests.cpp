@@ -116,13 +116,72 @@ TEST_F(WaveFolderTest, ADryRunShowsEachKeyAndWhereItCameFromAndUnkeyedFilesCanBe
     EXPECT_TRUE(PairBytes() == before);
     const RunResult skipped = Run({"add-wav", "pair", wavs, "--multisample", "Bass", "--skip-unkeyed"});
     ASSERT_EQ(skipped.exitStatus, 0) << skipped.errors;
-    EXPECT_EQ(skipped.errors,
-              "velmora: left out " + wavs + "/Pad take 2.wav (no key in its name or its smpl chunk)\n");
+    EXPECT_EQ(skipped.errors, "velmora: left out " + wavs +
+                                  "/Pad take 2.wav (no key in its name or its inst or smpl chunk)\n");
     const Json zones = SucceedJson({"list", "pair", "indices", "0"})["Indices"];
     ASSERT_EQ(zones.size(), 2u);
     EXPECT_EQ(zones[0]["OriginalKey"], 40);
     EXPECT_EQ(zones[1]["OriginalKey"], 64);
     EXPECT_EQ(SucceedJson({"list", "pair", "samples"})["Samples"].size(), 2u);
+}
+
+TEST_F(WaveFolderTest, TheSamplerChunksShapeThePlanAndTheSamples)
+{
+    // Loop 2000 to 3999 of 4410 points, 25 cents to lower, unity note 69, gain -6 dB, keys 60 to 76.
+    Place("pystruct-smpl-inst-mono-44100.wav", "Flute.wav");
+    const std::string wavs = (folder / "wavs").string();
+    const Json plan =
+        SucceedJson({"add-wav", "pair", wavs, "--dry-run", "--multisample", "Flute"})["Files"][0];
+    EXPECT_EQ(plan["PointCount"], 4000);
+    EXPECT_EQ(plan["LoopSource"], "smpl");
+    EXPECT_EQ(plan["LoopAddress"], 2000);
+    EXPECT_EQ(plan["DroppedAfterLoop"], 410);
+    EXPECT_EQ(plan["TuneCents"], -25.0);
+    EXPECT_EQ(plan["OriginalKey"], 69);
+    EXPECT_EQ(plan["KeySource"], "inst chunk");
+    EXPECT_EQ(plan["Instrument"]["GainDecibels"], -6);
+    const std::string table = Run({"add-wav", "pair", wavs, "--dry-run"}).output;
+    EXPECT_NE(table.find("smpl 2000-3999       -25.0  410 after the loop  gain -6 dB, keys 60 (C4)-76 (E5)"),
+              std::string::npos)
+        << table;
+
+    Succeed({"add-wav", "pair", wavs, "--multisample", "Flute"});
+    Succeed({"add-wav", "pair", wavs, "--loop", "none"});
+    const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
+    EXPECT_EQ(samples[0]["LoopAddress"], 2000);
+    EXPECT_EQ(samples[0]["EndAddress"], 3999);
+    EXPECT_EQ(samples[0]["OneShot"], false);
+    EXPECT_EQ(samples[1]["EndAddress"], 4000 + 4409);
+    EXPECT_EQ(samples[1]["OneShot"], true);
+    EXPECT_EQ(SucceedJson({"list", "pair", "indices", "0"})["Indices"][0]["OriginalKey"], 69);
+    EXPECT_EQ(Run({"add-wav", "pair", wavs, "--loop", "sometimes"}).exitStatus, 2);
+}
+
+TEST_F(WaveFolderTest, TrimMovesTheStartAndEndToTheSoundAndTheSaveFreesTheRest)
+{
+    // 8 kHz 16-bit mono: 800 silent points, 400 sounding ones, 800 silent ones.
+    std::string data(2 * 800, '\0');
+    for (int point = 0; point < 400; ++point)
+    {
+        data += point % 2 == 0 ? std::string("\x80\x3E", 2) : std::string("\x80\xC1", 2);
+    }
+    data += std::string(2 * 800, '\0');
+    const std::string format =
+        Word(16) + std::string("\x01\0\x01\0", 4) + Word(8000) + Word(16000) + std::string("\x02\0\x10\0", 4);
+    WriteFile(folder / "wavs" / "Hit.wav",
+              "RIFF" + Word(static_cast<std::uint32_t>(4 + 24 + 8 + data.size())) + "WAVEfmt " + format +
+                  "data" + Word(static_cast<std::uint32_t>(data.size())) + data);
+    Succeed({"add-wav", "pair", (folder / "wavs" / "Hit.wav").string()});
+    const RunResult trimmed = Run({"trim", "pair", "0", "--json"});
+    ASSERT_EQ(trimmed.exitStatus, 0) << trimmed.errors;
+    // 5 ms at 8 kHz stay before the first sounding point.
+    EXPECT_EQ(Json::parse(trimmed.output),
+              (Json{{"StartAddress", 760}, {"EndAddress", 1199}, {"FreedPointCount", 1560}}));
+    EXPECT_NE(trimmed.errors.find("the compaction drops 1560 points"), std::string::npos) << trimmed.errors;
+    const Json sample = SucceedJson({"list", "pair", "samples"})["Samples"][0];
+    EXPECT_EQ(sample["StartAddress"], 0);
+    EXPECT_EQ(sample["EndAddress"], 439);
+    EXPECT_EQ(Run({"trim", "pair", "0"}).output, "no silence to trim; nothing was written\n");
 }
 
 TEST_F(WaveFolderTest, AddWavTellsTheStoredSoundsSignalToNoiseAndRefusesPairsThatCannotDecode)

@@ -103,7 +103,8 @@ void Shape(std::vector<float>& values, const WaveLayout& layout, const WaveImpor
     values.erase(values.begin(), first);
     const auto fadeLength = [&](double milliseconds)
     {
-        const auto points = static_cast<std::size_t>(std::lround(std::max(milliseconds, 0.0) * samplingRate / 1000.0));
+        const auto points =
+            static_cast<std::size_t>(std::lround(std::max(milliseconds, 0.0) * samplingRate / 1000.0));
         return std::min(points, values.size());
     };
     const std::size_t fadeIn = fadeLength(settings.fadeInMilliseconds);
@@ -187,8 +188,7 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
             Normalize(values);
         }
         ChangeSamples(
-            [&]
-            {
+            [&] {
                 InsertEncodedSample(values, baseName.substr(0, MonauralNameLength), format, layout,
                                     samplePosition);
             },
@@ -315,9 +315,8 @@ void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext
     const auto loop = static_cast<std::uint32_t>(layout.GetLoopPoint());
     const bool isOneShot = layout.GetLoopSource() == WaveLayout::LoopSource::None;
     const SampleImage::Sample sample(format.pitch, 0, false, isOneShot, false, format.filterCoefficient1,
-                                     format.filterCoefficient2, 0, tenth(1), loop, n - 1, tenth(2),
-                                     tenth(3), tenth(4), tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n,
-                                     name);
+                                     format.filterCoefficient2, 0, tenth(1), loop, n - 1, tenth(2), tenth(3),
+                                     tenth(4), tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n, name);
     sampleImage.InsertSample(sample, bytes.begin(), bytes.end(), samplePosition);
     insertedSignalToNoiseRatios.push_back(signalToNoise.GetDecibels());
 }

@@ -29,8 +29,8 @@ std::optional<SamplerInfo::Instrument> ReadInstrument(const WaveStream::Instrume
     {
         return std::nullopt;
     }
-    return SamplerInfo::Instrument{fields.unshiftedNote, fields.fineTune,     fields.gain,
-                                   fields.lowNote,       fields.highNote,     fields.lowVelocity,
+    return SamplerInfo::Instrument{fields.unshiftedNote, fields.fineTune, fields.gain,
+                                   fields.lowNote,       fields.highNote, fields.lowVelocity,
                                    fields.highVelocity};
 }
 

@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "DataModels/SoundingRange.h"
 #include "Orbilex/Audio/AudioSampleType.h"
 #include "Orbilex/Audio/StereoSample.h"
-#include "DataModels/SoundingRange.h"
 #include "Orbilex/Multimedia/WaveStream.DataChunk.h"
 
 namespace Velmora::Core::DataModels

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "DataModels/NormalizationMode.h"
-#include "DataModels/WaveImportSettings.h"
 #include "DataModels/SampleImage.h"
+#include "DataModels/WaveImportSettings.h"
 #include "History/EditHistory.h"
 #include "Orbilex/Core/FolderLock.h"
 #include "Orbilex/Core/tstring.h"

@@ -96,8 +96,8 @@ Chunks PlayedAt(std::uint8_t unshiftedNote, std::int8_t fineTune)
     return chunks;
 }
 
-WaveImportSettings Shaped(LoopChoice loop, std::optional<double> trimDecibels = std::nullopt, double fadeIn = 0.0,
-                          double fadeOut = 0.0)
+WaveImportSettings Shaped(LoopChoice loop, std::optional<double> trimDecibels = std::nullopt,
+                          double fadeIn = 0.0, double fadeOut = 0.0)
 {
     WaveImportSettings settings;
     settings.loop = loop;
@@ -162,7 +162,8 @@ protected:
         const auto data = image.GetSampleData().cbegin();
         image.DecodeSampleData(static_cast<std::int16_t>(sample.GetFilterCoefficient1()),
                                static_cast<std::int16_t>(sample.GetFilterCoefficient2()),
-                               data + sample.GetStartAddress(), data + sample.GetEndAddress() + 1, values.begin());
+                               data + sample.GetStartAddress(), data + sample.GetEndAddress() + 1,
+                               values.begin());
         return values;
     }
 
@@ -226,8 +227,7 @@ TEST_F(MainDataModelSamplerTest, TheChunksTuneTheSampleToItsUnityNoteWithinACent
         double cents;
         Chunks chunks;
     } cases[] = {
-        {"half a semitone sharp, by the pitch fraction", 50.0,
-         SampledAt(69, 0x80000000u)},
+        {"half a semitone sharp, by the pitch fraction", 50.0, SampledAt(69, 0x80000000u)},
         {"30 cents flat, by the fine tune", -30.0, PlayedAt(69, 30)},
         {"in tune", 0.0, Chunks()},
     };
@@ -235,9 +235,10 @@ TEST_F(MainDataModelSamplerTest, TheChunksTuneTheSampleToItsUnityNoteWithinACent
     {
         for (const auto& c : cases)
         {
-            model->InsertSample(Tone("Tuned.wav", 440.0 * std::pow(2.0, c.cents / 1200.0), rate, c.chunks), 0, 0,
-                                0);
-            EXPECT_NEAR(Cents(PlayedFrequency(*model->GetSamples()[0]), 440.0), 0.0, 1.0) << c.what << " " << rate;
+            model->InsertSample(Tone("Tuned.wav", 440.0 * std::pow(2.0, c.cents / 1200.0), rate, c.chunks), 0,
+                                0, 0);
+            EXPECT_NEAR(Cents(PlayedFrequency(*model->GetSamples()[0]), 440.0), 0.0, 1.0)
+                << c.what << " " << rate;
         }
     }
 }
@@ -249,9 +250,11 @@ TEST_F(MainDataModelSamplerTest, TrimKeepsTheSoundAndAFewMillisecondsBeforeIt)
     std::int32_t rate = 0;
     const std::vector<float> file = ReadFloats(path, rate);
     const auto isSounding = [](float value) { return std::abs(value) >= 0.5f * 1e-3f; };
-    const auto first = static_cast<std::size_t>(std::find_if(file.begin(), file.end(), isSounding) - file.begin());
-    const auto last = file.size() - 1 -
-                      static_cast<std::size_t>(std::find_if(file.rbegin(), file.rend(), isSounding) - file.rbegin());
+    const auto first =
+        static_cast<std::size_t>(std::find_if(file.begin(), file.end(), isSounding) - file.begin());
+    const auto last =
+        file.size() - 1 -
+        static_cast<std::size_t>(std::find_if(file.rbegin(), file.rend(), isSounding) - file.rbegin());
     ASSERT_GT(first, 1900u);
 
     model->SetWaveImportSettings(Shaped(LoopChoice::FileOrDefault, -60.0));
@@ -260,7 +263,8 @@ TEST_F(MainDataModelSamplerTest, TrimKeepsTheSoundAndAFewMillisecondsBeforeIt)
     // 5 ms before the first sounding point, and nothing after the last.
     EXPECT_EQ(sample.GetEndAddress() - sample.GetStartAddress() + 1, last - first + 1 + 40);
     const std::vector<float> values = Decoded(sample);
-    EXPECT_TRUE(std::all_of(values.begin(), values.begin() + 40, [](float value) { return std::abs(value) < 2e-3f; }));
+    EXPECT_TRUE(std::all_of(values.begin(), values.begin() + 40,
+                            [](float value) { return std::abs(value) < 2e-3f; }));
     EXPECT_GT(std::abs(values[40]), 1e-3f);
 }
 
@@ -282,8 +286,7 @@ TEST_F(MainDataModelSamplerTest, FadesRampTheFirstAndLastPoints)
 
 TEST_F(MainDataModelSamplerTest, ExportWritesTheLoopAndTheKeyOfAZone)
 {
-    model->InsertSample(Tone("Loop.wav", 440, 48000, Looped(100, 47999)), 0, 0,
-                        0);
+    model->InsertSample(Tone("Loop.wav", 440, 48000, Looped(100, 47999)), 0, 0, 0);
     model->InsertSample(Tone("Shot.wav", 440, 48000), 0, 0, 1);
     model->SetWaveImportSettings(Shaped(LoopChoice::OneShot));
     model->InsertSample(Tone("Shot.wav", 440, 48000), 0, 0, 2);
@@ -319,7 +322,8 @@ TEST_F(MainDataModelSamplerTest, ExportWritesTheLoopAndTheKeyOfAZone)
 // Written with Python's struct by TestData/wav-corpus/make-smpl-inst.py, apart from Velmora's RIFF code.
 TEST(MainDataModelSamplerFile, ReadsTheChunksThatAnotherWriterMade)
 {
-    const auto path = stdext::from_utf8(std::string(VELMORA_WAV_CORPUS_DIR) + "/pystruct-smpl-inst-mono-44100.wav");
+    const auto path =
+        stdext::from_utf8(std::string(VELMORA_WAV_CORPUS_DIR) + "/pystruct-smpl-inst-mono-44100.wav");
     {
         FileStream file(path, Stream::Mode::Read);
         const WaveStream wave(file);

@@ -464,7 +464,8 @@ TEST_P(MainDataModelExport, WritesTheDecodedValuesAtTheNearestTableRate)
 
     model->ExportSample(0, folder.WidePath("out.wav"));
     const std::vector<std::uint8_t> file = Testing::TestFolder::ReadBytes(folder.Path("out.wav"));
-    ASSERT_EQ(file.size(), 58u + 4 * 5);
+    // The header, five frames and the smpl chunk with its loop.
+    ASSERT_EQ(file.size(), 58u + 4 * 5 + 68);
     const auto field = [&](std::size_t offset)
     {
         return file[offset] | file[offset + 1] << 8 | file[offset + 2] << 16 |

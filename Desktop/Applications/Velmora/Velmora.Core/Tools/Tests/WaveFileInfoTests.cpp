@@ -111,7 +111,8 @@ TEST_F(WaveFileInfoTest, PassesOnTheReadersErrors)
     EXPECT_THROW(WaveFileInfo((Corpus / "sf-alaw-mono-8000.wav").wstring()), Orbilex::Core::ComException);
 }
 
-TEST(SamplerChunkOnFiles, FindsNoNoteOrLoopInAnyReadableCorpusFile)
+// Only the file made to hold them has sampler chunks; every other one reads as having none.
+TEST(SamplerChunkOnFiles, FindsANoteAndALoopOnlyInTheFileThatHasThem)
 {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(Corpus))
@@ -123,8 +124,14 @@ TEST(SamplerChunkOnFiles, FindsNoNoteOrLoopInAnyReadableCorpusFile)
         try
         {
             const WaveFileInfo info(entry.path().wstring());
-            EXPECT_EQ(info.GetLayout().GetSampler().GetUnityNote(), std::nullopt) << entry.path();
-            EXPECT_EQ(info.GetLayout().GetLoopSource(), DataModels::WaveLayout::LoopSource::Default);
+            const bool hasChunks = entry.path().filename() == "pystruct-smpl-inst-mono-44100.wav";
+            EXPECT_EQ(info.GetLayout().GetSampler().GetUnityNote(),
+                      hasChunks ? std::optional(69) : std::nullopt)
+                << entry.path();
+            EXPECT_EQ(info.GetLayout().GetLoopSource(), hasChunks
+                                                            ? DataModels::WaveLayout::LoopSource::File
+                                                            : DataModels::WaveLayout::LoopSource::Default)
+                << entry.path();
             ++files;
         }
         catch (const Orbilex::Core::ComException&)
