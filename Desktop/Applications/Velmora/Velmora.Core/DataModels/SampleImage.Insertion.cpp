@@ -15,6 +15,23 @@ constexpr int InsertSampleLengthLine = 408;
 constexpr int InsertSamplePositionLine = 409;
 constexpr int OptimizeSamplesTrailerLine = 1804;
 
+// Whether closing the gaps moves any byte of the data: a gap lies below a sample, or bytes are left past
+// the used data, which the compaction clears.
+bool CompactionMovesData(const std::vector<SampleImage::Sample*>& sorted, const std::uint8_t* data)
+{
+    std::uint32_t covered = 0;
+    for (const SampleImage::Sample* sample : sorted)
+    {
+        if (covered < sample->GetStartAddress())
+        {
+            return true;
+        }
+        covered = std::max(covered, sample->GetEndAddress() + 1);
+    }
+    return std::any_of(data + covered, data + SampleImage::DataAreaSize,
+                       [](std::uint8_t byte) { return byte != 0; });
+}
+
 } // namespace
 
 std::shared_ptr<SampleImage::Sample>
@@ -63,8 +80,14 @@ void SampleImage::OptimizeSamples()
                      [](const Sample* a, const Sample* b)
                      { return a->GetStartAddress() < b->GetStartAddress(); });
 
-    ++sampleDataRevision;
     std::uint8_t* const data = sampleData->data();
+    // A compaction that moves nothing leaves the data's revision, so that a save still knows the data to be
+    // what "SAMPLE.IMG" holds.
+    const bool movesData = CompactionMovesData(sorted, data);
+    if (movesData)
+    {
+        ++sampleDataRevision;
+    }
     std::uint32_t covered = 0;
     std::uint32_t removed = 0;
     std::uint32_t runStart = 0;
@@ -91,9 +114,15 @@ void SampleImage::OptimizeSamples()
         covered = std::max(covered, end + 1);
         bufferAddress += sample->GetBufferSize();
     }
-    std::memmove(data + runStart - removed, data + runStart, covered - runStart);
+    if (removed > 0)
+    {
+        std::memmove(data + runStart - removed, data + runStart, covered - runStart);
+    }
     actualSampleDataSize = covered - removed;
-    std::memset(data + actualSampleDataSize, 0, DataAreaSize - actualSampleDataSize);
+    if (movesData)
+    {
+        std::memset(data + actualSampleDataSize, 0, DataAreaSize - actualSampleDataSize);
+    }
     _ThrowIfFalse(std::equal(Trailer.begin(), Trailer.end(), sampleData->end() - Trailer.size()),
                   SourceFileName, OptimizeSamplesTrailerLine);
 }

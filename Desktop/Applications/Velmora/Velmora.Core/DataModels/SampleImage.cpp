@@ -129,6 +129,7 @@ void SampleImage::Clear()
     ResetRecords();
     ResetSampleDataFrom(0);
     pairOnDisk = PairOnDisk();
+    sampleDataRevisionOnDisk.reset();
 }
 
 void SampleImage::Swap(SampleImage& other) noexcept
@@ -140,9 +141,14 @@ void SampleImage::Swap(SampleImage& other) noexcept
     sampleData.swap(other.sampleData);
     std::swap(actualSampleDataSize, other.actualSampleDataSize);
     std::swap(pairOnDisk, other.pairOnDisk);
-    // The revisions stay and rise, so that neither image's data passes for what it held before.
+    // The revisions stay and rise, so that neither image's data passes for what it held before; whether the
+    // data is what its file holds goes with the data.
+    const bool isOnDisk = sampleDataRevisionOnDisk == sampleDataRevision;
+    const bool isOtherOnDisk = other.sampleDataRevisionOnDisk == other.sampleDataRevision;
     ++sampleDataRevision;
     ++other.sampleDataRevision;
+    sampleDataRevisionOnDisk = isOtherOnDisk ? std::optional(sampleDataRevision) : std::nullopt;
+    other.sampleDataRevisionOnDisk = isOnDisk ? std::optional(other.sampleDataRevision) : std::nullopt;
 }
 
 void SampleImage::ResetRecords()
@@ -199,6 +205,8 @@ void SampleImage::Load(const stdext::tstring& path)
 
     ResetRecords();
     header = loaded;
+    sampleDataRevisionOnDisk.reset();
+    bool isSampleImageWhole = false;
     try
     {
         if (IsValidationCheckEnabled())
@@ -210,7 +218,7 @@ void SampleImage::Load(const stdext::tstring& path)
         }
         LoadRecords(metaFile);
         metaFile.Close();
-        LoadSampleData(samplePath);
+        isSampleImageWhole = LoadSampleData(samplePath);
     }
     catch (...)
     {
@@ -223,6 +231,10 @@ void SampleImage::Load(const stdext::tstring& path)
                       SourceFileName, LoadBadTrailerLine);
     }
     pairOnDisk = std::move(readFrom);
+    if (isSampleImageWhole)
+    {
+        sampleDataRevisionOnDisk = sampleDataRevision;
+    }
 }
 
 void SampleImage::RequireLoadableCounts(const MetaImageHeader& loaded)
@@ -254,12 +266,28 @@ void SampleImage::LoadRecords(Stream& metaFile)
     }
 }
 
-void SampleImage::LoadSampleData(const stdext::tstring& samplePath)
+bool SampleImage::LoadSampleData(const stdext::tstring& samplePath)
 {
     FileStream sampleFile(samplePath, Stream::Mode::Read);
     // A short file leaves the rest as an empty image holds it: zero, then the trailer.
-    ResetSampleDataFrom(sampleFile.Read(SampleDataSize, sampleData->data()));
+    const std::uint64_t read = sampleFile.Read(SampleDataSize, sampleData->data());
+    ResetSampleDataFrom(read);
+    const bool isWhole =
+        read == SampleDataSize && sampleFile.GetSize() == static_cast<std::int64_t>(SampleDataSize);
     sampleFile.Close();
+    return isWhole;
+}
+
+bool SampleImage::IsSampleImageCurrent(const stdext::tstring& path) const
+{
+    if (sampleDataRevisionOnDisk != sampleDataRevision || !pairOnDisk.GetSampleImage())
+    {
+        return false;
+    }
+    const PairPaths paths(path);
+    const stdext::tstring& samplePath = paths.GetSampleImage().target;
+    return FileSystem::IsRegularFile(samplePath) &&
+           Orbilex::Core::FileIdentity::Of(samplePath) == pairOnDisk.GetSampleImage();
 }
 
 // The order keeps one pair recoverable at every step:
@@ -270,6 +298,8 @@ void SampleImage::LoadSampleData(const stdext::tstring& samplePath)
 //  4. each old file gets a second name, the backup (or is renamed to it without links);
 //  5. the new "SAMPLE.IMG" is renamed into place, then the new "META.IMG", and the folder is flushed;
 //  6. the backups are removed, then the record.
+// When "SAMPLE.IMG" already holds the data (IsSampleImageCurrent) only "META.IMG" is written and replaced,
+// and the record says that the save leaves "SAMPLE.IMG" as it is.
 // A failure in steps 2 to 5 puts the old files back and removes every file the save made. After a crash
 // SaveRecovery finds from the record whether the new pair is complete or the old one is to go back.
 void SampleImage::Save(const stdext::tstring& path) const
@@ -285,23 +315,30 @@ void SampleImage::Save(const stdext::tstring& path) const
     {
         _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileExists), SourceFileName, __LINE__);
     }
+    const bool writesSampleImage = !IsSampleImageCurrent(path);
     try
     {
         const std::vector<std::uint8_t> metaBytes = GetMetaImageBytes();
-        const SaveRecord record{
-            {Recorded(paths.GetMetaImage(), metaBytes),
-             Recorded(paths.GetSampleImage(), std::span(sampleData->data(), sampleData->size()))}};
+        SaveRecord record{{Recorded(paths.GetMetaImage(), metaBytes), std::nullopt}};
+        if (writesSampleImage)
+        {
+            record.files[1] =
+                Recorded(paths.GetSampleImage(), std::span(sampleData->data(), sampleData->size()));
+        }
         record.Write(paths.GetSaveRecord());
         FileSystem::FlushDirectory(paths.GetFolder());
         meta.KeepBackup();
-        sample.KeepBackup();
-        sample.Replace();
+        if (writesSampleImage)
+        {
+            sample.KeepBackup();
+            sample.Replace();
+        }
         meta.Replace();
         FileSystem::FlushDirectory(paths.GetFolder());
     }
     catch (...)
     {
-        const bool sampleRestored = sample.Restore();
+        const bool sampleRestored = !writesSampleImage || sample.Restore();
         const bool metaRestored = meta.Restore();
         // While a file is not back the record is what tells the recovery which pair to put in place.
         if (sampleRestored && metaRestored)
@@ -314,6 +351,7 @@ void SampleImage::Save(const stdext::tstring& path) const
     sample.DiscardBackup();
     RemoveIgnoringFailure(paths.GetSaveRecord());
     pairOnDisk = PairOnDisk::In(paths.GetFolder());
+    sampleDataRevisionOnDisk = sampleDataRevision;
 }
 
 SampleImage::RecordState SampleImage::GetRecordState() const

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -117,6 +118,10 @@ public:
     void Save(const stdext::tstring& path) const;
     // The files that the image was last read from or written to, as they stood then.
     const PairOnDisk& GetPairOnDisk() const { return pairOnDisk; }
+    // Whether "SAMPLE.IMG" in the folder holds the sample data byte for byte: the file is the one the data
+    // was read from whole or last written to, unchanged since, and the data has not changed either. A save
+    // into that folder then replaces "META.IMG" alone and leaves "SAMPLE.IMG" as it is.
+    bool IsSampleImageCurrent(const stdext::tstring& path) const;
 
     MetaImageHeader& GetMetaImageHeader() { return header; }
     const MetaImageHeader& GetMetaImageHeader() const { return header; }
@@ -220,7 +225,8 @@ private:
     void ResetSampleDataFrom(std::size_t position);
     static void RequireLoadableCounts(const MetaImageHeader& loaded);
     void LoadRecords(Orbilex::Core::Stream& metaFile);
-    void LoadSampleData(const stdext::tstring& samplePath);
+    // True when the file held exactly the data, neither shorter nor longer.
+    bool LoadSampleData(const stdext::tstring& samplePath);
     std::vector<std::uint8_t> GetMetaImageBytes() const;
 
     stdext::tstring FindCountFault() const;
@@ -277,6 +283,9 @@ private:
     std::array<float, 256> linearTable{};
     // Not the image's content but where it stands on disk, which a save changes.
     mutable PairOnDisk pairOnDisk;
+    // The data revision that the "SAMPLE.IMG" of pairOnDisk holds; none when no file holds the data as it was
+    // read or written (a file filled in or cut by the load, or no file at all).
+    mutable std::optional<std::uint64_t> sampleDataRevisionOnDisk;
 };
 
 class SampleImage::Multisample

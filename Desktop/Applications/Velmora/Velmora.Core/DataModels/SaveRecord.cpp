@@ -27,11 +27,20 @@ std::string FileName(std::size_t position)
         stdext::tstring(position == 0 ? SampleImage::MetaImageFileName : SampleImage::SampleImageFileName));
 }
 
-// "file META.IMG old SIZE DEVICE INODE MODIFIED new SIZE HASH", or "none" in place of the old file.
-std::string LineOf(const std::string& name, const SaveRecord::File& file)
+constexpr std::string_view KeptWord = "kept";
+
+// "file META.IMG old SIZE DEVICE INODE MODIFIED new SIZE HASH", or "none" in place of the old file; "file
+// SAMPLE.IMG kept" for a file the save leaves as it is.
+std::string LineOf(const std::string& name, const std::optional<SaveRecord::File>& replaced)
 {
     std::ostringstream line;
     line << "file " << name;
+    if (!replaced)
+    {
+        line << ' ' << KeptWord << '\n';
+        return line.str();
+    }
+    const SaveRecord::File& file = *replaced;
     if (file.old)
     {
         line << " old " << file.old->size << ' ' << file.old->device << ' ' << file.old->inode << ' '
@@ -45,7 +54,8 @@ std::string LineOf(const std::string& name, const SaveRecord::File& file)
     return line.str();
 }
 
-std::optional<SaveRecord::File> ParseLine(const std::string& line, const std::string& name)
+// The file's line: none when it is not one, else the replacement, none for a kept file.
+std::optional<std::optional<SaveRecord::File>> ParseLine(const std::string& line, const std::string& name)
 {
     std::istringstream fields(line);
     std::string word, fileName, oldWord;
@@ -53,6 +63,11 @@ std::optional<SaveRecord::File> ParseLine(const std::string& line, const std::st
     if (!(fields >> word >> fileName >> oldWord) || word != "file" || fileName != name)
     {
         return std::nullopt;
+    }
+    if (oldWord == KeptWord)
+    {
+        std::string rest;
+        return fields >> rest ? std::nullopt : std::optional(std::optional<SaveRecord::File>());
     }
     if (oldWord == "old")
     {
@@ -72,7 +87,7 @@ std::optional<SaveRecord::File> ParseLine(const std::string& line, const std::st
     {
         return std::nullopt;
     }
-    return file;
+    return std::optional(std::optional(file));
 }
 
 } // namespace
@@ -112,12 +127,16 @@ std::optional<SaveRecord> SaveRecord::Read(const stdext::tstring& path)
     SaveRecord record;
     for (std::size_t i = 0; i < record.files.size(); ++i)
     {
-        std::optional<File> file = std::getline(lines, line) ? ParseLine(line, FileName(i)) : std::nullopt;
+        const auto file = std::getline(lines, line) ? ParseLine(line, FileName(i)) : std::nullopt;
         if (!file)
         {
             return std::nullopt;
         }
         record.files[i] = *file;
+    }
+    if (!record.files[0] && !record.files[1])
+    {
+        return std::nullopt;
     }
     std::string rest;
     if (!std::getline(lines, line) || line != LastLine || std::getline(lines, rest))

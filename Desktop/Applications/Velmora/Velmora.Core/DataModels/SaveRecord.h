@@ -15,6 +15,8 @@ namespace Velmora::Core::DataModels
 // by identity (the size and modification time survive a remount; device and inode tell a second name
 // of the same file), the new ones by size and a hash of their content taken while they were written.
 //
+// A save that leaves a file as it is says so in that file's line, and recovery leaves that file alone.
+//
 // The record is a short text file: a first line naming it, one line per file, and a last line "end",
 // so that a record cut short by a crash reads as unreadable rather than as another save.
 class SaveRecord
@@ -30,8 +32,8 @@ public:
         friend bool operator==(const File&, const File&) = default;
     };
 
-    // "META.IMG" and then "SAMPLE.IMG".
-    std::array<File, 2> files;
+    // "META.IMG" and then "SAMPLE.IMG"; none for a file that the save leaves as it is.
+    std::array<std::optional<File>, 2> files;
 
     // Creates the file and flushes it to the device.
     void Write(const stdext::tstring& path) const;

@@ -85,11 +85,24 @@ void SaveRecovery::Plan()
         outcome = Outcome::RemovesUnfinishedFiles;
         return;
     }
+    bool isNewPairComplete = true;
     for (std::size_t i = 0; i < files.size(); ++i)
     {
-        newFiles[i] = FindNewFile(files[i], record->files[i]);
+        const std::optional<SaveRecord::File>& recorded = record->files[i];
+        if (!recorded)
+        {
+            // The save left this file as it is, so it made no backup of it either.
+            if (Exists(files[i].backup))
+            {
+                CannotTell(L"a backup of " + files[i].name + L" is there, which the save did not replace");
+                return;
+            }
+            continue;
+        }
+        newFiles[i] = FindNewFile(files[i], *recorded);
+        isNewPairComplete = isNewPairComplete && newFiles[i] != Location::None;
     }
-    if (std::all_of(newFiles.begin(), newFiles.end(), [](Location where) { return where != Location::None; }))
+    if (isNewPairComplete)
     {
         outcome = Outcome::KeepsNewPair;
         return;
@@ -102,7 +115,7 @@ void SaveRecovery::PlanOldPair()
     const auto& files = paths.GetFiles();
     for (std::size_t i = 0; i < files.size(); ++i)
     {
-        if (!HasOldFile(files[i], record->files[i], newFiles[i]))
+        if (record->files[i] && !HasOldFile(files[i], *record->files[i], newFiles[i]))
         {
             CannotTell(L"neither the new nor the old " + files[i].name + L" is complete");
             return;
@@ -182,6 +195,10 @@ void SaveRecovery::RestoreOldPair() const
     for (std::size_t i = 0; i < files.size(); ++i)
     {
         const PairPaths::File& file = files[i];
+        if (!record->files[i])
+        {
+            continue;
+        }
         const std::optional<FileIdentity> backup = IdentityOf(file.backup);
         const std::optional<FileIdentity> target = IdentityOf(file.target);
         if (backup && target && backup->IsSameFileAs(*target))
@@ -193,7 +210,7 @@ void SaveRecovery::RestoreOldPair() const
         {
             FileSystem::Rename(file.backup, file.target);
         }
-        else if (!record->files[i].old)
+        else if (!record->files[i]->old)
         {
             FileSystem::RemoveFile(file.target);
         }

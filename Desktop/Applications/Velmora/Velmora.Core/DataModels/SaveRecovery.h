@@ -10,8 +10,8 @@
 namespace Velmora::Core::DataModels
 {
 
-// Puts a matching pair back in place after a save that stopped part way: the new pair when both of its
-// files are complete (their sizes and hashes match the save's record), else the old pair, and then
+// Puts a matching pair back in place after a save that stopped part way: the new pair when each file the
+// save wrote is complete (their sizes and hashes match the save's record), else the old pair, and then
 // removes every file the save left. Each crash point of a save has one answer here, and running the
 // recovery again after it was itself interrupted comes to the same pair.
 class SaveRecovery
@@ -24,7 +24,8 @@ public:
         // The save stopped before its record was complete: the old pair is in place, untouched, and only
         // the save's unfinished files go.
         RemovesUnfinishedFiles,
-        // Both new files are complete: they go in place and the old pair goes.
+        // Every new file is complete: they go in place and the old files they replace go; a file the save
+        // left as it is stays.
         KeepsNewPair,
         // A new file is missing or incomplete: the old pair goes back in place.
         RestoresOldPair,

@@ -49,7 +49,8 @@ public:
     void SetNextChange(Generation::Kind kind, int target);
 
     // Stores the pair in the folder and the sample data about to replace it (whose digest costs one pass
-    // over the 16 MiB in memory); does nothing when the history is off. A pair that cannot be kept refuses
+    // over the 16 MiB in memory, unless the save leaves "SAMPLE.IMG" as it is); does nothing when the
+    // history is off. A pair that cannot be kept refuses
     // the save, with the history's folder named.
     Pending Begin(const stdext::tstring& folder, const DataModels::SampleImage& image);
     // The history of the pair in the folder.

@@ -71,20 +71,31 @@ bool MayBeIgnored(const FileCallFaults::Call& call)
     return (call.function == "unlink" && leftover) || (call.function == "close" && call.path.ends_with("/"));
 }
 
-class SaveFaults : public testing::TestWithParam<bool>
+// With or without hard links; a save of new data and records, or one of records alone, which replaces
+// "META.IMG" and leaves "SAMPLE.IMG" as it is.
+struct SaveKind
+{
+    bool hardLinks;
+    bool recordsOnly;
+};
+
+class SaveFaults : public testing::TestWithParam<SaveKind>
 {
 protected:
-    SaveFaults()
+    SaveFaults() : hardLinks(GetParam().hardLinks), recordsOnly(GetParam().recordsOnly)
     {
         SampleImage old;
         Testing::ImageFixture::AddSample(old, L"Old", 50, 0x33);
         std::filesystem::create_directory(root.Path("old"));
         old.Save(root.WidePath("old"));
         oldPair = Pair::In(root.Path("old"));
-        Testing::ImageFixture::Build(image);
-        std::filesystem::create_directory(root.Path("new"));
-        image.Save(root.WidePath("new"));
-        newPair = Pair::In(root.Path("new"));
+        if (!recordsOnly)
+        {
+            Testing::ImageFixture::Build(image);
+        }
+        const std::string folder = FolderWithTheOldPair(0);
+        ImageToSave(folder).Save(root.WidePath(folder));
+        newPair = Pair::In(root.Path(folder));
     }
 
     // A folder holding the old pair, as second names of the files in "old": saves never write into the
@@ -100,6 +111,29 @@ protected:
         return folder;
     }
 
+    // The image whose save into the folder is tested: a records-only save needs the pair read from there.
+    const SampleImage& ImageToSave(const std::string& folder)
+    {
+        if (recordsOnly)
+        {
+            image.Load(root.WidePath(folder));
+            image.GetSamples()[0]->SetName(L"Renamed");
+        }
+        return image;
+    }
+
+    // A records-only save never touches "SAMPLE.IMG", whatever became of the save.
+    void ExpectSampleImageUntouched(const std::string& folder) const
+    {
+        if (recordsOnly)
+        {
+            EXPECT_TRUE(std::filesystem::equivalent(root.Path(folder) / "SAMPLE.IMG",
+                                                    root.Path("old") / "SAMPLE.IMG"));
+        }
+    }
+
+    const bool hardLinks;
+    const bool recordsOnly;
     TestFolder root;
     SampleImage image;
     Pair oldPair;
@@ -108,18 +142,18 @@ protected:
 
 TEST_P(SaveFaults, AFailureAtAnyStepLeavesThePreviousPairAndNoOtherFile)
 {
-    const bool hardLinks = GetParam();
     ASSERT_NE(oldPair, newPair);
     int failing = 1;
     for (;; ++failing)
     {
         const std::string folder = FolderWithTheOldPair(failing);
+        const SampleImage& saved = ImageToSave(folder);
         FileCallFaults::Arm(failing, EIO, hardLinks);
-        bool saved = false;
+        bool wasSaved = false;
         try
         {
-            image.Save(root.WidePath(folder));
-            saved = true;
+            saved.Save(root.WidePath(folder));
+            wasSaved = true;
         }
         catch (const Orbilex::Core::ComException& exception)
         {
@@ -128,16 +162,17 @@ TEST_P(SaveFaults, AFailureAtAnyStepLeavesThePreviousPairAndNoOtherFile)
         }
         const std::vector<FileCallFaults::Call> calls = FileCallFaults::Disarm();
         const FileCallFaults::Call* failed = FailedCall(calls);
+        ExpectSampleImageUntouched(folder);
         if (failed == nullptr)
         {
             // The save made fewer calls than the number that was to fail: it ran to its end.
-            EXPECT_TRUE(saved);
+            EXPECT_TRUE(wasSaved);
             EXPECT_EQ(Pair::In(root.Path(folder)), newPair);
             EXPECT_EQ(root.Entries(folder), PairOnly);
             break;
         }
         SCOPED_TRACE("call " + std::to_string(failing) + " failed: " + Describe(*failed));
-        if (saved)
+        if (wasSaved)
         {
             EXPECT_TRUE(MayBeIgnored(*failed));
             EXPECT_EQ(Pair::In(root.Path(folder)), newPair);
@@ -149,8 +184,8 @@ TEST_P(SaveFaults, AFailureAtAnyStepLeavesThePreviousPairAndNoOtherFile)
         }
         ASSERT_LT(failing, 200) << "the save does not come to an end";
     }
-    // Writing, flushing and closing two files, keeping two backups and two renames at the least.
-    EXPECT_GT(failing, 12);
+    // Writing, flushing and closing each file, keeping a backup of each and renaming each at the least.
+    EXPECT_GT(failing, recordsOnly ? 6 : 12);
 }
 
 // Saves the image in a child process, after the preparation given, and returns how the child ended (as
@@ -197,17 +232,17 @@ bool RecoversAWholePair(const TestFolder& root, const std::string& folder, const
 
 TEST_P(SaveFaults, ASaveStoppedAtAnyStepIsRecoveredToTheOldOrTheNewPair)
 {
-    const bool hardLinks = GetParam();
     bool wasNewPairRecovered = false;
     for (int stopping = 1;; ++stopping)
     {
         const std::string folder = FolderWithTheOldPair(stopping);
+        const SampleImage& saved = ImageToSave(folder);
         FileCallFaults::Arm(stopping, EIO, hardLinks, FileCallFaults::Fault::Stops);
-        bool saved = false;
+        bool wasSaved = false;
         try
         {
-            image.Save(root.WidePath(folder));
-            saved = true;
+            saved.Save(root.WidePath(folder));
+            wasSaved = true;
         }
         catch (const Orbilex::Core::ComException&)
         {
@@ -216,12 +251,13 @@ TEST_P(SaveFaults, ASaveStoppedAtAnyStepIsRecoveredToTheOldOrTheNewPair)
         const FileCallFaults::Call* stopped = FailedCall(calls);
         if (stopped == nullptr)
         {
-            EXPECT_TRUE(saved);
+            EXPECT_TRUE(wasSaved);
             EXPECT_EQ(Pair::In(root.Path(folder)), newPair);
             break;
         }
         SCOPED_TRACE("stopped at call " + std::to_string(stopping) + ": " + Describe(*stopped));
         const bool isNew = RecoversAWholePair(root, folder, oldPair, newPair);
+        ExpectSampleImageUntouched(folder);
         // Once the new pair has been recovered, every later stop has it complete as well.
         EXPECT_TRUE(isNew || !wasNewPairRecovered);
         wasNewPairRecovered = wasNewPairRecovered || isNew;
@@ -234,7 +270,6 @@ TEST_P(SaveFaults, ASaveStoppedAtAnyStepIsRecoveredToTheOldOrTheNewPair)
 // put there, with no clean-up on the way out.
 TEST_P(SaveFaults, ASaveKilledAtAnyStepIsRecoveredToTheOldOrTheNewPair)
 {
-    const bool hardLinks = GetParam();
     int recoveredNew = 0;
     int recoveredOld = 0;
     for (int killing = 1;; ++killing)
@@ -242,7 +277,8 @@ TEST_P(SaveFaults, ASaveKilledAtAnyStepIsRecoveredToTheOldOrTheNewPair)
         const std::string folder = FolderWithTheOldPair(killing);
         const stdext::tstring path = root.WidePath(folder);
         const int status = SaveInAChildProcess(
-            image, path, [&] { FileCallFaults::Arm(killing, 0, hardLinks, FileCallFaults::Fault::Kills); });
+            ImageToSave(folder), path,
+            [&] { FileCallFaults::Arm(killing, 0, hardLinks, FileCallFaults::Fault::Kills); });
         if (WIFEXITED(status))
         {
             // The save made fewer calls than the one that was to kill it.
@@ -253,15 +289,21 @@ TEST_P(SaveFaults, ASaveKilledAtAnyStepIsRecoveredToTheOldOrTheNewPair)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         SCOPED_TRACE("killed before call " + std::to_string(killing));
         ++(RecoversAWholePair(root, folder, oldPair, newPair) ? recoveredNew : recoveredOld);
+        ExpectSampleImageUntouched(folder);
         ASSERT_LT(killing, 200) << "the save does not come to an end";
     }
     EXPECT_GT(recoveredOld, 0);
     EXPECT_GT(recoveredNew, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Filesystems, SaveFaults, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info)
-                         { return info.param ? "WithHardLinks" : "WithoutHardLinks"; });
+INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults,
+                         testing::Values(SaveKind{true, false}, SaveKind{false, false}, SaveKind{true, true},
+                                         SaveKind{false, true}),
+                         [](const testing::TestParamInfo<SaveKind>& info)
+                         {
+                             return std::string(info.param.recordsOnly ? "RecordsOnly" : "Full") +
+                                    (info.param.hardLinks ? "WithHardLinks" : "WithoutHardLinks");
+                         });
 
 // The position of the first recorded call of the function on the path after the position given, or the
 // number of calls.
@@ -280,6 +322,8 @@ TEST(SaveDurability, BothFilesAreFlushedBeforeTheyReplaceTheOldOnesAndTheFolderA
     SampleImage image;
     Testing::ImageFixture::Build(image);
     image.Save(folder.WidePath());
+    // Changed data, so that the save replaces both files.
+    image.GetSampleData()[0] ^= 0xFF;
     FileCallFaults::Arm(0, 0);
     image.Save(folder.WidePath());
     const std::vector<FileCallFaults::Call> calls = FileCallFaults::Disarm();
@@ -311,6 +355,25 @@ TEST(SaveDurability, BothFilesAreFlushedBeforeTheyReplaceTheOldOnesAndTheFolderA
     for (std::size_t i = folderFlush + 1; i < calls.size(); ++i)
     {
         EXPECT_TRUE(calls[i].function == "close" || MayBeIgnored(calls[i])) << Describe(calls[i]);
+    }
+}
+
+TEST(SaveDurability, ARecordsOnlySaveMakesNoFileCallOnSampleImage)
+{
+    TestFolder folder;
+    SampleImage image;
+    Testing::ImageFixture::Build(image);
+    image.Save(folder.WidePath());
+    image.GetSamples()[0]->SetName(L"Renamed");
+    FileCallFaults::Arm(0, 0);
+    image.Save(folder.WidePath());
+    const std::vector<FileCallFaults::Call> calls = FileCallFaults::Disarm();
+    const std::string root = folder.Path().string() + "/";
+    EXPECT_LT(PositionOf(calls, "rename", root + "META.IMG.velmora-new -> " + root + "META.IMG"),
+              calls.size());
+    for (const FileCallFaults::Call& call : calls)
+    {
+        EXPECT_EQ(call.path.find("SAMPLE.IMG"), std::string::npos) << Describe(call);
     }
 }
 

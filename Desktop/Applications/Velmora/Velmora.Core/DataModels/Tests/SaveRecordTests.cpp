@@ -13,40 +13,50 @@ namespace
 
 using Testing::TestFolder;
 
-SaveRecord ARecord()
-{
-    SaveRecord record;
-    record.files[0] = {Orbilex::Core::FileIdentity{64769, 1234567, 284, 1'766'700'000'123'456'789}, 392,
-                       0xFEDCBA9876543210u};
-    // A folder that had no "SAMPLE.IMG".
-    record.files[1] = {std::nullopt, 16'777'216, 0x1u};
-    return record;
-}
+const SaveRecord::File MetaImageReplaced{
+    Orbilex::Core::FileIdentity{64769, 1234567, 284, 1'766'700'000'123'456'789}, 392, 0xFEDCBA9876543210u};
+
+// Both files replaced, "SAMPLE.IMG" where the folder had none; and "META.IMG" alone, "SAMPLE.IMG" kept.
+const SaveRecord Records[] = {{{MetaImageReplaced, SaveRecord::File{std::nullopt, 16'777'216, 0x1u}}},
+                              {{MetaImageReplaced, std::nullopt}}};
 
 TEST(SaveRecord, ReadsBackWhatWasWritten)
 {
     TestFolder folder;
-    const SaveRecord record = ARecord();
-    record.Write(folder.WidePath("record"));
-    EXPECT_EQ(SaveRecord::Read(folder.WidePath("record")), record);
+    for (const SaveRecord& record : Records)
+    {
+        record.Write(folder.WidePath("record"));
+        EXPECT_EQ(SaveRecord::Read(folder.WidePath("record")), record);
+        std::filesystem::remove(folder.Path("record"));
+    }
+}
+
+TEST(SaveRecord, ARecordThatKeepsEveryFileIsNone)
+{
+    TestFolder folder;
+    SaveRecord{}.Write(folder.WidePath("record"));
+    EXPECT_FALSE(SaveRecord::Read(folder.WidePath("record")).has_value());
 }
 
 // A crash while the record is written leaves it cut anywhere; no cut may read as a record.
 TEST(SaveRecord, ARecordCutAnywhereOrWithAnythingAddedIsNone)
 {
-    TestFolder folder;
-    ARecord().Write(folder.WidePath("record"));
-    const std::vector<std::uint8_t> whole = TestFolder::ReadBytes(folder.Path("record"));
-    for (std::size_t size = 0; size < whole.size(); ++size)
+    for (const SaveRecord& record : Records)
     {
-        TestFolder::WriteBytes(folder.Path("cut"),
-                               {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)});
-        EXPECT_FALSE(SaveRecord::Read(folder.WidePath("cut")).has_value()) << size << " bytes";
+        TestFolder folder;
+        record.Write(folder.WidePath("record"));
+        const std::vector<std::uint8_t> whole = TestFolder::ReadBytes(folder.Path("record"));
+        for (std::size_t size = 0; size < whole.size(); ++size)
+        {
+            TestFolder::WriteBytes(folder.Path("cut"),
+                                   {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)});
+            EXPECT_FALSE(SaveRecord::Read(folder.WidePath("cut")).has_value()) << size << " bytes";
+        }
+        std::vector<std::uint8_t> longer = whole;
+        longer.push_back('x');
+        TestFolder::WriteBytes(folder.Path("longer"), longer);
+        EXPECT_FALSE(SaveRecord::Read(folder.WidePath("longer")).has_value());
     }
-    std::vector<std::uint8_t> longer = whole;
-    longer.push_back('x');
-    TestFolder::WriteBytes(folder.Path("longer"), longer);
-    EXPECT_FALSE(SaveRecord::Read(folder.WidePath("longer")).has_value());
 }
 
 } // namespace

@@ -165,6 +165,41 @@ TEST_F(HistoryTest, SampleDataWithTheHeadsLengthAndModificationTimeIsNotReadAgai
     EXPECT_EQ(pairHistory->Examine(Folder("card")).sampleImage, pairHistory->GetHead()->sampleImage);
 }
 
+// A save of records alone leaves "SAMPLE.IMG" in place and records the digest the history has of it: the
+// file is changed here behind the history's back, its length and modification time kept, and neither it
+// nor the data in memory is read again for the new head.
+TEST_F(HistoryTest, ARecordsOnlySaveKeepsTheDigestOfTheSampleImageItLeavesInPlace)
+{
+    Save("card");
+    model->Load(stdext::from_utf8(Folder("card").string() + "/"));
+    const fs::path sample = Folder("card") / "SAMPLE.IMG";
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(sample.c_str(), &before), 0);
+    {
+        std::fstream file(sample, std::ios::binary | std::ios::in | std::ios::out);
+        file.put('\x55');
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, sample.c_str(), times, 0), 0);
+    const std::string head = Open("card")->GetHead()->sampleImage;
+    const std::size_t contents = StoredContentCount(*Open("card"));
+
+    EditRecords();
+    Save("card");
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(sample.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    const auto pairHistory = Open("card");
+    EXPECT_EQ(pairHistory->GetHead()->sampleImage, head);
+    EXPECT_EQ(pairHistory->GetGenerations().back().pair.sampleImage, head);
+    // Only the new "META.IMG" and the one it replaced are stored.
+    EXPECT_EQ(StoredContentCount(*pairHistory), contents + 1);
+}
+
 TEST_F(HistoryTest, AHistoryThatCannotKeepThePairRefusesTheSaveAndLeavesThePair)
 {
     Save("card");
