@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -43,15 +42,22 @@ template <class Work> auto Reporting(const std::wstring& situation, Work work)
     }
 }
 
+// In one read: a byte at a time through a stream iterator costs more than the rest of a records-only save.
 std::vector<std::uint8_t> ReadBytes(const fs::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
     {
         throw fs::filesystem_error("cannot read", path,
                                    std::make_error_code(std::errc::no_such_file_or_directory));
     }
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.tellg()));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    {
+        throw fs::filesystem_error("cannot read", path, std::make_error_code(std::errc::io_error));
+    }
+    return bytes;
 }
 
 } // namespace
