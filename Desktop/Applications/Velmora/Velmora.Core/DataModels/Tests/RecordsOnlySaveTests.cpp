@@ -131,6 +131,15 @@ void WriteSampleImage(const TestFolder& folder, std::vector<std::uint8_t> bytes)
     TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), bytes);
 }
 
+// The pair loaded again after "SAMPLE.IMG" was cut or lengthened (with zeros) to the size.
+void ResizeSampleImageAndLoad(SampleImage& image, const TestFolder& folder, std::size_t size)
+{
+    std::vector<std::uint8_t> bytes = TestFolder::ReadBytes(folder.Path("SAMPLE.IMG"));
+    bytes.resize(size);
+    WriteSampleImage(folder, bytes);
+    image.Load(folder.WidePath());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavesThatWriteSampleImage,
     testing::Values(Case("AnInsertedSample", [](SampleImage& image, const TestFolder&)
@@ -145,24 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                          }),
                     Case("DataHandedOutForWriting",
                          [](SampleImage& image, const TestFolder&) { image.GetSampleData()[0] = 0x7F; }),
-                    Case("AShortFileFilledInByTheLoad",
-                         [](SampleImage& image, const TestFolder& folder)
-                         {
-                             std::vector<std::uint8_t> bytes =
-                                 TestFolder::ReadBytes(folder.Path("SAMPLE.IMG"));
-                             bytes.resize(1000);
-                             WriteSampleImage(folder, bytes);
-                             image.Load(folder.WidePath());
-                         }),
-                    Case("ALongFileCutByTheLoad",
-                         [](SampleImage& image, const TestFolder& folder)
-                         {
-                             std::vector<std::uint8_t> bytes =
-                                 TestFolder::ReadBytes(folder.Path("SAMPLE.IMG"));
-                             bytes.push_back(0);
-                             WriteSampleImage(folder, bytes);
-                             image.Load(folder.WidePath());
-                         }),
+                    Case("AShortFileFilledInByTheLoad", [](SampleImage& image, const TestFolder& folder)
+                         { ResizeSampleImageAndLoad(image, folder, 1000); }),
+                    Case("ALongFileCutByTheLoad", [](SampleImage& image, const TestFolder& folder)
+                         { ResizeSampleImageAndLoad(image, folder, SampleImage::SampleDataSize + 1); }),
                     Case("AFileAnotherProgramRewroteSinceTheLoad",
                          [](SampleImage&, const TestFolder& folder)
                          {

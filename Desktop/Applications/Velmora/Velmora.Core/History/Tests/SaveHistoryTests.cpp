@@ -145,22 +145,29 @@ TEST_F(HistoryTest, APairEditedByAnotherProgramIsNotTheHeadAndTheNextSaveKeepsBo
     }
 }
 
+// Changes the file's first byte in place and puts its modification time back, as another program might;
+// returns the file's status from before.
+struct stat ChangeKeepingLengthAndTime(const fs::path& path)
+{
+    struct stat before
+    {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &before), 0);
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.put('\x55');
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    return before;
+}
+
 // The cost a save avoids: a SAMPLE.IMG as long as the one Velmora wrote and modified at the same moment is
 // taken for that one without reading its 16 MiB.
 TEST_F(HistoryTest, SampleDataWithTheHeadsLengthAndModificationTimeIsNotReadAgain)
 {
     Save("card");
-    const fs::path sample = Folder("card") / "SAMPLE.IMG";
-    struct stat before
-    {
-    };
-    ASSERT_EQ(::stat(sample.c_str(), &before), 0);
-    {
-        std::fstream file(sample, std::ios::binary | std::ios::in | std::ios::out);
-        file.put('\x55');
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, sample.c_str(), times, 0), 0);
+    ChangeKeepingLengthAndTime(Folder("card") / "SAMPLE.IMG");
     const auto pairHistory = Open("card");
     EXPECT_EQ(pairHistory->Examine(Folder("card")).sampleImage, pairHistory->GetHead()->sampleImage);
 }
@@ -173,16 +180,7 @@ TEST_F(HistoryTest, ARecordsOnlySaveKeepsTheDigestOfTheSampleImageItLeavesInPlac
     Save("card");
     model->Load(stdext::from_utf8(Folder("card").string() + "/"));
     const fs::path sample = Folder("card") / "SAMPLE.IMG";
-    struct stat before
-    {
-    };
-    ASSERT_EQ(::stat(sample.c_str(), &before), 0);
-    {
-        std::fstream file(sample, std::ios::binary | std::ios::in | std::ios::out);
-        file.put('\x55');
-    }
-    const struct timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, sample.c_str(), times, 0), 0);
+    const struct stat before = ChangeKeepingLengthAndTime(sample);
     const std::string head = Open("card")->GetHead()->sampleImage;
     const std::size_t contents = StoredContentCount(*Open("card"));
 
