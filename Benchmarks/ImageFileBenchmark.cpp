@@ -1,60 +1,33 @@
 // Load and Save of the full pair with the page cache warm, against the least that reading the two files
 // and writing them back safely takes: one read and one write of each, the flush of each new file and of
-// the folder that makes the renamed files durable.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+// the folder that makes the renamed files durable. A save of records alone, the save history included,
+// against the safe replacement of "META.IMG" alone (written, flushed, renamed, the folder flushed).
+#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "DataModels/MainDataModel.h"
 #include "DataModels/SampleImage.h"
+#include "History/HistorySettings.h"
+#include "History/SaveHistory.h"
+#include "Support/FileCalls.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
+#include "Support/TemporaryFolder.h"
 
 namespace
 {
 
+using Velmora::Benchmarks::FileCalls;
 using Velmora::Benchmarks::ImageFixture;
 using Velmora::Benchmarks::RatioReporter;
+using Velmora::Benchmarks::TemporaryFolder;
+using Velmora::Core::DataModels::MainDataModel;
 using Velmora::Core::DataModels::SampleImage;
-
-int Require(int result, const char* what)
-{
-    if (result < 0)
-    {
-        throw std::system_error(errno, std::generic_category(), what);
-    }
-    return result;
-}
-
-// The whole file in one read.
-void ReadFile(const std::string& path, std::vector<char>& bytes)
-{
-    const int file = Require(::open(path.c_str(), O_RDONLY | O_CLOEXEC), "open");
-    bytes.resize(static_cast<std::size_t>(Require(static_cast<int>(::lseek(file, 0, SEEK_END)), "lseek")));
-    Require(static_cast<int>(::pread(file, bytes.data(), bytes.size(), 0)), "read");
-    ::close(file);
-}
-
-// The whole file in one write, then flushed.
-void WriteFile(const std::string& path, const std::vector<char>& bytes)
-{
-    const int file = Require(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), "open");
-    Require(static_cast<int>(::write(file, bytes.data(), bytes.size())), "write");
-    Require(::fsync(file), "fsync");
-    ::close(file);
-}
-
-void FlushFolder(const std::string& path)
-{
-    const int folder = Require(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), "open");
-    Require(::fsync(folder), "fsync");
-    ::close(folder);
-}
+using Velmora::Core::History::HistorySettings;
+using Velmora::Core::History::SaveHistory;
 
 void ReadAndWriteFiles(benchmark::State& state)
 {
@@ -63,11 +36,11 @@ void ReadAndWriteFiles(benchmark::State& state)
     std::vector<char> sample;
     for (auto _ : state)
     {
-        ReadFile(folder + "/META.IMG", meta);
-        ReadFile(folder + "/SAMPLE.IMG", sample);
-        WriteFile(folder + "/META.IMG.copy", meta);
-        WriteFile(folder + "/SAMPLE.IMG.copy", sample);
-        FlushFolder(folder);
+        FileCalls::Read(folder + "/META.IMG", meta);
+        FileCalls::Read(folder + "/SAMPLE.IMG", sample);
+        FileCalls::WriteFlushed(folder + "/META.IMG.copy", meta);
+        FileCalls::WriteFlushed(folder + "/SAMPLE.IMG.copy", sample);
+        FileCalls::FlushFolder(folder);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(meta.size() + sample.size()));
 }
@@ -79,20 +52,59 @@ void LoadAndSave(benchmark::State& state)
     for (auto _ : state)
     {
         image.Load(folder);
+        // Handing the data out for writing counts as an edit of the sound, so that the save writes both
+        // files.
+        image.GetSampleData();
         image.Save(folder);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(SampleImage::SampleDataSize));
 }
 
+void ReplaceMetaImageSafely(benchmark::State& state)
+{
+    const TemporaryFolder folder;
+    std::vector<char> meta;
+    FileCalls::Read(ImageFixture::GetFullPairFolder().GetPath().string() + "/META.IMG", meta);
+    for (auto _ : state)
+    {
+        FileCalls::ReplaceSafely(folder.GetPath().string(), "META.IMG", meta);
+    }
+}
+
+// A rename saved as the shells save: the data model's save, which keeps the pair it replaces in the save
+// history, and finds "SAMPLE.IMG" holding the data.
+void SaveRecordsWithHistory(benchmark::State& state)
+{
+    const TemporaryFolder folder;
+    const TemporaryFolder stateFolder;
+    ImageFixture::WritePair(folder.Join(""), ImageFixture::Shape{});
+    MainDataModel model;
+    model.SetSaveHistory(std::make_shared<SaveHistory>(HistorySettings(
+        stateFolder.GetPath(), HistorySettings::DefaultGenerations, HistorySettings::DefaultBudget)));
+    model.Load(folder.Join(""));
+    int round = 0;
+    for (auto _ : state)
+    {
+        model.GetSamples()[0]->SetName(round++ % 2 == 0 ? L"Renamed" : L"Named");
+        model.OptimizeSamples();
+        model.Save(folder.Join(""));
+    }
+}
+
 BENCHMARK(ReadAndWriteFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAndSave)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplaceMetaImageSafely)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveRecordsWithHistory)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    using Bound = RatioReporter::Bound;
+    using Clock = RatioReporter::Clock;
     return RatioReporter::Run(
         argc, argv,
-        {RatioReporter::Slowdown("ReadAndWriteFiles", "LoadAndSave", RatioReporter::Bound::AtMost, 1.3,
-                                 RatioReporter::Clock::Real)});
+        {RatioReporter::Slowdown("ReadAndWriteFiles", "LoadAndSave", Bound::AtMost, 1.3, Clock::Real),
+         RatioReporter::Slowdown("ReplaceMetaImageSafely", "SaveRecordsWithHistory", Bound::AtMost, 1.5,
+                                 Clock::Real)});
 }

@@ -3,8 +3,6 @@
 // as a shell does it through the main window view model, and through the data model alone: the memory
 // added at the peak, against the data and the decoded cache of that sample (4 bytes a point), target
 // at most 1.2 times. Each measurement runs in a process of its own, so that its peak is its own.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,19 +16,17 @@
 
 #include "DataModels/MainDataModel.h"
 #include "Support/ImageFixture.h"
+#include "Support/ProgramRun.h"
 #include "Support/RatioReporter.h"
-#include "Support/TemporaryFolder.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/SampleViewModel.h"
-
-extern char** environ;
 
 namespace
 {
 
 using Velmora::Benchmarks::ImageFixture;
+using Velmora::Benchmarks::ProgramRun;
 using Velmora::Benchmarks::RatioReporter;
-using Velmora::Benchmarks::TemporaryFolder;
 using Velmora::Core::DataModels::MainDataModel;
 using Velmora::Core::DataModels::SampleImage;
 using Velmora::Core::ViewModels::MainWindowViewModel;
@@ -38,7 +34,6 @@ using Velmora::Core::ViewModels::MainWindowViewModel;
 constexpr double BytesPerMiB = 1024.0 * 1024.0;
 constexpr double BytesPerKiB = 1024.0;
 constexpr double DecodedBytesPerPoint = 4.0;
-constexpr const char* GnuTime = "/usr/bin/time";
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
 double ReadStatusBytes(const std::string& field)
@@ -106,41 +101,6 @@ double MeasureAddedPeak(const std::function<bool(const std::function<void()>&)>&
     return added;
 }
 
-// The peak resident size of the program run with the arguments, its output thrown away, in bytes. GNU time
-// runs it and reports its peak: the kernel gives a program started from this process the peak of this
-// process's memory, which it shared until it started, whenever that peak is the larger one.
-double MeasureProgramPeak(const std::vector<std::string>& program)
-{
-    const TemporaryFolder folder;
-    const std::string report = (folder.GetPath() / "peak.txt").string();
-    std::vector<std::string> arguments{GnuTime, "--format=%M", "--output=" + report};
-    arguments.insert(arguments.end(), program.begin(), program.end());
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-    {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-    {
-        return -1.0;
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    {
-        return -1.0;
-    }
-    std::ifstream peak(report);
-    double kibibytes = -1.0;
-    return peak >> kibibytes ? kibibytes * BytesPerKiB : -1.0;
-}
-
 // Sets the counters of the worst of the iterations' peaks against the budget's base.
 template <class Measure>
 void ReportPeak(benchmark::State& state, double base, const char* ratioName, Measure measure)
@@ -171,7 +131,7 @@ void VelmoraInfo(benchmark::State& state)
     const std::string folder = ImageFixture::GetFullPairFolder().GetPath().string();
     ReportPeak(state, static_cast<double>(SampleImage::SampleDataSize), "TimesSampleData",
                [&folder] {
-                   return MeasureProgramPeak({VELMORA_PROGRAM, "info", folder});
+                   return ProgramRun::MeasurePeak({VELMORA_PROGRAM, "info", folder});
                });
 }
 

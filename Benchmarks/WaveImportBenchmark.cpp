@@ -5,56 +5,33 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "DataModels/MainDataModel.h"
-#include "Orbilex/Audio/StereoSample.h"
-#include "Orbilex/Core/FileStream.h"
-#include "Orbilex/Multimedia/WaveStream.h"
 #include "Support/RatioReporter.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/WaveFileFixture.h"
 
 namespace
 {
 
-using Orbilex::Audio::StereoSample;
 using Velmora::Benchmarks::RatioReporter;
 using Velmora::Benchmarks::TemporaryFolder;
+using Velmora::Benchmarks::WaveFileFixture;
 using Velmora::Core::DataModels::MainDataModel;
 
-constexpr int SamplingRate = 44100;
 constexpr int Seconds = 60;
 constexpr std::int16_t FilterCoefficient1 = 12288;
 constexpr std::int16_t FilterCoefficient2 = -2048;
-
-// Two tones a fifth apart, one in each channel.
-void WriteLongFile(const stdext::tstring& path)
-{
-    std::vector<StereoSample<float>> frames(static_cast<std::size_t>(SamplingRate) * Seconds);
-    for (std::size_t k = 0; k < frames.size(); ++k)
-    {
-        const double time = static_cast<double>(k) / SamplingRate;
-        frames[k] = {static_cast<float>(0.8 * std::sin(2.0 * std::numbers::pi * 440.0 * time)),
-                     static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 660.0 * time))};
-    }
-    Orbilex::Core::FileStream file(path, Orbilex::Core::Stream::Mode::Write);
-    Orbilex::Multimedia::WaveStream wave(file);
-    wave.SetFormat(SamplingRate, Orbilex::Audio::AudioSampleType::Stereo24Bit);
-    wave.Write<StereoSample<float>>(frames.size(), frames.data());
-    wave.Detach();
-    file.Close();
-}
 
 const TemporaryFolder& GetLongFileFolder()
 {
     static const TemporaryFolder folder;
     static const bool written = []
     {
-        WriteLongFile(folder.Join("long.wav"));
+        WaveFileFixture::WriteTwoTones(folder.Join("long.wav"), Seconds);
         return true;
     }();
     static_cast<void>(written);
@@ -92,7 +69,7 @@ void InsertSample(benchmark::State& state)
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.SetItemsProcessed(state.iterations() * SamplingRate * Seconds);
+    state.SetItemsProcessed(state.iterations() * WaveFileFixture::SamplingRate * Seconds);
 }
 
 BENCHMARK(ReadFileIntoMemory)->UseRealTime()->Unit(benchmark::kMillisecond);
