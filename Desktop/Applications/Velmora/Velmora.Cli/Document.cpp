@@ -3,14 +3,14 @@
 #include <any>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 #include "CommandError.h"
-#include "ErrorReport.h"
 #include "DataModels/MainDataModel.h"
+#include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "RecoverCommand.h"
+#include "SaveHistoryFromOptions.h"
 #include "Tools/SaveLeftovers.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
@@ -54,23 +54,6 @@ void RequireNoBackupsLeft(const stdext::tstring& path)
         throw CommandError::Failure(L"nothing was saved: an interrupted save left " +
                                     leftovers.ListFileNames() + L" in " + path + L": " +
                                     leftovers.Describe() + RecoverCommand::Advice(leftovers, path));
-    }
-}
-
-// The history that keeps the pair each save replaces, with its limits from the environment; a limit that is
-// not a number is a usage error, named.
-std::shared_ptr<Core::History::SaveHistory> MakeSaveHistory(const GlobalOptions& options)
-{
-    try
-    {
-        auto history =
-            std::make_shared<Core::History::SaveHistory>(Core::History::HistorySettings::FromEnvironment());
-        history->SetCommandLine(options.commandLine);
-        return history;
-    }
-    catch (const std::invalid_argument& e)
-    {
-        throw CommandError::Usage(stdext::from_utf8(e.what()));
     }
 }
 

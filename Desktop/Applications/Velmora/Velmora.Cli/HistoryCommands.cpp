@@ -104,7 +104,7 @@ HistoryCommands::HistoryCommands(CommandRegistrar& registrar) : session(registra
 ExitStatus HistoryCommands::History()
 {
     const fs::path path = stdext::to_utf8(Session::ToPath(folder));
-    const auto history = session.OpenWithoutPair().GetSaveHistory().OpenExisting(path);
+    const auto history = session.OpenSaveHistory().OpenExisting(path);
     if (!history)
     {
         if (session.GetOutput().IsJson())

@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "RecoverCommand.h"
+#include "SaveHistoryFromOptions.h"
 
 namespace Velmora::Cli
 {
@@ -68,6 +69,16 @@ Document& Session::OpenWithoutPair()
     // One command saves once at its end: there is nothing to undo, so the history keeps no copies.
     ownDocument->GetViewModel().SetHistoryMemoryLimit(0);
     return *ownDocument;
+}
+
+Core::History::SaveHistory& Session::OpenSaveHistory()
+{
+    if (IsShell())
+    {
+        return shellDocument->GetSaveHistory();
+    }
+    ownHistory = MakeSaveHistory(options);
+    return *ownHistory;
 }
 
 Document& Session::OpenEmpty()

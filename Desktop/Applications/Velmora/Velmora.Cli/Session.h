@@ -46,6 +46,9 @@ public:
     Document& Open(const std::string& folder, bool areUnknownFieldsEnabled = false);
     // The view model without a pair, for what needs only its settings and devices; in the shell the open one.
     Document& OpenWithoutPair();
+    // The save history of the pair, for the commands that only read it: no document is made for them. In
+    // the shell the open document's.
+    Core::History::SaveHistory& OpenSaveHistory();
     // A document without multisamples or samples; in the shell the open one, emptied by NewCommand.
     Document& OpenEmpty();
     // Saves the document the command edited: into the output folder when one is given, else where it was
@@ -71,6 +74,7 @@ private:
     bool isWriting = false;
     bool areLeftoversTold = false;
     std::unique_ptr<Document> ownDocument;
+    std::shared_ptr<Core::History::SaveHistory> ownHistory;
     std::string line;
     // Open from the first Open of a shell line to the line's end.
     std::optional<Core::ViewModels::EditStepScope> step;
