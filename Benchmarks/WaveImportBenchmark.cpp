@@ -14,6 +14,7 @@
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Audio/StereoSample.h"
 #include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "Support/RatioReporter.h"
 #include "Support/TemporaryFolder.h"
@@ -83,7 +84,7 @@ void ReadFileIntoMemory(benchmark::State& state)
 void InsertSample(benchmark::State& state)
 {
     const stdext::tstring path = GetLongFileFolder().Join("long.wav");
-    MainDataModel model;
+    MainDataModel model(Orbilex::Multimedia::AudioBackend::Virtual());
     for (auto _ : state)
     {
         model.Clear();

@@ -7,9 +7,10 @@
 #include <system_error>
 
 #include "CommandError.h"
-#include "ErrorReport.h"
 #include "DataModels/MainDataModel.h"
+#include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "RecoverCommand.h"
 #include "Tools/SaveLeftovers.h"
 #include "ViewModels/IndexViewModel.h"
@@ -77,7 +78,9 @@ std::shared_ptr<Core::History::SaveHistory> MakeSaveHistory(const GlobalOptions&
 } // namespace
 
 Document::Document(const Terminal& terminal, const GlobalOptions& options)
-    : terminal(terminal), lock(terminal), viewModel(std::make_unique<MainWindowViewModel>()),
+    : terminal(terminal), lock(terminal),
+      viewModel(std::make_unique<MainWindowViewModel>(
+          Orbilex::Multimedia::AudioBackend::Named(options.audioBackend))),
       interaction(std::make_unique<TerminalInteraction>(*viewModel, terminal, options)),
       saveHistory(MakeSaveHistory(options))
 {
