@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 #include "CommandError.h"
+#include "DataModels/MainDataModel.h"
+#include "ErrorReport.h"
+#include "Orbilex/Audio/StereoSample.h"
+#include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Multimedia/WaveStream.h"
 #include "Progress.h"
 #include "ViewModels/SampleViewModel.h"
 
@@ -20,6 +28,9 @@ using AddressField = SampleViewModel::AddressField;
 // A sample plays for its own length unless told otherwise, but never longer than this by default.
 constexpr double LongestDefaultSeconds = 10.0;
 constexpr auto ProgressInterval = std::chrono::milliseconds(100);
+// A rendering is written at the rate of the usual device, in blocks of a tenth of a second.
+constexpr std::int32_t RenderSamplingRate = 48000;
+constexpr std::uint64_t RenderBlockFrames = 4800;
 
 const std::vector<std::string>& StartWords()
 {
@@ -74,8 +85,13 @@ AudioCommands::AudioCommands(CommandRegistrar& registrar) : session(registrar.Ge
     registrar.AddFolder(play, folder);
     play->add_option("N", sampleNumber, "The sample")->required();
     play->add_option("--from", from, "Start or Offset1 to Offset8")->check(CLI::IsMember(StartWords()));
-    play->add_option("--device", deviceNumber, "The device's number in the devices list");
+    CLI::Option* device =
+        play->add_option("--device", deviceNumber, "The device's number in the devices list");
     play->add_option("--seconds", seconds, "How long to play")->check(CLI::Range(0.0, 3600.0));
+    play->add_option("--render", renderFile,
+                     "Write what would be heard to this WAVE file (48 kHz stereo 32-bit float) instead of "
+                     "playing it on a device")
+        ->excludes(device);
 }
 
 ExitStatus AudioCommands::Devices()
@@ -113,6 +129,12 @@ ExitStatus AudioCommands::Devices()
 ExitStatus AudioCommands::Play()
 {
     Document& document = session.Open(folder);
+    if (!renderFile.empty())
+    {
+        const auto& sample = document.SelectSample(sampleNumber);
+        Render(document, sample, seconds >= 0.0 ? seconds : DefaultSeconds(sample));
+        return ExitStatus::Success;
+    }
     auto& viewModel = document.GetViewModel();
     if (viewModel.GetAudioOutputDeviceNames().GetCount() == 0)
     {
@@ -143,6 +165,45 @@ double AudioCommands::DefaultSeconds(const Document::SampleViewModel& sample) co
     const std::uint32_t first = sample.GetAddress(StartField(StartIndex(from)));
     const double points = static_cast<double>(sample.GetEndAddress()) - first + 1.0;
     return std::clamp(points / rate, 0.0, LongestDefaultSeconds);
+}
+
+// The same rendering as a device's render thread asks for, without a device: playback need not be on.
+void AudioCommands::Render(Document& document, const Document::SampleViewModel& sample,
+                           double renderSeconds) const
+{
+    auto& model = document.GetViewModel().GetMainDataModel();
+    model.PlaySample(sample.GetNumber(), sample.GetAddress(StartField(StartIndex(from))));
+    try
+    {
+        WriteRendering(model, renderSeconds);
+    }
+    catch (const Orbilex::Core::ComException& e)
+    {
+        model.StopSample();
+        throw CommandError::Failure(
+            stdext::from_utf8(renderFile) + L": " +
+            stdext::from_utf8(ErrorReport::Describe(e.GetDescription(), e.GetResultCode())));
+    }
+    model.StopSample();
+}
+
+void AudioCommands::WriteRendering(Core::DataModels::MainDataModel& model, double renderSeconds) const
+{
+    Orbilex::Core::FileStream file(stdext::from_utf8(renderFile), Orbilex::Core::Stream::Mode::Write);
+    Orbilex::Multimedia::WaveStream wave(file);
+    wave.SetFormat(RenderSamplingRate, Orbilex::Audio::AudioSampleType::StereoFloat);
+    // A stereo frame is two floats, left first, as the render buffer interleaves them.
+    static_assert(sizeof(Orbilex::Audio::StereoSample<float>) == 2 * sizeof(float));
+    std::vector<Orbilex::Audio::StereoSample<float>> block(RenderBlockFrames);
+    auto remaining = static_cast<std::uint64_t>(std::llround(renderSeconds * RenderSamplingRate));
+    while (remaining > 0)
+    {
+        const std::uint64_t count = std::min(remaining, RenderBlockFrames);
+        model.RenderSamplePlayback(reinterpret_cast<float*>(block.data()), count, RenderSamplingRate);
+        wave.Write(count, block.data());
+        remaining -= count;
+    }
+    wave.Detach();
 }
 
 void AudioCommands::Audition(Document& document, Document::SampleViewModel& sample, double playSeconds) const

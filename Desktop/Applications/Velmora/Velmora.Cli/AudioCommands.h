@@ -18,6 +18,9 @@ private:
     ExitStatus Play();
     // Plays for the time given, drawing the progress, with playback switched on for as long.
     void Audition(Document& document, Document::SampleViewModel& sample, double seconds) const;
+    // Writes what the device would get over the time given to renderFile instead.
+    void Render(Document& document, const Document::SampleViewModel& sample, double seconds) const;
+    void WriteRendering(Core::DataModels::MainDataModel& model, double seconds) const;
     double DefaultSeconds(const Document::SampleViewModel& sample) const;
 
     Session& session;
@@ -26,6 +29,7 @@ private:
     std::string from = "Start";
     int deviceNumber = -1;
     double seconds = -1.0;
+    std::string renderFile;
 };
 
 } // namespace Velmora::Cli

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "Orbilex/Audio/StereoSample.h"
+#include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Multimedia/WaveStream.h"
+
 namespace Velmora::Cli::Testing
 {
 namespace
@@ -25,6 +29,27 @@ std::vector<std::array<float, 2>> RecordedFrames(const std::string& bytes)
     std::vector<std::array<float, 2>> frames(bytes.size() / (2 * sizeof(float)));
     std::memcpy(frames.data(), bytes.data(), frames.size() * 2 * sizeof(float));
     return frames;
+}
+
+struct Rendering
+{
+    std::int32_t samplingRate = 0;
+    Orbilex::Audio::AudioSampleType sampleType{};
+    std::vector<std::array<float, 2>> frames;
+};
+
+Rendering ReadRendering(const fs::path& path)
+{
+    Orbilex::Core::FileStream file(path.wstring(), Orbilex::Core::Stream::Mode::Read);
+    Orbilex::Multimedia::WaveStream wave(file);
+    Rendering rendering{wave.GetSamplingRate(), wave.GetSampleType(), {}};
+    std::vector<Orbilex::Audio::StereoSample<float>> frames(static_cast<std::size_t>(wave.GetSize()));
+    frames.resize(wave.Read(frames.size(), frames.data()));
+    for (const auto& frame : frames)
+    {
+        rendering.frames.push_back({frame.left, frame.right});
+    }
+    return rendering;
 }
 
 // Plays through ALSA for real: a test configuration replaces the system's with a default device that writes
@@ -91,6 +116,47 @@ TEST_F(PlayTest, PlaysTheDecodedSampleAndThenItsLoop)
     {
         ASSERT_EQ(frames[start + decoded.size() + point - loop][0], decoded[point]) << point;
     }
+}
+
+// --render writes, without a device, the very frames that the device gets once the sample starts.
+TEST_F(PlayTest, RenderWritesWhatTheDeviceGets)
+{
+    Succeed({"play", "pair", "0", "--seconds", "0.3"});
+    const auto played = RecordedFrames(ReadFile(recording));
+    Succeed({"play", "pair", "0", "--seconds", "0.3", "--render", "rendered.wav"});
+    const Rendering rendered = ReadRendering(folder / "rendered.wav");
+    EXPECT_EQ(rendered.samplingRate, 48000);
+    EXPECT_EQ(rendered.sampleType, Orbilex::Audio::AudioSampleType::StereoFloat);
+    ASSERT_EQ(rendered.frames.size(), 14400u);
+
+    std::size_t firstRendered = 0;
+    while (firstRendered < rendered.frames.size() && rendered.frames[firstRendered][0] == 0.0f)
+    {
+        ++firstRendered;
+    }
+    std::size_t firstPlayed = 0;
+    while (firstPlayed < played.size() && played[firstPlayed][0] == 0.0f)
+    {
+        ++firstPlayed;
+    }
+    ASSERT_LT(firstRendered, rendered.frames.size());
+    ASSERT_GE(firstPlayed, firstRendered);
+    const std::size_t shift = firstPlayed - firstRendered;
+    ASSERT_GE(played.size(), shift + 4800);
+    for (std::size_t frame = 0; frame < 4800; ++frame)
+    {
+        ASSERT_EQ(rendered.frames[frame], played[shift + frame]) << frame;
+    }
+}
+
+TEST_F(PlayTest, ARenderingThatCannotBeWrittenNamesItsFileAndADeviceIsNoChoiceForIt)
+{
+    const RunResult unwritable = Run({"play", "pair", "0", "--render", "missing/rendered.wav"});
+    EXPECT_EQ(unwritable.exitStatus, 1);
+    EXPECT_EQ(unwritable.errors.rfind("velmora: missing/rendered.wav: ", 0), 0u) << unwritable.errors;
+    const RunResult withDevice = Run({"play", "pair", "0", "--render", "rendered.wav", "--device", "0"});
+    EXPECT_EQ(withDevice.exitStatus, 2);
+    EXPECT_FALSE(fs::exists(folder / "rendered.wav"));
 }
 
 TEST_F(PlayTest, ADeviceThatDoesNotExistIsRefused)
