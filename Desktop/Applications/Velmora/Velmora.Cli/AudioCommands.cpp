@@ -14,12 +14,28 @@
 #include "Orbilex/Core/TextHelpers.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "Progress.h"
+#include "Tools/NoteName.h"
+#include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Cli
 {
 namespace
 {
+
+// A key as a number from 0 to 127 or as a note name.
+int ParseKey(const std::string& text)
+{
+    const bool isNumber = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    const std::optional<int> key = isNumber ? std::optional<int>(std::stoi(text.substr(0, 4)))
+                                            : Core::Tools::NoteName::Parse(stdext::from_utf8(text));
+    if (!key || *key < Core::Tools::NoteName::LowestKey || *key > Core::Tools::NoteName::HighestKey)
+    {
+        throw CommandError::Usage(L"KEY: " + stdext::from_utf8(text) +
+                                  L" is neither a key from 0 to 127 nor a note name such as C4");
+    }
+    return *key;
+}
 
 using Json = Output::Json;
 using Core::ViewModels::SampleViewModel;
@@ -92,6 +108,25 @@ AudioCommands::AudioCommands(CommandRegistrar& registrar) : session(registrar.Ge
                      "Write what would be heard to this WAVE file (48 kHz stereo 32-bit float) instead of "
                      "playing it on a device")
         ->excludes(device);
+
+    CLI::App* playKey = registrar.Add(
+        "play-key",
+        "Play key KEY (0 to 127, or a note name such as C4) of multisample M through its key zones, with the "
+        "multisample layered with it (NAME-L left, NAME-R right), held for S seconds",
+        [this] { return PlayKey(); });
+    registrar.AddFolder(playKey, folder);
+    playKey->add_option("M", multisampleNumber, "The multisample")->required();
+    playKey->add_option("KEY", keyText, "The key: a number from 0 to 127 or a note name")->required();
+    CLI::Option* keyDevice =
+        playKey->add_option("--device", deviceNumber, "The device's number in the devices list");
+    playKey->add_option("--seconds", keySeconds, "How long the key is held")->check(CLI::Range(0.0, 3600.0));
+    playKey->add_option("--velocity", velocity, "How hard the key is struck, 1 to 127")
+        ->check(CLI::Range(1, 127));
+    playKey
+        ->add_option("--render", renderFile,
+                     "Write what would be heard to this WAVE file (48 kHz stereo 32-bit float) instead of "
+                     "playing it on a device")
+        ->excludes(keyDevice);
 }
 
 ExitStatus AudioCommands::Devices()
@@ -129,12 +164,56 @@ ExitStatus AudioCommands::Devices()
 ExitStatus AudioCommands::Play()
 {
     Document& document = session.Open(folder);
+    auto& model = document.GetViewModel().GetMainDataModel();
     if (!renderFile.empty())
     {
         const auto& sample = document.SelectSample(sampleNumber);
-        Render(document, sample, seconds >= 0.0 ? seconds : DefaultSeconds(sample));
+        const std::uint32_t address = sample.GetAddress(StartField(StartIndex(from)));
+        Render(
+            model, seconds >= 0.0 ? seconds : DefaultSeconds(sample),
+            [&] { model.PlaySample(sample.GetNumber(), address); }, [&] { model.StopSample(); });
         return ExitStatus::Success;
     }
+    SelectDevice(document);
+    auto& sample = document.SelectSample(sampleNumber);
+    Audition(
+        document, "playing " + Output::ToText(sample.GetName()),
+        seconds >= 0.0 ? seconds : DefaultSeconds(sample),
+        [&] { Document::Execute(StartCommand(sample, StartIndex(from)), L"playback is off"); },
+        [&] { Document::Execute(sample.GetStopSamplePlaybackCommand(), L"playback is off"); });
+    return ExitStatus::Success;
+}
+
+ExitStatus AudioCommands::PlayKey()
+{
+    Document& document = session.Open(folder);
+    const int key = ParseKey(keyText);
+    auto& multisample = document.SelectMultisample(multisampleNumber);
+    auto& model = document.GetViewModel().GetMainDataModel();
+    const auto start = [&]
+    {
+        if (model.PlayKey(multisampleNumber, key, velocity) == 0)
+        {
+            throw CommandError::Failure(L"no zone of " + multisample.GetName() + L" plays key " +
+                                        Core::Tools::NoteName::FormatWithNumber(key));
+        }
+    };
+    const auto stop = [&] { model.ReleaseKey(-1); };
+    if (!renderFile.empty())
+    {
+        Render(model, keySeconds, start, stop);
+        return ExitStatus::Success;
+    }
+    SelectDevice(document);
+    Audition(document,
+             "playing " + Output::ToText(Core::Tools::NoteName::Format(key)) + " of " +
+                 Output::ToText(multisample.GetName()),
+             keySeconds, start, stop);
+    return ExitStatus::Success;
+}
+
+void AudioCommands::SelectDevice(Document& document) const
+{
     auto& viewModel = document.GetViewModel();
     if (viewModel.GetAudioOutputDeviceNames().GetCount() == 0)
     {
@@ -154,9 +233,6 @@ ExitStatus AudioCommands::Play()
     {
         throw CommandError::Failure(L"no audio output device is selected (--device chooses one)");
     }
-    auto& sample = document.SelectSample(sampleNumber);
-    Audition(document, sample, seconds >= 0.0 ? seconds : DefaultSeconds(sample));
-    return ExitStatus::Success;
 }
 
 double AudioCommands::DefaultSeconds(const Document::SampleViewModel& sample) const
@@ -168,23 +244,22 @@ double AudioCommands::DefaultSeconds(const Document::SampleViewModel& sample) co
 }
 
 // The same rendering as a device's render thread asks for, without a device: playback need not be on.
-void AudioCommands::Render(Document& document, const Document::SampleViewModel& sample,
-                           double renderSeconds) const
+void AudioCommands::Render(Core::DataModels::MainDataModel& model, double renderSeconds, const Action& start,
+                           const Action& stop) const
 {
-    auto& model = document.GetViewModel().GetMainDataModel();
-    model.PlaySample(sample.GetNumber(), sample.GetAddress(StartField(StartIndex(from))));
+    start();
     try
     {
         WriteRendering(model, renderSeconds);
     }
     catch (const Orbilex::Core::ComException& e)
     {
-        model.StopSample();
+        stop();
         throw CommandError::Failure(
             stdext::from_utf8(renderFile) + L": " +
             stdext::from_utf8(ErrorReport::Describe(e.GetDescription(), e.GetResultCode())));
     }
-    model.StopSample();
+    stop();
 }
 
 void AudioCommands::WriteRendering(Core::DataModels::MainDataModel& model, double renderSeconds) const
@@ -206,7 +281,8 @@ void AudioCommands::WriteRendering(Core::DataModels::MainDataModel& model, doubl
     wave.Detach();
 }
 
-void AudioCommands::Audition(Document& document, Document::SampleViewModel& sample, double playSeconds) const
+void AudioCommands::Audition(Document& document, const std::string& title, double playSeconds,
+                             const Action& start, const Action& stop) const
 {
     auto& viewModel = document.GetViewModel();
     viewModel.SetIsSamplePlaybackEnabled(true);
@@ -215,21 +291,21 @@ void AudioCommands::Audition(Document& document, Document::SampleViewModel& samp
         throw CommandError::Failure(L"the audio output device did not start");
     }
     Progress progress(session.GetTerminal().GetErrors(), session.IsProgressShown());
-    const std::string title = "playing " + Output::ToText(sample.GetName()) + ": ";
     try
     {
-        Document::Execute(StartCommand(sample, StartIndex(from)), L"playback is off");
-        const auto start = std::chrono::steady_clock::now();
-        const auto end = start + std::chrono::duration<double>(playSeconds);
-        for (auto now = start; now < end; now = std::chrono::steady_clock::now())
+        start();
+        const auto begin = std::chrono::steady_clock::now();
+        const auto end = begin + std::chrono::duration<double>(playSeconds);
+        for (auto now = begin; now < end; now = std::chrono::steady_clock::now())
         {
-            progress.Show(title + Output::ToFixed(std::chrono::duration<double>(now - start).count(), 1) +
-                          " of " + Output::ToFixed(playSeconds, 1) + " s");
+            progress.Show(title + ": " +
+                          Output::ToFixed(std::chrono::duration<double>(now - begin).count(), 1) + " of " +
+                          Output::ToFixed(playSeconds, 1) + " s");
             std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
                 ProgressInterval,
                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(end - now)));
         }
-        Document::Execute(sample.GetStopSamplePlaybackCommand(), L"playback is off");
+        stop();
     }
     catch (...)
     {

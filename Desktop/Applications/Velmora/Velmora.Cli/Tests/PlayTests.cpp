@@ -1,5 +1,7 @@
 #include "CliTest.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Orbilex/Audio/StereoSample.h"
@@ -157,6 +159,31 @@ TEST_F(PlayTest, ARenderingThatCannotBeWrittenNamesItsFileAndADeviceIsNoChoiceFo
     const RunResult withDevice = Run({"play", "pair", "0", "--render", "rendered.wav", "--device", "0"});
     EXPECT_EQ(withDevice.exitStatus, 2);
     EXPECT_FALSE(fs::exists(folder / "rendered.wav"));
+}
+
+// The demo's top zones are a stereo pad: Demo-L plays its left sample on the left, Demo-R its right one.
+TEST_F(PlayTest, PlayKeyRendersBothLayersOfTheKeyPlaysItOnTheDeviceAndRefusesAnUnknownKey)
+{
+    Succeed({"demo", "demo"});
+    Succeed({"play-key", "demo", "0", "C5", "--seconds", "0.5", "--render", "key.wav"});
+    const Rendering rendered = ReadRendering(folder / "key.wav");
+    ASSERT_EQ(rendered.frames.size(), 24000u);
+    bool sidesDiffer = false;
+    float loudest = 0.0f;
+    for (const auto& frame : rendered.frames)
+    {
+        sidesDiffer = sidesDiffer || frame[0] != frame[1];
+        loudest = std::max({loudest, std::abs(frame[0]), std::abs(frame[1])});
+    }
+    EXPECT_TRUE(sidesDiffer);
+    EXPECT_GT(loudest, 0.1f);
+
+    Succeed({"play-key", "demo", "0", "60", "--seconds", "0.1"});
+    EXPECT_FALSE(RecordedFrames(ReadFile(recording)).empty());
+
+    const RunResult unknownKey = Run({"play-key", "demo", "0", "H4", "--render", "none.wav"});
+    EXPECT_EQ(unknownKey.exitStatus, 2);
+    EXPECT_NE(unknownKey.errors.find("H4 is neither a key"), std::string::npos) << unknownKey.errors;
 }
 
 TEST_F(PlayTest, ADeviceThatDoesNotExistIsRefused)

@@ -2,11 +2,15 @@
 
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SamplePlayer.h"
+#include "Orbilex/Core/ThrowHelpers.h"
+#include "Tools/KeyAudition.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
+
+constexpr std::wstring_view ThisFile = L"MainDataModel.Playback.cpp";
 
 SamplePlayer::Fields FieldsOf(const SampleImage::Sample& sample)
 {
@@ -94,6 +98,22 @@ void MainDataModel::StopPlayingSampleUnless(int sampleId)
     {
         StopSample();
     }
+}
+
+int MainDataModel::PlayKey(int multisampleId, int key, int velocity)
+{
+    _ThrowIfOutOfRange<std::int32_t>(
+        multisampleId, 0, static_cast<int>(sampleImage.GetMultisamples().size()) - 1, ThisFile, __LINE__);
+    std::vector<VoiceEngine::Voice> voices =
+        Tools::KeyAudition::Voices(sampleImage, multisampleId, key, velocity);
+    const auto count = static_cast<int>(voices.size());
+    player->StartVoices(std::move(voices));
+    return count;
+}
+
+void MainDataModel::ReleaseKey(int key)
+{
+    player->ReleaseVoices(key);
 }
 
 void MainDataModel::RenderSamplePlayback(float* frames, std::uint64_t frameCount, std::int32_t samplingRate)

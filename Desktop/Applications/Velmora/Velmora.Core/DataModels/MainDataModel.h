@@ -124,6 +124,11 @@ public:
     // Takes the playing sample's Pitch, LoopTune, Reverse and OneShot into playback. The render thread
     // never reads the records, so a change made through a record's setter is heard once this runs.
     void RefreshSamplePlayback();
+    // Sounds the key of the multisample, and of the multisample layered with it, through their zones, until
+    // released; returns the voices started (none where no zone reaches the key).
+    int PlayKey(int multisampleId, int key, int velocity);
+    // A negative key releases every key.
+    void ReleaseKey(int key);
     // Renders the next frames of playback as the selected device would get them (two interleaved
     // 32-bit floats per frame at the sampling rate), for a file or a measurement instead of a device.
     void RenderSamplePlayback(float* frames, std::uint64_t frameCount, std::int32_t samplingRate);

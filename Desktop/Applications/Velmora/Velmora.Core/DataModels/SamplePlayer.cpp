@@ -60,6 +60,7 @@ public:
     Orbilex::Mathematics::Interpolator<float> interpolator;
     CriticalSection lock;
     State state;
+    VoiceEngine voices;
     std::shared_ptr<Orbilex::Core::ComInitializer> comInitializer;
     Orbilex::Multimedia::AudioOutput audioOutput;
     std::shared_ptr<Device> selectedDevice;
@@ -100,6 +101,7 @@ void SamplePlayer::Implementation::Render(float* frames, std::uint64_t frameCoun
     if (state.playingSampleId < 0)
     {
         std::fill_n(frames, 2 * frameCount, 0.0f);
+        voices.Mix(frames, frameCount, samplingRate);
         return;
     }
     const double step = SampleImage::ConvertPitchToSamplingRate(state.fields.pitch) / samplingRate;
@@ -112,6 +114,7 @@ void SamplePlayer::Implementation::Render(float* frames, std::uint64_t frameCoun
     {
         RenderForward(frames, frameCount, step, loopFactor * step);
     }
+    voices.Mix(frames, frameCount, samplingRate);
 }
 
 void SamplePlayer::Implementation::RenderForward(float* frames, std::uint64_t frameCount, double step,
@@ -263,6 +266,21 @@ void SamplePlayer::Stop()
 {
     const CriticalSection::AutoLock held(implementation->lock);
     implementation->state.playingSampleId = -1;
+}
+
+void SamplePlayer::StartVoices(std::vector<VoiceEngine::Voice> voices)
+{
+    const CriticalSection::AutoLock held(implementation->lock);
+    for (VoiceEngine::Voice& voice : voices)
+    {
+        implementation->voices.Start(std::move(voice));
+    }
+}
+
+void SamplePlayer::ReleaseVoices(int key)
+{
+    const CriticalSection::AutoLock held(implementation->lock);
+    implementation->voices.Release(key);
 }
 
 void SamplePlayer::Render(float* frames, std::uint64_t frameCount, std::int32_t samplingRate)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "DataModels/VoiceEngine.h"
 #include "Orbilex/Core/tstring.h"
 
 namespace Orbilex::Multimedia
@@ -15,8 +16,8 @@ namespace Velmora::Core::DataModels
 {
 
 // Plays decoded sample values on an audio device: the devices of a backend, the one selected, the
-// values that play and where playback stands in them. The devices, their render threads and the lock
-// that these share with the user-interface thread stay behind this class.
+// values that play and where playback stands in them, and the voices of the keys that play. The devices,
+// their render threads and the lock that these share with the user-interface thread stay behind this class.
 //
 // The user-interface thread calls every operation; the selected device's render thread calls Render
 // through its handler. The values and the playback state are shared under the lock; the values change
@@ -69,6 +70,10 @@ public:
     // false, changing nothing, when nothing plays.
     bool Follow(int sampleId, const Fields& fields);
     void Stop();
+    // Adds voices to those that play; when all play, the ones started longest ago give way.
+    void StartVoices(std::vector<VoiceEngine::Voice> voices);
+    // Ends the voices of the key; a negative key ends all.
+    void ReleaseVoices(int key);
     // Renders the next frames of playback, two interleaved 32-bit floats per frame at the sampling
     // rate, as the device's render thread asks for them; silence when nothing plays.
     void Render(float* frames, std::uint64_t frameCount, std::int32_t samplingRate);
