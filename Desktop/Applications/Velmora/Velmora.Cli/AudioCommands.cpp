@@ -101,13 +101,8 @@ AudioCommands::AudioCommands(CommandRegistrar& registrar) : session(registrar.Ge
     registrar.AddFolder(play, folder);
     play->add_option("N", sampleNumber, "The sample")->required();
     play->add_option("--from", from, "Start or Offset1 to Offset8")->check(CLI::IsMember(StartWords()));
-    CLI::Option* device =
-        play->add_option("--device", deviceNumber, "The device's number in the devices list");
     play->add_option("--seconds", seconds, "How long to play")->check(CLI::Range(0.0, 3600.0));
-    play->add_option("--render", renderFile,
-                     "Write what would be heard to this WAVE file (48 kHz stereo 32-bit float) instead of "
-                     "playing it on a device")
-        ->excludes(device);
+    AddOutputOptions(play);
 
     CLI::App* playKey = registrar.Add(
         "play-key",
@@ -117,16 +112,22 @@ AudioCommands::AudioCommands(CommandRegistrar& registrar) : session(registrar.Ge
     registrar.AddFolder(playKey, folder);
     playKey->add_option("M", multisampleNumber, "The multisample")->required();
     playKey->add_option("KEY", keyText, "The key: a number from 0 to 127 or a note name")->required();
-    CLI::Option* keyDevice =
-        playKey->add_option("--device", deviceNumber, "The device's number in the devices list");
     playKey->add_option("--seconds", keySeconds, "How long the key is held")->check(CLI::Range(0.0, 3600.0));
     playKey->add_option("--velocity", velocity, "How hard the key is struck, 1 to 127")
         ->check(CLI::Range(1, 127));
-    playKey
+    AddOutputOptions(playKey);
+}
+
+// Where a sound goes: a device, or a file instead.
+void AudioCommands::AddOutputOptions(CLI::App* command)
+{
+    CLI::Option* device =
+        command->add_option("--device", deviceNumber, "The device's number in the devices list");
+    command
         ->add_option("--render", renderFile,
                      "Write what would be heard to this WAVE file (48 kHz stereo 32-bit float) instead of "
                      "playing it on a device")
-        ->excludes(keyDevice);
+        ->excludes(device);
 }
 
 ExitStatus AudioCommands::Devices()

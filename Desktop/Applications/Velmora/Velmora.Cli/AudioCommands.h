@@ -22,6 +22,7 @@ private:
     static constexpr double DefaultKeySeconds = 2.0;
     static constexpr int DefaultVelocity = 100;
 
+    void AddOutputOptions(CLI::App* command);
     ExitStatus Devices();
     ExitStatus Play();
     ExitStatus PlayKey();
