@@ -41,15 +41,18 @@ Side SideOf(const stdext::tstring& name)
 }
 
 // A sample's values from start to end; for a reversed sample, which plays from its end down to its loop
-// address, those values turned round, so that it too plays forwards.
+// address, the values from the loop address to the end, turned round so that it too plays forwards.
 std::vector<float> DecodeForPlaying(const SampleImage& image, const SampleImage::Sample& sample)
 {
-    const std::uint32_t first = sample.GetReverse() ? sample.GetLoopAddress() : sample.GetStartAddress();
-    const std::uint32_t start = std::min(first, SampleImage::AddressLimit);
+    std::uint32_t start = std::min(sample.GetStartAddress(), SampleImage::AddressLimit);
     const std::uint32_t end = std::min(sample.GetEndAddress(), SampleImage::AddressLimit);
     if (start > end)
     {
         return {};
+    }
+    if (sample.GetReverse())
+    {
+        start = std::clamp(sample.GetLoopAddress(), start, end);
     }
     std::vector<float> values(end - start + 1);
     const auto data = image.GetSampleData().cbegin();
