@@ -1,10 +1,11 @@
 // Constructing the data model, which every shell command pays: the empty image, the COM initialiser and
-// the audio output, whose enumeration of this machine's render endpoints dominates. The image alone is
+// the audio output, whose enumeration of this machine's ALSA render endpoints dominates. The image alone is
 // the baseline; the time is reported.
 #include <benchmark/benchmark.h>
 
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SampleImage.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/RatioReporter.h"
 
 namespace
@@ -28,7 +29,7 @@ void ConstructMainDataModel(benchmark::State& state)
     int deviceCount = 0;
     for (auto _ : state)
     {
-        const MainDataModel model;
+        const MainDataModel model(Orbilex::Multimedia::AudioBackend::Alsa());
         deviceCount = model.GetAudioOutputDeviceCount();
     }
     state.counters["Devices"] = deviceCount;

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/MainDataModel.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/ImageFixture.h"
 #include "Support/ProgramRun.h"
 #include "Support/RatioReporter.h"
@@ -155,7 +156,7 @@ void ReportOpeningPeak(benchmark::State& state, const OpeningWork& open)
 // As a shell does it: the open command, its folder request answered, then the sample row selected.
 bool OpenThroughViewModel(const stdext::tstring& folder, int sampleId, const std::function<void()>& begin)
 {
-    MainWindowViewModel viewModel;
+    MainWindowViewModel viewModel(Orbilex::Multimedia::AudioBackend::Virtual());
     viewModel.GetShowFolderBrowserDialogRequest().Raised().Subscribe(
         [&folder](auto& context)
         {
@@ -174,7 +175,7 @@ bool OpenThroughViewModel(const stdext::tstring& folder, int sampleId, const std
 
 bool LoadAndDecode(const stdext::tstring& folder, int sampleId, const std::function<void()>& begin)
 {
-    MainDataModel model;
+    MainDataModel model(Orbilex::Multimedia::AudioBackend::Virtual());
     begin();
     model.Load(folder);
     const SampleImage::Sample& sample = *model.GetSamples()[static_cast<std::size_t>(sampleId)];

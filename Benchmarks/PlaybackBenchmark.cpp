@@ -1,18 +1,14 @@
-// The playback handler filling 48 kHz stereo float buffers of one period (480 frames, 10 ms) from a long
-// decoded sample, against the real time those buffers last. The handler is called directly, as the
-// render thread calls it, for a device on a virtual endpoint.
+// Playback filling 48 kHz stereo float buffers of one period (480 frames, 10 ms) from a long decoded
+// sample, against the real time those buffers last. The rendering is asked for directly, as a device's
+// render thread asks for it.
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "Backends/Virtual/VirtualEndpoint.h"
 #include "DataModels/MainDataModel.h"
-#include "Orbilex/Core/ComInitializer.h"
-#include "Orbilex/Multimedia/AudioOutput.Device.h"
-#include "Orbilex/Multimedia/WaveFormatExtensible.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/RatioReporter.h"
 
 namespace
@@ -28,20 +24,6 @@ constexpr std::uint32_t SampleLength = 1'048'576;
 // About 44,100 Hz, so that every frame interpolates between two decoded values.
 constexpr std::int16_t Pitch = -188;
 constexpr std::int8_t LoopTune = 7;
-
-std::shared_ptr<MainDataModel::Device> MakeDevice(const std::shared_ptr<Orbilex::Core::ComInitializer>& com)
-{
-    Orbilex::Multimedia::Backends::VirtualEndpointSettings settings;
-    settings.id = L"benchmark";
-    settings.name = L"Benchmark output";
-    settings.mixFormat = Orbilex::Multimedia::WaveFormatExtensible::IeeeFloat(2, DeviceSamplingRate, 32);
-    settings.clock = Orbilex::Multimedia::Backends::VirtualClock::Manual;
-    auto device = std::make_shared<MainDataModel::Device>(
-        com,
-        Orbilex::Core::MakeComObject<Orbilex::Multimedia::Backends::VirtualEndpoint>(std::move(settings)));
-    device->SetShared(true);
-    return device;
-}
 
 // A model playing a long looping sample of noise from its start, decoded as selecting it decodes it.
 void PlayLongSample(MainDataModel& model, bool reverse)
@@ -64,15 +46,12 @@ void PlayLongSample(MainDataModel& model, bool reverse)
 
 void FillBuffers(benchmark::State& state, bool reverse)
 {
-    const auto com = std::make_shared<Orbilex::Core::ComInitializer>(false);
-    const std::shared_ptr<MainDataModel::Device> device = MakeDevice(com);
-    MainDataModel model;
+    MainDataModel model(Orbilex::Multimedia::AudioBackend::Virtual());
     PlayLongSample(model, reverse);
     std::vector<float> buffer(2 * PeriodFrames);
-    const MainDataModel::DataRequiredEventArgs request{PeriodFrames, buffer.data()};
     for (auto _ : state)
     {
-        model.AudioOutputDeviceOnDataRequired(device.get(), request);
+        model.RenderSamplePlayback(buffer.data(), PeriodFrames, DeviceSamplingRate);
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }

@@ -17,6 +17,7 @@
 #include "DataModels/MuLawEncoder.h"
 #include "DataModels/SampleDataEncoder.h"
 #include "DataModels/SampleImage.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/RatioReporter.h"
 
 namespace
@@ -217,7 +218,7 @@ void DecodeSampleData(benchmark::State& state, EncodedSignal getBytes)
 // data, and selecting them in turn makes every call decode.
 void MainDataModelDecodeSampleData(benchmark::State& state)
 {
-    MainDataModel model;
+    MainDataModel model(Orbilex::Multimedia::AudioBackend::Virtual());
     {
         SampleImage source;
         const std::vector<std::uint8_t>& bytes = GetEncodedMusic();

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/MainDataModel.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/RatioReporter.h"
 #include "Support/TemporaryFolder.h"
 #include "Support/WaveFileFixture.h"
@@ -60,7 +61,7 @@ void ReadFileIntoMemory(benchmark::State& state)
 void InsertSample(benchmark::State& state)
 {
     const stdext::tstring path = GetLongFileFolder().Join("long.wav");
-    MainDataModel model;
+    MainDataModel model(Orbilex::Multimedia::AudioBackend::Virtual());
     for (auto _ : state)
     {
         model.Clear();

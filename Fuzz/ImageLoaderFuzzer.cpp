@@ -19,8 +19,8 @@
 #include "FuzzCheck.h"
 #include "FuzzedBytes.h"
 #include "Orbilex/Core/ComException.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "ScratchFolder.h"
-#include "VirtualAudio.h"
 
 namespace
 {
@@ -52,14 +52,14 @@ struct Fixture
 {
     Fixture() { scratch.WriteFile("pair/SAMPLE.IMG", smallSampleData); }
 
-    const bool virtualAudio = Velmora::Fuzz::UseVirtualAudio();
     ScratchFolder scratch;
     const stdext::tstring pairFolder = scratch.Folder("pair");
     const stdext::tstring metaOnlyFolder = scratch.Folder("meta-only");
     const stdext::tstring savedFolder = scratch.Folder("saved");
     const std::vector<std::uint8_t> smallSampleData = SmallSampleData();
     SampleImage image;
-    MainDataModel model;
+    // On the virtual endpoints, so that the target neither needs nor touches a sound card.
+    MainDataModel model{Orbilex::Multimedia::AudioBackend::Virtual()};
 };
 
 Fixture& GetFixture()

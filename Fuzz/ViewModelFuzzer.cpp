@@ -21,6 +21,7 @@
 #include "Orbilex/Audio/AudioSampleType.h"
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "RowInvariants.h"
 #include "ScratchFolder.h"
@@ -31,7 +32,6 @@
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
-#include "VirtualAudio.h"
 
 namespace
 {
@@ -129,7 +129,6 @@ struct Fixture
         offers.exportFiles = {scratch.WidePath("exported.wav"), scratch.WidePath("missing/exported.wav")};
     }
 
-    const bool virtualAudio = Velmora::Fuzz::UseVirtualAudio();
     Velmora::Fuzz::ScratchFolder scratch;
     Velmora::Fuzz::FuzzShell::Offers offers;
 };
@@ -364,7 +363,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fixture& fixture = GetFixture();
     SampleImage::SetValidationCheckEnabled(true);
     FuzzedBytes input(data, size);
-    const auto viewModel = std::make_unique<MainWindowViewModel>();
+    const auto viewModel =
+        std::make_unique<MainWindowViewModel>(Orbilex::Multimedia::AudioBackend::Virtual());
     {
         const Velmora::Fuzz::FuzzShell shell(*viewModel, input, fixture.offers);
         for (int step = 0; step < MaxSteps && !input.IsEmpty(); ++step)

@@ -14,9 +14,9 @@
 #include "Orbilex/Audio/StereoSample.h"
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "ScratchFolder.h"
-#include "VirtualAudio.h"
 
 namespace
 {
@@ -37,10 +37,10 @@ constexpr std::uint32_t DataKeptBeforeClearing = 1 << 22;
 
 struct Fixture
 {
-    const bool virtualAudio = Velmora::Fuzz::UseVirtualAudio();
     ScratchFolder scratch;
     const stdext::tstring fileName = scratch.WidePath("fuzzed.wav");
-    MainDataModel model;
+    // On the virtual endpoints, so that the target neither needs nor touches a sound card.
+    MainDataModel model{Orbilex::Multimedia::AudioBackend::Virtual()};
 };
 
 Fixture& GetFixture()

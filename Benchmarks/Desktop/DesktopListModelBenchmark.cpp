@@ -13,6 +13,7 @@
 #include "Binding/ErrorReporter.h"
 #include "Binding/PropertyBinding.h"
 #include "OffscreenApplication.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 #include "ViewModels/MainWindowViewModel.h"
@@ -68,7 +69,7 @@ public:
     MainWindowViewModel& GetViewModel() { return viewModel; }
 
 private:
-    MainWindowViewModel viewModel;
+    MainWindowViewModel viewModel{Orbilex::Multimedia::AudioBackend::Virtual()};
     Velmora::Desktop::ErrorReporter errorReporter;
     Tarvenel::ComponentModel::EventToken token;
     std::unique_ptr<Velmora::Desktop::PropertyBinding> binding;

@@ -18,6 +18,7 @@
 #include "Binding/ErrorReporter.h"
 #include "DataModels/SampleImage.h"
 #include "OffscreenApplication.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/RatioReporter.h"
 #include "Support/TemporaryFolder.h"
 #include "ViewModels/MainWindowViewModel.h"
@@ -84,7 +85,7 @@ struct Scene
     }
 
     TemporaryFolder folder;
-    MainWindowViewModel viewModel;
+    MainWindowViewModel viewModel{Orbilex::Multimedia::AudioBackend::Virtual()};
     Velmora::Desktop::ErrorReporter errorReporter;
     std::unique_ptr<WaveformView> view;
     QImage image{ViewWidth, ViewHeight, QImage::Format_ARGB32_Premultiplied};

@@ -5,8 +5,8 @@
 namespace Velmora::Benchmarks
 {
 
-// The application the desktop benchmarks draw in: the offscreen platform, as no display is needed, and
-// the virtual audio endpoints, as no sound is made; either can be chosen otherwise through its variable.
+// The application the desktop benchmarks draw in: the offscreen platform, as no display is needed, unless
+// QT_QPA_PLATFORM chooses another.
 class OffscreenApplication : public QApplication
 {
 public:
@@ -18,10 +18,6 @@ private:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         {
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        if (qEnvironmentVariableIsEmpty("VELMORA_AUDIO"))
-        {
-            qputenv("VELMORA_AUDIO", "virtual");
         }
         return argc;
     }

@@ -12,7 +12,7 @@ endif()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_PREFIX_PATH=${PREFIX})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${CMAKE_COMMAND} -E env VELMORA_AUDIO=virtual ${WORK_DIR}/build/package-consumer)
+run(${WORK_DIR}/build/package-consumer)
 if(NOT EXISTS ${PREFIX}/bin/velmora)
     message(FATAL_ERROR "the velmora program was not installed")
 endif()

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "Backends/AudioBackend.h"
 #include "Orbilex/Core/ThrowHelpers.h"
 #include "Orbilex/Multimedia/IMMDeviceEnumerator.h"
 
@@ -14,9 +13,6 @@ namespace
 {
 
 constexpr std::wstring_view ThisFile = L"AudioOutput.cpp";
-
-// Before the program's first enumeration, and before tests replace the class with their own.
-[[maybe_unused]] const bool BackendRegistered = Backends::AudioBackend::Register();
 
 // An endpoint that cannot be made into a device is left out, as one that cannot be fetched is.
 std::shared_ptr<AudioOutput::Device>
@@ -35,10 +31,11 @@ TryMakeDevice(const std::shared_ptr<Core::ComInitializer>& comInitializer,
 
 } // namespace
 
-AudioOutput::AudioOutput(const std::shared_ptr<Core::ComInitializer>& comInitializer)
+AudioOutput::AudioOutput(const std::shared_ptr<Core::ComInitializer>& comInitializer,
+                         const AudioBackend& backend)
 {
     Core::ComPointer<IMMDeviceEnumerator> enumerator;
-    enumerator.CreateInstance(MMDeviceEnumeratorClassId);
+    _ThrowIfFailed(backend.CreateEnumerator(&enumerator), ThisFile, __LINE__);
     Core::ComPointer<IMMDeviceCollection> collection;
     _ThrowIfFailed(enumerator->EnumAudioEndpoints(DataFlow::Render, DeviceStateActive, &collection), ThisFile,
                    __LINE__);

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ std::string CommandLineText(int argc, char** argv)
     return text;
 }
 
+constexpr const char* AudioBackendVariable = "VELMORA_AUDIO";
+
 } // namespace
 
 int Application::Run(int argc, char** argv)
@@ -33,6 +36,8 @@ int Application::Run(int argc, char** argv)
     {
         GlobalOptions options;
         options.commandLine = CommandLineText(argc, argv);
+        const char* const audioBackend = std::getenv(AudioBackendVariable);
+        options.audioBackend = audioBackend != nullptr ? audioBackend : "";
         Session session(terminal, options);
         return static_cast<int>(CommandLine(session).Run(std::vector<std::string>(argv + 1, argv + argc)));
     }

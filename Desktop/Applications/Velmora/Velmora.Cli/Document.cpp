@@ -9,6 +9,7 @@
 #include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "RecoverCommand.h"
 #include "SaveHistoryFromOptions.h"
 #include "Tools/SaveLeftovers.h"
@@ -60,7 +61,9 @@ void RequireNoBackupsLeft(const stdext::tstring& path)
 } // namespace
 
 Document::Document(const Terminal& terminal, const GlobalOptions& options)
-    : terminal(terminal), lock(terminal), viewModel(std::make_unique<MainWindowViewModel>()),
+    : terminal(terminal), lock(terminal),
+      viewModel(std::make_unique<MainWindowViewModel>(
+          Orbilex::Multimedia::AudioBackend::Named(options.audioBackend))),
       interaction(std::make_unique<TerminalInteraction>(*viewModel, terminal, options)),
       saveHistory(MakeSaveHistory(options))
 {

@@ -18,6 +18,8 @@ struct GlobalOptions
     bool repair = false;
     // The program's command line as typed, which the save history records with each save.
     std::string commandLine;
+    // The audio backend that VELMORA_AUDIO names: "virtual" for two endpoints in memory, ALSA otherwise.
+    std::string audioBackend;
 };
 
 } // namespace Velmora::Cli

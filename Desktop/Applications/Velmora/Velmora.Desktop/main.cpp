@@ -10,6 +10,7 @@
 #include "Binding/ErrorReporter.h"
 #include "DataModels/MainDataModel.h"
 #include "History/SaveHistory.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "Windows/GuardedApplication.h"
 #include "Windows/MainWindow.h"
@@ -50,7 +51,8 @@ Arguments ParseArguments(const QCoreApplication& application)
         QCoreApplication::translate("main", "Folder with META.IMG and SAMPLE.IMG to open."));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QCoreApplication::translate("main", "Draw a window to a PNG file and exit."), QStringLiteral("FILE.png"));
+        QCoreApplication::translate("main", "Draw a window to a PNG file and exit."),
+        QStringLiteral("FILE.png"));
     const QCommandLineOption window(
         QStringLiteral("window"),
         QCoreApplication::translate("main", "The window to draw: main, filter or import."),
@@ -138,7 +140,9 @@ int main(int argc, char** argv)
     SetApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
 
-    Velmora::Core::ViewModels::MainWindowViewModel viewModel;
+    // VELMORA_AUDIO=virtual plays on two endpoints in memory instead of the sound cards.
+    Velmora::Core::ViewModels::MainWindowViewModel viewModel(
+        Orbilex::Multimedia::AudioBackend::Named(qEnvironmentVariable("VELMORA_AUDIO").toStdString()));
     viewModel.SetNormalizationMode(Velmora::Core::DataModels::NormalizationMode::Linked);
     int result = EXIT_SUCCESS;
     {

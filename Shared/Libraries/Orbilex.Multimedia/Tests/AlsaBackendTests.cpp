@@ -50,13 +50,12 @@ protected:
     TemporaryFile configuration;
     TemporaryFile recording;
     const ScopedEnvironmentVariable configurationPath{"ALSA_CONFIG_PATH", configuration.GetPath().c_str()};
-    const ScopedEnvironmentVariable backend{"VELMORA_AUDIO", nullptr};
     std::shared_ptr<Core::ComInitializer> comInitializer = std::make_shared<Core::ComInitializer>();
 };
 
 TEST_F(AlsaBackendTest, TheConfigurationsOutputIsTheDefaultDeviceNamedByItsDescription)
 {
-    const AudioOutput output(comInitializer);
+    const AudioOutput output(comInitializer, AudioBackend::Alsa());
     ASSERT_EQ(output.GetDevices().size(), 1u);
     const std::shared_ptr<AudioOutput::Device>& device = output.GetDevices().front();
     EXPECT_EQ(device->GetId(), L"default");
@@ -91,7 +90,7 @@ TEST_P(AlsaRenderTest, EveryRenderedFrameReachesThePcm)
     recorder.LimitPattern(patternBytes);
     std::vector<std::byte> written;
     {
-        const AudioOutput output(comInitializer);
+        const AudioOutput output(comInitializer, AudioBackend::Alsa());
         ASSERT_EQ(output.GetDevices().size(), 1u);
         AudioOutput::Device& device = *output.GetDevices().front();
         device.SetShared(GetParam().shared);

@@ -15,9 +15,7 @@ namespace
 {
 
 using Audio::AudioSampleType;
-using Backends::VirtualClock;
 using Backends::VirtualEndpoint;
-using Backends::VirtualEndpointSettings;
 using Device = AudioOutput::Device;
 
 constexpr std::uint32_t EventDrivenNoPersist = 0x000C0000;

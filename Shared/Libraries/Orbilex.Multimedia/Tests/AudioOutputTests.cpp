@@ -7,20 +7,17 @@
 #include <vector>
 
 #include "Backends/Virtual/VirtualEndpoint.h"
+#include "EndpointBackend.h"
 #include "Orbilex/Multimedia/AudioOutput.h"
 #include "RenderRecorder.h"
 #include "ResultOf.h"
-#include "ScopedEnumeratorClass.h"
-#include "ScopedEnvironmentVariable.h"
 
 namespace Orbilex::Multimedia::Testing
 {
 namespace
 {
 
-using Backends::VirtualClock;
 using Backends::VirtualEndpoint;
-using Backends::VirtualEndpointSettings;
 
 Core::ComPointer<IMMDevice> Endpoint(const wchar_t* id, Core::HRESULT idResult = Core::S_OK)
 {
@@ -51,16 +48,15 @@ protected:
 TEST_F(AudioOutputTest, TheDefaultDeviceIsTheListedDeviceWithTheSameId)
 {
     // The platform hands out a separate endpoint object for the default.
-    const ScopedEnumeratorClass endpoints({Endpoint(L"a"), Endpoint(L"b"), Endpoint(L"c")}, Endpoint(L"b"));
-    const AudioOutput output(comInitializer);
+    const AudioOutput output(
+        comInitializer, EndpointBackend({Endpoint(L"a"), Endpoint(L"b"), Endpoint(L"c")}, Endpoint(L"b")));
     ASSERT_EQ(IdsOf(output), (std::vector<std::wstring>{L"a", L"b", L"c"}));
     EXPECT_EQ(output.GetDefaultMultimediaDevice(), output.GetDevices()[1]);
 }
 
 TEST_F(AudioOutputTest, ADefaultOutsideTheListIsADeviceOfItsOwn)
 {
-    const ScopedEnumeratorClass endpoints({Endpoint(L"a")}, Endpoint(L"elsewhere"));
-    const AudioOutput output(comInitializer);
+    const AudioOutput output(comInitializer, EndpointBackend({Endpoint(L"a")}, Endpoint(L"elsewhere")));
     ASSERT_EQ(output.GetDevices().size(), 1u);
     ASSERT_TRUE(output.GetDefaultMultimediaDevice());
     EXPECT_EQ(output.GetDefaultMultimediaDevice()->GetId(), L"elsewhere");
@@ -68,35 +64,31 @@ TEST_F(AudioOutputTest, ADefaultOutsideTheListIsADeviceOfItsOwn)
 
 TEST_F(AudioOutputTest, WithoutEndpointsThereAreNoDevicesAndNoDefault)
 {
-    const ScopedEnumeratorClass endpoints({}, nullptr);
-    const AudioOutput output(comInitializer);
+    const AudioOutput output(comInitializer, EndpointBackend({}, nullptr));
     EXPECT_TRUE(output.GetDevices().empty());
     EXPECT_FALSE(output.GetDefaultMultimediaDevice());
 }
 
 TEST_F(AudioOutputTest, EndpointsThatCannotBeFetchedOrOpenedAreLeftOut)
 {
-    const ScopedEnumeratorClass endpoints(
-        {Endpoint(L"a"), nullptr, Endpoint(L"broken", AUDCLNT_E_DEVICE_INVALIDATED), Endpoint(L"d")},
-        Endpoint(L"broken", AUDCLNT_E_DEVICE_INVALIDATED));
-    const AudioOutput output(comInitializer);
+    const AudioOutput output(
+        comInitializer, EndpointBackend({Endpoint(L"a"), nullptr,
+                                         Endpoint(L"broken", AUDCLNT_E_DEVICE_INVALIDATED), Endpoint(L"d")},
+                                        Endpoint(L"broken", AUDCLNT_E_DEVICE_INVALIDATED)));
     EXPECT_EQ(IdsOf(output), (std::vector<std::wstring>{L"a", L"d"}));
     EXPECT_FALSE(output.GetDefaultMultimediaDevice());
 }
 
-TEST_F(AudioOutputTest, WithoutABackendConstructionFails)
+TEST_F(AudioOutputTest, ABackendThatMakesNoEnumeratorFailsConstructionWithItsResult)
 {
-    const Core::ComClassRegistry::Factory backend =
-        Core::ComClassRegistry::Register(MMDeviceEnumeratorClassId, {});
-    EXPECT_EQ(ResultOf([&] { AudioOutput output(comInitializer); }), Core::REGDB_E_CLASSNOTREG);
-    Core::ComClassRegistry::Register(MMDeviceEnumeratorClassId, backend);
+    const AudioBackend refusing([](IMMDeviceEnumerator**) { return Core::REGDB_E_CLASSNOTREG; });
+    EXPECT_EQ(ResultOf([&] { AudioOutput output(comInitializer, refusing); }), Core::REGDB_E_CLASSNOTREG);
 }
 
-TEST_F(AudioOutputTest, TheEnvironmentSelectsVirtualEndpointsThatRenderOnTheirOwnClock)
+TEST_F(AudioOutputTest, TheVirtualBackendIsTheNamedOneAndRendersOnItsOwnClock)
 {
-    const ScopedEnvironmentVariable backend("VELMORA_AUDIO", "virtual");
     RenderRecorder recorder;
-    const AudioOutput output(comInitializer);
+    const AudioOutput output(comInitializer, AudioBackend::Named("virtual"));
     ASSERT_EQ(output.GetDevices().size(), 2u);
     EXPECT_EQ(output.GetDevices()[0]->GetName(), L"Virtual speakers");
     EXPECT_EQ(output.GetDevices()[1]->GetName(), L"Virtual headphones");

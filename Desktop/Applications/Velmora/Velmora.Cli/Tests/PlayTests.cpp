@@ -1,6 +1,12 @@
 #include "CliTest.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "Orbilex/Audio/StereoSample.h"
+#include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Multimedia/WaveStream.h"
 
 namespace Velmora::Cli::Testing
 {
@@ -25,6 +31,27 @@ std::vector<std::array<float, 2>> RecordedFrames(const std::string& bytes)
     std::vector<std::array<float, 2>> frames(bytes.size() / (2 * sizeof(float)));
     std::memcpy(frames.data(), bytes.data(), frames.size() * 2 * sizeof(float));
     return frames;
+}
+
+struct Rendering
+{
+    std::int32_t samplingRate = 0;
+    Orbilex::Audio::AudioSampleType sampleType{};
+    std::vector<std::array<float, 2>> frames;
+};
+
+Rendering ReadRendering(const fs::path& path)
+{
+    Orbilex::Core::FileStream file(path.wstring(), Orbilex::Core::Stream::Mode::Read);
+    Orbilex::Multimedia::WaveStream wave(file);
+    Rendering rendering{wave.GetSamplingRate(), wave.GetSampleType(), {}};
+    std::vector<Orbilex::Audio::StereoSample<float>> frames(static_cast<std::size_t>(wave.GetSize()));
+    frames.resize(wave.Read(frames.size(), frames.data()));
+    for (const auto& frame : frames)
+    {
+        rendering.frames.push_back({frame.left, frame.right});
+    }
+    return rendering;
 }
 
 // Plays through ALSA for real: a test configuration replaces the system's with a default device that writes
@@ -91,6 +118,72 @@ TEST_F(PlayTest, PlaysTheDecodedSampleAndThenItsLoop)
     {
         ASSERT_EQ(frames[start + decoded.size() + point - loop][0], decoded[point]) << point;
     }
+}
+
+// --render writes, without a device, the very frames that the device gets once the sample starts.
+TEST_F(PlayTest, RenderWritesWhatTheDeviceGets)
+{
+    Succeed({"play", "pair", "0", "--seconds", "0.3"});
+    const auto played = RecordedFrames(ReadFile(recording));
+    Succeed({"play", "pair", "0", "--seconds", "0.3", "--render", "rendered.wav"});
+    const Rendering rendered = ReadRendering(folder / "rendered.wav");
+    EXPECT_EQ(rendered.samplingRate, 48000);
+    EXPECT_EQ(rendered.sampleType, Orbilex::Audio::AudioSampleType::StereoFloat);
+    ASSERT_EQ(rendered.frames.size(), 14400u);
+
+    std::size_t firstRendered = 0;
+    while (firstRendered < rendered.frames.size() && rendered.frames[firstRendered][0] == 0.0f)
+    {
+        ++firstRendered;
+    }
+    std::size_t firstPlayed = 0;
+    while (firstPlayed < played.size() && played[firstPlayed][0] == 0.0f)
+    {
+        ++firstPlayed;
+    }
+    ASSERT_LT(firstRendered, rendered.frames.size());
+    ASSERT_GE(firstPlayed, firstRendered);
+    const std::size_t shift = firstPlayed - firstRendered;
+    ASSERT_GE(played.size(), shift + 4800);
+    for (std::size_t frame = 0; frame < 4800; ++frame)
+    {
+        ASSERT_EQ(rendered.frames[frame], played[shift + frame]) << frame;
+    }
+}
+
+TEST_F(PlayTest, ARenderingThatCannotBeWrittenNamesItsFileAndADeviceIsNoChoiceForIt)
+{
+    const RunResult unwritable = Run({"play", "pair", "0", "--render", "missing/rendered.wav"});
+    EXPECT_EQ(unwritable.exitStatus, 1);
+    EXPECT_EQ(unwritable.errors.rfind("velmora: missing/rendered.wav: ", 0), 0u) << unwritable.errors;
+    const RunResult withDevice = Run({"play", "pair", "0", "--render", "rendered.wav", "--device", "0"});
+    EXPECT_EQ(withDevice.exitStatus, 2);
+    EXPECT_FALSE(fs::exists(folder / "rendered.wav"));
+}
+
+// The demo's top zones are a stereo pad: Demo-L plays its left sample on the left, Demo-R its right one.
+TEST_F(PlayTest, PlayKeyRendersBothLayersOfTheKeyPlaysItOnTheDeviceAndRefusesAnUnknownKey)
+{
+    Succeed({"demo", "demo"});
+    Succeed({"play-key", "demo", "0", "C5", "--seconds", "0.5", "--render", "key.wav"});
+    const Rendering rendered = ReadRendering(folder / "key.wav");
+    ASSERT_EQ(rendered.frames.size(), 24000u);
+    bool sidesDiffer = false;
+    float loudest = 0.0f;
+    for (const auto& frame : rendered.frames)
+    {
+        sidesDiffer = sidesDiffer || frame[0] != frame[1];
+        loudest = std::max({loudest, std::abs(frame[0]), std::abs(frame[1])});
+    }
+    EXPECT_TRUE(sidesDiffer);
+    EXPECT_GT(loudest, 0.1f);
+
+    Succeed({"play-key", "demo", "0", "60", "--seconds", "0.1"});
+    EXPECT_FALSE(RecordedFrames(ReadFile(recording)).empty());
+
+    const RunResult unknownKey = Run({"play-key", "demo", "0", "H4", "--render", "none.wav"});
+    EXPECT_EQ(unknownKey.exitStatus, 2);
+    EXPECT_NE(unknownKey.errors.find("H4 is neither a key"), std::string::npos) << unknownKey.errors;
 }
 
 TEST_F(PlayTest, ADeviceThatDoesNotExistIsRefused)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "DataModels/MainDataModel.h"
+#include "DataModels/SamplePlayer.h"
 #include "DataModels/SignalToNoise.h"
 #include "DataModels/WaveLayout.h"
 #include "Orbilex/Audio/StereoSample.h"
@@ -257,6 +258,7 @@ void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
     // both drop the decoded values.
     if (HoldsDecodedSampleData(sampleId, filterCoefficient1, filterCoefficient2, start, end))
     {
+        const std::vector<float>& decodedValues = player->GetValues();
         wave.Write<float>(decodedValues.size(), decodedValues.data());
     }
     else

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "DataModels/SamplePlayer.h"
 #include "History/SaveHistory.h"
 
 namespace Velmora::Core::DataModels
 {
 
-using Orbilex::Core::CriticalSection;
-
-MainDataModel::MainDataModel()
-    : interpolator(decodedValues), comInitializer(std::make_shared<Orbilex::Core::ComInitializer>(false)),
-      audioOutput(comInitializer), selectedDevice(audioOutput.GetDefaultMultimediaDevice())
+MainDataModel::MainDataModel(const Orbilex::Multimedia::AudioBackend& audioBackend)
+    : player(std::make_unique<SamplePlayer>(audioBackend))
 {
 }
 
@@ -191,6 +189,7 @@ void MainDataModel::DecodeIntoSpareValues(std::int16_t filterCoefficient1, std::
 
 double MainDataModel::GetDecodedSampleData(int address) const
 {
+    const std::vector<float>& decodedValues = player->GetValues();
     const std::int64_t position = static_cast<std::int64_t>(address) - firstDecodedAddress;
     if (position < 0 || address > static_cast<std::int64_t>(lastDecodedAddress) ||
         position >= static_cast<std::int64_t>(decodedValues.size()))
@@ -309,13 +308,10 @@ void MainDataModel::SizeSpareDecodedValues(std::size_t count)
     spareDecodedValues.resize(count);
 }
 
-// The values are decoded outside the lock and only swapped in under it, so the render thread waits
-// for a swap, never for a decoding. The render thread reads the decoded values only under the lock, so
-// once the swap has released it, the replaced values are no longer read and may be written again.
+// Once swapped out, the replaced values are no longer read and may be written again.
 void MainDataModel::ReplaceDecodedValues(std::vector<float>& values)
 {
-    const CriticalSection::AutoLock lock(playbackLock);
-    decodedValues.swap(values);
+    player->SwapValues(values);
 }
 
 } // namespace Velmora::Core::DataModels

@@ -8,14 +8,11 @@
 #include "DataModels/NormalizationMode.h"
 #include "DataModels/SampleImage.h"
 #include "DataModels/WaveImportSettings.h"
-#include "Orbilex/Core/ComInitializer.h"
-#include "Orbilex/Core/CriticalSection.h"
 #include "Orbilex/Core/tstring.h"
-#include "Orbilex/Mathematics/Interpolator.h"
-#include "Orbilex/Multimedia/AudioOutput.h"
 
 namespace Orbilex::Multimedia
 {
+class AudioBackend;
 class WaveStream;
 } // namespace Orbilex::Multimedia
 
@@ -27,22 +24,20 @@ class SaveHistory;
 namespace Velmora::Core::DataModels
 {
 
+class SamplePlayer;
 class WaveLayout;
 
 // The application's one data object: the sample image, the decoded data of the selected sample,
 // the editing settings, WAVE import and export, and the audition of a sample on an audio device.
 //
-// Every operation runs on the user-interface thread except AudioOutputDeviceOnDataRequired, which
-// the selected device's render thread calls. The two threads share the playback state and the
-// decoded values; the render thread reads neither the image nor its records, only a copy of the
-// playing sample's fields that the user-interface thread refreshes.
+// Every operation runs on the user-interface thread. The selected device's render thread plays the
+// decoded values inside the SamplePlayer; it reads neither the image nor its records, only a copy of
+// the playing sample's fields that the user-interface thread refreshes.
 class MainDataModel
 {
 public:
-    using Device = Orbilex::Multimedia::AudioOutput::Device;
-    using DataRequiredEventArgs = Orbilex::Multimedia::AudioOutput::DataRequiredEventArgs;
-
-    MainDataModel();
+    // The devices come from the backend, which the program that makes the model chooses.
+    explicit MainDataModel(const Orbilex::Multimedia::AudioBackend& audioBackend);
     MainDataModel(const MainDataModel&) = delete;
     MainDataModel& operator=(const MainDataModel&) = delete;
     ~MainDataModel();
@@ -129,23 +124,16 @@ public:
     // Takes the playing sample's Pitch, LoopTune, Reverse and OneShot into playback. The render thread
     // never reads the records, so a change made through a record's setter is heard once this runs.
     void RefreshSamplePlayback();
-    void AudioOutputDeviceOnDataRequired(Device* sender, const DataRequiredEventArgs& e);
+    // Sounds the key of the multisample, and of the multisample layered with it, through their zones, until
+    // released; returns the voices started (none where no zone reaches the key).
+    int PlayKey(int multisampleId, int key, int velocity);
+    // A negative key releases every key.
+    void ReleaseKey(int key);
+    // Renders the next frames of playback as the selected device would get them (two interleaved
+    // 32-bit floats per frame at the sampling rate), for a file or a measurement instead of a device.
+    void RenderSamplePlayback(float* frames, std::uint64_t frameCount, std::int32_t samplingRate);
 
 private:
-    // What the render thread reads and writes; guarded by playbackLock. The playing sample's fields
-    // are copied here on the user-interface thread.
-    struct PlaybackState
-    {
-        int playingSampleId = -1;
-        double playbackPosition = 0.0;
-        std::uint32_t restartPosition = 0;
-        std::uint32_t endPosition = 0;
-        int pitch = 0;
-        int loopTune = 0;
-        bool reverse = false;
-        bool oneShot = false;
-    };
-
     // The fields that the samples made from one WAVE file share.
     struct SampleFormat
     {
@@ -181,20 +169,12 @@ private:
     void SizeSpareDecodedValues(std::size_t count);
     void ReplaceDecodedValues(std::vector<float>& values);
     void StopPlayingSampleUnless(int sampleId);
-    void CopyPlayingSampleFields(const SampleImage::Sample& sample);
-    void EnableSamplePlayback();
-    void DisableSamplePlayback();
-    void RenderForward(float* frames, std::uint64_t frameCount, double step, double loopStep);
-    void RenderReverse(float* frames, std::uint64_t frameCount, double decrement);
-    void EndOrRestart();
 
     void WriteSamplerChunk(Orbilex::Multimedia::WaveStream& wave, int sampleId, std::int32_t fileRate) const;
     // Encodes the values and inserts them as a new sample, looping as the layout says.
     void InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
                              const SampleFormat& format, const WaveLayout& layout, int samplePosition);
 
-    // Destroyed in the opposite order: the audio output, whose destruction joins the render threads,
-    // goes before the playback state, the decoded values and the image that the render thread reads.
     SampleImage sampleImage;
     std::shared_ptr<History::SaveHistory> saveHistory;
     bool isAutoNormalizationEnabled = true;
@@ -206,19 +186,13 @@ private:
     std::int16_t decodedFilterCoefficient2 = 0;
     std::uint32_t firstDecodedAddress = 0;
     std::uint32_t lastDecodedAddress = 0;
-    std::vector<float> decodedValues;
     // The values that the last decoding replaced, which the render thread no longer reads: the next
     // decoding writes into their memory, which has been touched already, instead of a fresh buffer.
     std::vector<float> spareDecodedValues;
-    Orbilex::Mathematics::Interpolator<float> interpolator;
-    Orbilex::Core::CriticalSection playbackLock;
-    PlaybackState playback;
-    // The record that plays, so that playback follows it through moves (user-interface thread only).
+    // Holds the decoded values, which it plays.
+    std::unique_ptr<SamplePlayer> player;
+    // The record that plays, so that playback follows it through moves.
     std::shared_ptr<SampleImage::Sample> playingSample;
-    std::shared_ptr<Orbilex::Core::ComInitializer> comInitializer;
-    Orbilex::Multimedia::AudioOutput audioOutput;
-    std::shared_ptr<Device> selectedDevice;
-    void* subscriptionToken = nullptr;
 };
 
 } // namespace Velmora::Core::DataModels

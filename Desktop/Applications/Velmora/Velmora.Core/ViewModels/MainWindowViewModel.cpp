@@ -12,8 +12,8 @@ namespace Velmora::Core::ViewModels
 
 using Tarvenel::ComponentModel::CancelEventArgs;
 
-MainWindowViewModel::MainWindowViewModel()
-    : mainDataModel(std::make_unique<DataModels::MainDataModel>()),
+MainWindowViewModel::MainWindowViewModel(const Orbilex::Multimedia::AudioBackend& audioBackend)
+    : mainDataModel(std::make_unique<DataModels::MainDataModel>(audioBackend)),
       metaImageHeader(std::make_unique<MetaImageHeaderViewModel>(mainDataModel->GetMetaImageHeader(), *this)),
       newCommand([this] { NewCommandOnExecute(); }), openCommand([this] { OpenCommandOnExecute(); }),
       openFolderCommand([this](const stdext::tstring& folder) { OpenFolderCommandOnExecute(folder); }),

@@ -29,6 +29,11 @@
 #include "ViewModels/ShowFolderBrowserDialogRequest.h"
 #include "ViewModels/ShowImportWindowRequest.h"
 
+namespace Orbilex::Multimedia
+{
+class AudioBackend;
+} // namespace Orbilex::Multimedia
+
 namespace Velmora::Core::DataModels
 {
 class MainDataModel;
@@ -77,7 +82,8 @@ public:
     static constexpr std::chrono::milliseconds DefaultFolderLockWait{1500};
     static constexpr std::wstring_view NoSampleName = L"No Sample";
 
-    MainWindowViewModel();
+    // The audio devices come from the backend, which the program chooses.
+    explicit MainWindowViewModel(const Orbilex::Multimedia::AudioBackend& audioBackend);
     ~MainWindowViewModel() override;
 
     // Detaches and disposes every row, then destroys the data model (which stops playback and joins the

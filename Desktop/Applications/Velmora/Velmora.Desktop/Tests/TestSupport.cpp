@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "DataModels/SampleImage.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Windows/MainWindow.h"
 
 namespace Velmora::Desktop::Testing
@@ -192,7 +193,8 @@ ModelSignals::ModelSignals(QAbstractItemModel& model)
                      [this] { seen.append(QStringLiteral("reset")); });
 }
 
-WindowFixture::WindowFixture() : window(std::make_unique<MainWindow>(viewModel))
+WindowFixture::WindowFixture()
+    : viewModel(Orbilex::Multimedia::AudioBackend::Virtual()), window(std::make_unique<MainWindow>(viewModel))
 {
     window->resize(1280, 860);
     window->show();

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "Backends/Virtual/VirtualEndpointSettings.h"
 #include "Backends/Virtual/VirtualInitialization.h"
 #include "Orbilex/Core/ComObject.h"
 #include "Orbilex/Core/CriticalSection.h"
 #include "Orbilex/Core/Event.h"
 #include "Orbilex/Multimedia/IMMDevice.h"
+#include "Orbilex/Multimedia/VirtualEndpointSettings.h"
 
 namespace Orbilex::Multimedia::Backends
 {

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "Orbilex/Core/ComInitializer.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 
 namespace Orbilex::Multimedia
 {
 
-// The machine's active audio render endpoints, listed once at construction, each as a Device.
+// The active audio render endpoints of a backend, listed once at construction, each as a Device.
 // Endpoints that cannot be opened are left out, so a machine without a usable sound card has no
-// devices. The backend is ALSA unless the environment variable VELMORA_AUDIO is "virtual".
+// devices.
 class AudioOutput
 {
 public:
@@ -26,7 +27,8 @@ public:
         void* buffer = nullptr;
     };
 
-    explicit AudioOutput(const std::shared_ptr<Core::ComInitializer>& comInitializer);
+    // Fails with the backend's result when it makes no enumerator.
+    AudioOutput(const std::shared_ptr<Core::ComInitializer>& comInitializer, const AudioBackend& backend);
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
     ~AudioOutput();

@@ -11,10 +11,6 @@
 namespace Orbilex::Multimedia
 {
 
-// The class of the endpoint enumerator, created through ComPointer::CreateInstance.
-constexpr Core::CLSID MMDeviceEnumeratorClassId{
-    0xBCDE0395, 0xE52F, 0x467C, {0x8E, 0x3D, 0xC4, 0x57, 0x92, 0x91, 0x69, 0x2E}};
-
 // Durations that the audio interfaces take and return count units of 100 ns.
 constexpr double HundredNanosecondsPerSecond = 10000000.0;
 constexpr std::int64_t HundredNanosecondsPerMicrosecond = 10;

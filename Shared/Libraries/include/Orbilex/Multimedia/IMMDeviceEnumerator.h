@@ -8,8 +8,7 @@
 namespace Orbilex::Multimedia
 {
 
-// Lists a backend's audio endpoints. Created through the class registry (MMDeviceEnumeratorClassId)
-// and used on the creating thread.
+// Lists a backend's audio endpoints. Made by an AudioBackend and used on the creating thread.
 class IMMDeviceEnumerator : public Core::IUnknown
 {
 public:

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "DataModels/MainDataModel.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 
 namespace Velmora::Core::DataModels::Testing
 {
@@ -14,8 +13,7 @@ namespace Velmora::Core::DataModels::Testing
 // A data model on virtual audio endpoints, so that tests neither need nor touch a sound card.
 inline std::unique_ptr<MainDataModel> MakeMainDataModel()
 {
-    ::setenv("VELMORA_AUDIO", "virtual", 1);
-    return std::make_unique<MainDataModel>();
+    return std::make_unique<MainDataModel>(Orbilex::Multimedia::AudioBackend::Virtual());
 }
 
 // A record over `length` points from address 0, with its loop at `loopAddress`.

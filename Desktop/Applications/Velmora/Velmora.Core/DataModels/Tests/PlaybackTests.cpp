@@ -6,16 +6,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
-#include "Backends/EndpointEnumerator.h"
-#include "Backends/Virtual/VirtualEndpoint.h"
 #include "DataModels/MainDataModel.h"
 #include "ExpectedFailure.h"
 #include "MainDataModelTestSupport.h"
-#include "Orbilex/Core/ComClassRegistry.h"
 #include "Orbilex/Multimedia/AudioPlatform.h"
+#include "Orbilex/Multimedia/VirtualEndpoints.h"
 #include "TestFolder.h"
 
 namespace Velmora::Core::DataModels
@@ -23,12 +22,10 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-using Orbilex::Core::ComPointer;
-using Orbilex::Multimedia::IMMDevice;
+using Orbilex::Multimedia::VirtualClock;
+using Orbilex::Multimedia::VirtualEndpoints;
+using Orbilex::Multimedia::VirtualEndpointSettings;
 using Orbilex::Multimedia::WaveFormatExtensible;
-using Orbilex::Multimedia::Backends::VirtualClock;
-using Orbilex::Multimedia::Backends::VirtualEndpoint;
-using Orbilex::Multimedia::Backends::VirtualEndpointSettings;
 
 VirtualEndpointSettings Settings(const wchar_t* id, std::uint32_t samplingRate,
                                  VirtualClock clock = VirtualClock::Manual)
@@ -39,11 +36,6 @@ VirtualEndpointSettings Settings(const wchar_t* id, std::uint32_t samplingRate,
     settings.mixFormat = WaveFormatExtensible::IeeeFloat(2, samplingRate, 32);
     settings.clock = clock;
     return settings;
-}
-
-ComPointer<VirtualEndpoint> Endpoint(VirtualEndpointSettings settings)
-{
-    return Orbilex::Core::MakeComObject<VirtualEndpoint>(std::move(settings));
 }
 
 // A left and right value per frame, as rendered.
@@ -65,40 +57,18 @@ std::vector<std::uint8_t> RampBytes(std::size_t length)
     return bytes;
 }
 
-// A data model whose audio output lists the given endpoints. The endpoint enumerator class is the
-// test's while the fixture lives.
+// A data model whose audio output lists the given endpoints.
 class PlaybackFixture : public testing::Test
 {
 protected:
-    ~PlaybackFixture() override
+    void Open(std::vector<VirtualEndpointSettings> listed, std::optional<std::size_t> defaultEndpoint)
     {
-        model.reset();
-        Orbilex::Core::ComClassRegistry::Register(Orbilex::Multimedia::MMDeviceEnumeratorClassId,
-                                                  std::move(previousEnumerator));
-    }
-
-    void Open(std::vector<ComPointer<VirtualEndpoint>> listed, ComPointer<VirtualEndpoint> defaultEndpoint)
-    {
-        endpoints = listed;
-        std::vector<ComPointer<IMMDevice>> devices(listed.begin(), listed.end());
-        previousEnumerator = Orbilex::Core::ComClassRegistry::Register(
-            Orbilex::Multimedia::MMDeviceEnumeratorClassId,
-            [devices, defaultDevice = ComPointer<IMMDevice>(defaultEndpoint)](
-                const Orbilex::Core::IID& interfaceId, void** object)
-            {
-                return Orbilex::Core::MakeComObject<Orbilex::Multimedia::Backends::EndpointEnumerator>(
-                           devices, defaultDevice)
-                    ->QueryInterface(interfaceId, object);
-            });
-        model = std::make_unique<MainDataModel>();
+        endpoints.emplace(std::move(listed), defaultEndpoint);
+        model = std::make_unique<MainDataModel>(endpoints->GetBackend());
     }
 
     // Two endpoints on manual clocks, at 48,000 and 44,100 Hz; the first is the default.
-    void OpenTwoEndpoints()
-    {
-        const auto first = Endpoint(Settings(L"a", 48000));
-        Open({first, Endpoint(Settings(L"b", 44100))}, first);
-    }
+    void OpenTwoEndpoints() { Open({Settings(L"a", 48000), Settings(L"b", 44100)}, 0); }
 
     // Sample 0: a ramp of `length` points from address 0, with its loop address; selected and decoded.
     void SelectRamp(std::uint32_t length, std::uint32_t loopAddress)
@@ -139,7 +109,7 @@ protected:
         std::vector<Frame> frames = Recorded(endpoint);
         while (frames.size() < frameCount)
         {
-            EXPECT_TRUE(endpoints[endpoint]->Tick());
+            EXPECT_TRUE(endpoints->Tick(endpoint));
             frames = Recorded(endpoint);
         }
         return frames;
@@ -147,7 +117,7 @@ protected:
 
     std::vector<Frame> Recorded(std::size_t endpoint) const
     {
-        const std::vector<std::byte> bytes = endpoints[endpoint]->GetRecordedBytes();
+        const std::vector<std::byte> bytes = endpoints->GetRecordedBytes(endpoint);
         std::vector<Frame> frames(bytes.size() / sizeof(Frame));
         // Nothing recorded yet leaves both vectors without storage, which memcpy must not be given.
         if (!frames.empty())
@@ -157,11 +127,9 @@ protected:
         return frames;
     }
 
-    std::vector<ComPointer<VirtualEndpoint>> endpoints;
+    // Made before the model and destroyed after it, which stops its devices first.
+    std::optional<VirtualEndpoints> endpoints;
     std::unique_ptr<MainDataModel> model;
-
-private:
-    Orbilex::Core::ComClassRegistry::Factory previousEnumerator;
 };
 
 // Each frame holds the value in both channels; the expected values are those of the positions.
@@ -201,7 +169,7 @@ TEST_F(PlaybackDevices, TheDefaultDeviceIsSelectedAndSelectionFollowsTheRules)
 
 TEST_F(PlaybackDevices, WithoutADefaultNothingIsSelectedUntilChosen)
 {
-    Open({Endpoint(Settings(L"a", 48000))}, nullptr);
+    Open({Settings(L"a", 48000)}, std::nullopt);
     EXPECT_EQ(model->GetSelectedAudioOutputDeviceId(), -1);
     EXPECT_FALSE(model->IsSamplePlaybackEnabled());
     EXPECT_FALSE(model->SetSamplePlaybackEnabled(true));
@@ -217,7 +185,7 @@ TEST_F(PlaybackDevices, WithoutADefaultNothingIsSelectedUntilChosen)
 
 TEST_F(PlaybackDevices, WithoutEndpointsThereIsNothingToSelect)
 {
-    Open({}, nullptr);
+    Open({}, std::nullopt);
     EXPECT_EQ(model->GetAudioOutputDeviceCount(), 0);
     EXPECT_EQ(model->GetSelectedAudioOutputDeviceId(), -1);
     EXPECT_FALSE(model->SetSamplePlaybackEnabled(true));
@@ -244,16 +212,16 @@ TEST_F(PlaybackDevices, DevicesThatCannotPlayFloatStereoOrStartAreRefused)
         {"busy", WaveFormatExtensible::IeeeFloat(2, 48000, 32), Orbilex::Multimedia::AUDCLNT_E_DEVICE_IN_USE,
          Orbilex::Multimedia::AUDCLNT_E_DEVICE_IN_USE},
     };
-    std::vector<ComPointer<VirtualEndpoint>> listed;
+    std::vector<VirtualEndpointSettings> listed;
     for (const RefusedEndpoint& refused : cases)
     {
         VirtualEndpointSettings settings = Settings(L"refused", 48000);
         settings.mixFormat = refused.mixFormat;
         settings.startResult = refused.startResult;
-        listed.push_back(Endpoint(settings));
+        listed.push_back(settings);
     }
-    listed.push_back(Endpoint(Settings(L"good", 48000)));
-    Open(listed, nullptr);
+    listed.push_back(Settings(L"good", 48000));
+    Open(listed, std::nullopt);
     for (int id = 0; id < static_cast<int>(std::size(cases)); ++id)
     {
         ASSERT_TRUE(model->SetSelectedAudioOutputDeviceId(id));
@@ -386,7 +354,7 @@ TEST_F(PlaybackRendering, AOneShotSampleFallsSilentFromTheNextBuffer)
     Record(0).SetOneShot(true);
     model->PlaySample(0, 0);
     ASSERT_TRUE(model->SetSamplePlaybackEnabled(true));
-    ASSERT_TRUE(endpoints[0]->Tick());
+    ASSERT_TRUE(endpoints->Tick(0));
     const std::size_t firstBuffer = Recorded(0).size();
     ASSERT_GT(firstBuffer, 100u);
     const std::vector<Frame> frames = Render(0, firstBuffer + 1);
@@ -399,7 +367,7 @@ TEST_F(PlaybackRendering, AOneShotSampleFallsSilentFromTheNextBuffer)
 
     // The sample plays again when asked.
     model->PlaySample(0, 0);
-    ASSERT_TRUE(endpoints[0]->Tick());
+    ASSERT_TRUE(endpoints->Tick(0));
     EXPECT_FLOAT_EQ(Recorded(0)[frames.size()].left, Decoded(0));
 }
 

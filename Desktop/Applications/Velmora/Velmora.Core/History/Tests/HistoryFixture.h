@@ -14,6 +14,7 @@
 #include "DataModels/MainDataModel.h"
 #include "History/SaveHistory.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 
 namespace Velmora::Core::History::Testing
 {
@@ -33,8 +34,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "velmora-history-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
-        ::setenv("VELMORA_AUDIO", "virtual", 1);
-        model = std::make_unique<MainDataModel>();
+        model = std::make_unique<MainDataModel>(Orbilex::Multimedia::AudioBackend::Virtual());
         UseHistory(HistorySettings::DefaultGenerations, HistorySettings::DefaultBudget);
     }
     void TearDown() override

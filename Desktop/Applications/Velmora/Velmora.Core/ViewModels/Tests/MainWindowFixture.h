@@ -1,13 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <any>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "DataModels/SampleImage.h"
 #include "DataModels/Tests/TestFolder.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Tarvenel/ComponentModel/PresentationComException.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/IndexViewModel.h"
@@ -86,13 +85,6 @@ template <class Action> ShellError CatchShellError(Action action)
     ADD_FAILURE() << "the command raised no error for the shell";
     return {};
 }
-
-// Selects the virtual audio endpoints before the data model lists the devices, so that the tests need no
-// sound card and playback runs on a render thread as it would on a real device.
-struct VirtualAudioSelection
-{
-    VirtualAudioSelection() { ::setenv("VELMORA_AUDIO", "virtual", 1); }
-};
 
 // A main window view model driven by a scripted shell, with a folder for the files a test writes.
 class MainWindowTest : public ::testing::Test
@@ -216,7 +208,6 @@ protected:
         return folder.WidePath(name);
     }
 
-    VirtualAudioSelection virtualAudio;
     DataModels::Testing::TestFolder folder;
     // Mono 16-bit at 32,000 Hz, mono 32-bit float at 48,000 Hz, and stereo 24-bit at 44,100 Hz.
     const std::wstring MonoFile = CopyCorpusFile("pywave-s16-mono-32000.wav");
@@ -224,7 +215,9 @@ protected:
     const std::wstring StereoFile = CopyCorpusFile("pywave-s24-stereo-44100.wav");
     // No bytes at all: reading its sampling rate fails.
     const std::wstring EmptyFile = CopyCorpusFile("hand-empty.wav");
-    MainWindowViewModel viewModel;
+    // On the virtual endpoints, so that the tests need no sound card and playback runs on a render thread
+    // as it would on a real device.
+    MainWindowViewModel viewModel{Orbilex::Multimedia::AudioBackend::Virtual()};
     TestShell shell{viewModel};
 };
 

@@ -6,11 +6,11 @@
 #include "Orbilex/Core/tstring.h"
 #include "Orbilex/Multimedia/WaveFormatExtensible.h"
 
-namespace Orbilex::Multimedia::Backends
+namespace Orbilex::Multimedia
 {
 
 // Who plays a virtual endpoint's periods: its own clock thread, one period per period time, or the
-// owner through VirtualEndpoint::Tick, which makes rendering step by step and repeatable.
+// owner through VirtualEndpoints::Tick, which makes rendering step by step and repeatable.
 enum class VirtualClock
 {
     Automatic,
@@ -36,4 +36,4 @@ struct VirtualEndpointSettings
     Core::HRESULT startResult = Core::S_OK;
 };
 
-} // namespace Orbilex::Multimedia::Backends
+} // namespace Orbilex::Multimedia
