@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/MainDataModel.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "DataModels/SampleImage.h"
 #include "History/HistorySettings.h"
 #include "History/SaveHistory.h"
@@ -78,7 +79,7 @@ void SaveRecordsWithHistory(benchmark::State& state)
     const TemporaryFolder folder;
     const TemporaryFolder stateFolder;
     ImageFixture::WritePair(folder.Join(""), ImageFixture::Shape{});
-    MainDataModel model;
+    MainDataModel model(Orbilex::Multimedia::AudioBackend::Virtual());
     model.SetSaveHistory(std::make_shared<SaveHistory>(HistorySettings(
         stateFolder.GetPath(), HistorySettings::DefaultGenerations, HistorySettings::DefaultBudget)));
     model.Load(folder.Join(""));
