@@ -42,6 +42,7 @@ KeyZonePane::KeyZonePane(Core::ViewModels::MainWindowViewModel& viewModel, Prope
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list);
+    keyboardStrip->setAccessibleName(tr("Key zones over the keyboard"));
     list->AddFooter(keyboardStrip);
     commands = ListCommands::Add(*list, errorReporter,
                                  {{ListCommands::Append, nullptr},

@@ -50,10 +50,13 @@ WaveformPane::WaveformPane(Core::ViewModels::MainWindowViewModel& viewModel,
     dataMode->addItem(tr("Decoded data"), DecodedDataMode);
     dataMode->addItem(tr("Stored data"), StoredDataMode);
     dataMode->setToolTip(tr("Show the data as it plays, or as the bytes are stored"));
+    dataMode->setAccessibleName(tr("Waveform data"));
     heading->addWidget(dataMode);
     QToolButton* zoomIn = MakeButton(this, tr("Zoom in"), tr("Zoom in (Ctrl+wheel)"));
     QToolButton* zoomOut = MakeButton(this, tr("Zoom out"), tr("Zoom out (Ctrl+wheel)"));
     QToolButton* zoomToFit = MakeButton(this, tr("Show all"), tr("Show the whole sample"));
+    view->setAccessibleName(tr("Waveform"));
+    scrollBar->setAccessibleName(tr("Waveform position"));
     heading->addWidget(zoomIn);
     heading->addWidget(zoomOut);
     heading->addWidget(zoomToFit);
