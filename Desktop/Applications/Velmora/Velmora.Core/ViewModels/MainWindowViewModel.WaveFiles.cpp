@@ -11,6 +11,7 @@
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ErrorConversion.h"
 #include "ViewModels/PairErrorContext.h"
+#include "ViewModels/PropertyErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -176,7 +177,7 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
 void MainWindowViewModel::ShowEmphasisFilterImpulseResponseCommandOnExecute()
 {
     ForSelectedSample(
-        [this](int)
+        [this](int number)
         {
             const auto window = std::make_shared<EmphasisFilterWindowViewModel>();
             window->SetCoefficient1(selectedSample->GetFilterCoefficient1());
@@ -185,6 +186,9 @@ void MainWindowViewModel::ShowEmphasisFilterImpulseResponseCommandOnExecute()
                 DataModels::SampleImage::ConvertPitchToSamplingRate(selectedSample->GetPitch()));
             window->SetIsReadOnly(true);
             ShowEmphasisFilterWindowRequestConfirmation context;
+            // The window names the sample whose filter it draws.
+            context.SetTitle(PropertyErrorContext::NameSample(number) + L" (" + selectedSample->GetName() +
+                             L")");
             context.SetViewModel(window);
             showEmphasisFilterWindowRequest.Raise(context);
         });

@@ -42,6 +42,8 @@ struct MultisampleViewModel::Commands
         : appendIndex([&row] { row.AppendIndexCommandOnExecute(); }),
           insertIndex([&row] { row.InsertIndexCommandOnExecute(); },
                       [&row] { return row.InsertIndexCommandOnCanExecute(); }),
+          copyIndex([&row] { row.CopyIndexCommandOnExecute(); },
+                    [&row] { return row.InsertIndexCommandOnCanExecute(); }),
           upIndex([&row] { row.UpIndexCommandOnExecute(); },
                   [&row] { return row.UpIndexCommandOnCanExecute(); }),
           downIndex([&row] { row.DownIndexCommandOnExecute(); },
@@ -54,6 +56,7 @@ struct MultisampleViewModel::Commands
 
     RelayCommand appendIndex;
     RelayCommand insertIndex;
+    RelayCommand copyIndex;
     RelayCommand upIndex;
     RelayCommand downIndex;
     RelayCommand removeIndex;
@@ -144,8 +147,8 @@ void MultisampleViewModel::SetSelectedIndex(std::shared_ptr<IndexViewModel> valu
 {
     if (SetProperty(selectedIndex, std::move(value), L"SelectedIndex"))
     {
-        RequeryCommands(&Commands::insertIndex, &Commands::upIndex, &Commands::downIndex,
-                        &Commands::removeIndex);
+        RequeryCommands(&Commands::insertIndex, &Commands::copyIndex, &Commands::upIndex,
+                        &Commands::downIndex, &Commands::removeIndex);
     }
 }
 
@@ -157,6 +160,11 @@ MultisampleViewModel::ICommand& MultisampleViewModel::GetAppendIndexCommand()
 MultisampleViewModel::ICommand& MultisampleViewModel::GetInsertIndexCommand()
 {
     return GetCommands().insertIndex;
+}
+
+MultisampleViewModel::ICommand& MultisampleViewModel::GetCopyIndexCommand()
+{
+    return GetCommands().copyIndex;
 }
 
 MultisampleViewModel::ICommand& MultisampleViewModel::GetUpIndexCommand()
@@ -227,6 +235,26 @@ void MultisampleViewModel::InsertIndexCommandOnExecute()
 bool MultisampleViewModel::InsertIndexCommandOnCanExecute() const
 {
     return selectedIndex != nullptr;
+}
+
+// The copy keeps the zone's top key, so it plays no key until one of the two is changed; no key beyond G9
+// is made.
+void MultisampleViewModel::CopyIndexCommandOnExecute()
+{
+    ConvertErrors(
+        [&]
+        {
+            const EditStepScope step(mainWindowViewModel, L"Copy " + DescribeSelectedIndex());
+            const int position = GetSelectedIndexNumber();
+            auto& dataModel = mainWindowViewModel.GetMainDataModel();
+            dataModel.InsertIndex(GetNumber(), position + 1);
+            const auto& imageIndices = dataModel.GetIndices();
+            const auto source = static_cast<std::size_t>(GetStartIndex() + position);
+            *imageIndices[source + 1] = *imageIndices[source];
+            indices.Insert(position + 1, CreateIndexRow(position + 1));
+            SetSelectedIndex(indices[position + 1]);
+            mainWindowViewModel.SetIsModified(true);
+        });
 }
 
 void MultisampleViewModel::UpIndexCommandOnExecute()

@@ -47,6 +47,7 @@ KeyZonePane::KeyZonePane(Core::ViewModels::MainWindowViewModel& viewModel, Prope
     commands = ListCommands::Add(*list, errorReporter,
                                  {{ListCommands::Append, nullptr},
                                   {ListCommands::Insert, nullptr},
+                                  {ListCommands::Copy, nullptr},
                                   {ListCommands::Up, nullptr},
                                   {ListCommands::Down, nullptr},
                                   {ListCommands::Remove, nullptr}});
@@ -135,8 +136,9 @@ void KeyZonePane::BindCommands()
     using Command = MultisampleViewModel::ICommand& (MultisampleViewModel::*)();
     static constexpr Command rowCommands[] = {
         &MultisampleViewModel::GetAppendIndexCommand, &MultisampleViewModel::GetInsertIndexCommand,
-        &MultisampleViewModel::GetUpIndexCommand,     &MultisampleViewModel::GetDownIndexCommand,
-        &MultisampleViewModel::GetRemoveIndexCommand, &MultisampleViewModel::GetCheckIndicesCommand};
+        &MultisampleViewModel::GetCopyIndexCommand,   &MultisampleViewModel::GetUpIndexCommand,
+        &MultisampleViewModel::GetDownIndexCommand,   &MultisampleViewModel::GetRemoveIndexCommand,
+        &MultisampleViewModel::GetCheckIndicesCommand};
     for (std::size_t command = 0; command < commands.size(); ++command)
     {
         commands[command]->SetCommand(multisample ? &((*multisample).*rowCommands[command])() : nullptr,
