@@ -1,6 +1,8 @@
 #include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "DataModels/EmphasisFilterDataModel.h"
@@ -36,6 +38,22 @@ void RequireDecodable(const stdext::tstring& fileName, const DataModels::Emphasi
     {
         throw Tarvenel::ComponentModel::PresentationException(stdext::extract_file_name(fileName) +
                                                               L": emphasis " + *problem);
+    }
+}
+
+// A file that does not fit is refused before its coefficients are asked for and before any of it is
+// stored: the library would keep the left side of a stereo file whose right side no longer fits.
+void RequireRoom(const DataModels::MainDataModel& dataModel, const stdext::tstring& fileName)
+{
+    const std::int64_t needed = dataModel.GetNeededSampleDataSize(fileName);
+    const std::int64_t free =
+        std::int64_t{DataModels::SampleImage::DataAreaSize} - dataModel.GetActualSampleDataSize();
+    if (needed > free)
+    {
+        throw Tarvenel::ComponentModel::PresentationException(
+            stdext::extract_file_name(fileName) + L": needs " + std::to_wstring(needed) +
+            L" bytes of sample memory and " + std::to_wstring(std::max<std::int64_t>(free, 0)) +
+            L" are free");
     }
 }
 
@@ -144,6 +162,7 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
     insertedSignalToNoiseRatios.clear();
     for (const stdext::tstring& fileName : fileNames)
     {
+        InsertNamingFile(fileName, [&] { RequireRoom(*mainDataModel, fileName); });
         window->SetSamplingRate(mainDataModel->GetSamplingRate(fileName));
         if (!window->GetApplyToAll().value_or(false))
         {

@@ -13,6 +13,7 @@
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
+#include "ViewModels/PairErrorContext.h"
 #include "ViewModels/RecordSetter.h"
 #include "ViewModels/RowPosition.h"
 #include "ViewModels/RowRemoval.h"
@@ -305,8 +306,15 @@ void MultisampleViewModel::CheckIndicesCommandOnExecute()
     ConvertErrors(
         [&]
         {
-            ConvertErrors(IndicesOutOfOrderMessage,
-                          [&] { mainWindowViewModel.GetMainDataModel().CheckIndices(GetNumber()); });
+            try
+            {
+                ConvertErrors(IndicesOutOfOrderMessage,
+                              [&] { mainWindowViewModel.GetMainDataModel().CheckIndices(GetNumber()); });
+            }
+            catch (const PairErrorContext::PresentationComException& e)
+            {
+                throw PairErrorContext::ForTopKeyCheck(*this, e);
+            }
             mainWindowViewModel.ShowMessageBox(stdext::tstring(IndicesValidMessage),
                                                stdext::tstring(IndicesValidTitle));
         });

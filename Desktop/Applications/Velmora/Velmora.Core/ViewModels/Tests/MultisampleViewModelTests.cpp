@@ -383,7 +383,9 @@ TEST_F(MultisampleViewModelTests, TopKeysOutOfOrderAreReportedInTheUsersWords)
     Index(1)->SetTopKey(0);
     const ShellError error = CatchShellError([&] { Execute(piano->GetCheckIndicesCommand()); });
     EXPECT_EQ(error.message,
-              L"Index top keys are out of order.  All keys must be specified in ascending order.");
+              L"multisample 0 (Piano): zone 1: TopKey 0 (C-1) does not lie above zone 0's TopKey "
+              L"0 (C-1): Index top keys are out of order.  All keys must be specified in "
+              L"ascending order.");
     EXPECT_EQ(error.resultCode, E_FAIL);
     EXPECT_TRUE(shell.messageBoxes.GetAsked().empty());
 }
