@@ -105,6 +105,7 @@ void MainWindowViewModel::AppendSampleCommandOnExecute()
                 return;
             }
             const EditStepScope step(*this, NameWaveFileStep(L"Add", fileNames));
+            const int countBefore = samples.GetCount();
             RunThenFinish([this, &fileNames] { InsertWaveFiles(fileNames, std::nullopt); },
                           [this]
                           {
@@ -112,6 +113,7 @@ void MainWindowViewModel::AppendSampleCommandOnExecute()
                               RaisePropertyChanged(L"ActualSampleDataSize");
                               SetIsModified(true);
                           });
+            SelectAddedSample(countBefore, countBefore);
         });
 }
 
@@ -126,6 +128,7 @@ void MainWindowViewModel::InsertSampleCommandOnExecute()
                 return;
             }
             const EditStepScope step(*this, NameWaveFileStep(L"Insert", fileNames));
+            const int countBefore = samples.GetCount();
             RunThenFinish([this, &fileNames, number] { InsertWaveFiles(fileNames, number); },
                           [this, number]
                           {
@@ -133,7 +136,16 @@ void MainWindowViewModel::InsertSampleCommandOnExecute()
                               SetIsModified(true);
                               RaisePropertyChanged(L"ActualSampleDataSize");
                           });
+            SelectAddedSample(number, countBefore);
         });
+}
+
+void MainWindowViewModel::SelectAddedSample(int position, int countBefore)
+{
+    if (samples.GetCount() > countBefore)
+    {
+        SetSelectedSample(samples[position]);
+    }
 }
 
 std::vector<stdext::tstring> MainWindowViewModel::AskForWaveFiles()

@@ -13,6 +13,7 @@
 #include "DataModels/SampleImage.h"
 #include "Tests/TestRegistry.h"
 #include "Tests/TestSupport.h"
+#include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 #include "Views/MarkerLabelLayout.h"
 #include "Views/MinMaxPyramid.h"
@@ -161,6 +162,25 @@ private Q_SLOTS:
         view.ZoomBy(1.0 / 64, x);
         QCOMPARE(view.GetFirstPosition(), 0.0);
         QVERIFY(view.GetVisiblePointCount() >= 1000.0 - 1e-9);
+    }
+
+    // Choosing a zone, in the list or by a key of the strip, puts the sample it plays in the waveform.
+    void TheSelectedZoneShowsItsSample()
+    {
+        QTemporaryDir folder;
+        WritePair(folder.path(), {1000, 2000}, {{1, 0}});
+        WindowFixture window;
+        window.GetWindow().OpenFolder(folder.path());
+        auto& viewModel = window.GetViewModel();
+        viewModel.SetSelectedMultisample(viewModel.GetMultisamples()[0]);
+        for (const int zone : {0, 1})
+        {
+            auto& multisample = *viewModel.GetMultisamples()[0];
+            multisample.SetSelectedIndex(multisample.GetIndices()[zone]);
+            QCoreApplication::processEvents();
+            QCOMPARE(window.GetWindow().GetWaveformPane().GetView().GetSample(),
+                     viewModel.GetSamples()[1 - zone]);
+        }
     }
 
     // Labels at one place, in clusters, at both edges and scattered: none covers another, all lie inside

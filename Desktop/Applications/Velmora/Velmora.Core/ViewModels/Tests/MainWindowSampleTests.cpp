@@ -49,7 +49,8 @@ TEST_F(MainWindowSampleTests, AppendingOneFileAsksForWaveFilesAndOnceForTheFilte
     EXPECT_EQ(record.GetFilterCoefficient2(), -4096);
     EXPECT_EQ(shell.TakeAnnouncements(), (std::vector<Announcement>{{L"header", L"SampleCount"},
                                                                     {L"main", L"ActualSampleDataSize"},
-                                                                    {L"main", L"IsModified"}}));
+                                                                    {L"main", L"IsModified"},
+                                                                    {L"main", L"SelectedSample"}}));
     EXPECT_GT(viewModel.GetActualSampleDataSize(), 0u);
 
     // The accepted coefficients are offered again at the next insertion.
@@ -172,6 +173,22 @@ TEST_F(MainWindowSampleTests, AFileThatDoesNotFitIsRefusedWithTheBytesItNeedsAnd
     EXPECT_EQ(viewModel.GetActualSampleDataSize(), DataModels::SampleImage::DataAreaSize);
 }
 
+// So that the waveform shows what was just added; a stereo file selects its left side.
+TEST_F(MainWindowSampleTests, AnAddedOrInsertedFileIsSelected)
+{
+    AppendWaveFiles({MonoFile});
+    AppendWaveFiles({StereoFile});
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(1));
+    EXPECT_EQ(viewModel.GetSelectedSample()->GetName(), StereoLeftName);
+
+    viewModel.SetSelectedSample(Sample(0));
+    shell.ChooseFilesToOpen({OtherMonoFile});
+    shell.emphasisFilterWindows.Then(AcceptFilter);
+    Execute(viewModel.GetInsertSampleCommand());
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(0));
+    EXPECT_EQ(viewModel.GetSelectedSample()->GetName(), OtherMonoName);
+}
+
 TEST_F(MainWindowSampleTests, InsertingPutsEachFilesSamplesAfterThoseOfTheFileBefore)
 {
     AppendWaveFiles({OtherMonoFile, OtherMonoFile});
@@ -186,7 +203,8 @@ TEST_F(MainWindowSampleTests, InsertingPutsEachFilesSamplesAfterThoseOfTheFileBe
 
     EXPECT_EQ(SampleRowNames(),
               (std::vector<std::wstring>{OtherMonoName, StereoLeftName, StereoRightName, MonoName, L"Last"}));
-    EXPECT_EQ(viewModel.GetSelectedSample(), selected);
+    // The first inserted sample is selected; the row that was selected moved on.
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(1));
     EXPECT_EQ(selected->GetNumber(), 4);
     ExpectRowsMatchRecords();
 }
