@@ -10,6 +10,7 @@ packages=(
     libasound2-dev alsa-utils
     libcli11-dev nlohmann-json3-dev libssl-dev
     qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core xvfb xauth xdotool
+    dbus at-spi2-core python3-pyatspi
     sox hyperfine time
     dpkg-dev file lintian help2man desktop-file-utils appstream zsh
 )

@@ -302,6 +302,13 @@ int MainDataModel::GetSamplingRate(const stdext::tstring& fileName) const
     return wave.GetSamplingRate();
 }
 
+std::int64_t MainDataModel::GetNeededSampleDataSize(const stdext::tstring& fileName) const
+{
+    FileStream file(fileName, Stream::Mode::Read);
+    WaveStream wave(file);
+    return wave.GetSize() * Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType());
+}
+
 void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
                                         const SampleFormat& format, const WaveLayout& layout,
                                         int samplePosition)

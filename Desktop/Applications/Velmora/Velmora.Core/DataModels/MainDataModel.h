@@ -107,6 +107,8 @@ public:
                       std::int16_t filterCoefficient2, int samplePosition);
     void ExportSample(int sampleId, const stdext::tstring& fileName);
     int GetSamplingRate(const stdext::tstring& fileName) const;
+    // The bytes of sample memory the file's data takes once stored: one per point of each channel.
+    std::int64_t GetNeededSampleDataSize(const stdext::tstring& fileName) const;
     // Of the samples the last InsertSample added, left side first: the stored sound's signal-to-noise ratio
     // against the values it was encoded from, in dB (SignalToNoise).
     const std::vector<double>& GetInsertedSignalToNoiseRatios() const { return insertedSignalToNoiseRatios; }

@@ -1,6 +1,8 @@
 #include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "DataModels/EmphasisFilterDataModel.h"
@@ -11,6 +13,7 @@
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ErrorConversion.h"
 #include "ViewModels/PairErrorContext.h"
+#include "ViewModels/PropertyErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -35,6 +38,22 @@ void RequireDecodable(const stdext::tstring& fileName, const DataModels::Emphasi
     {
         throw Tarvenel::ComponentModel::PresentationException(stdext::extract_file_name(fileName) +
                                                               L": emphasis " + *problem);
+    }
+}
+
+// A file that does not fit is refused before its coefficients are asked for and before any of it is
+// stored: the library would keep the left side of a stereo file whose right side no longer fits.
+void RequireRoom(const DataModels::MainDataModel& dataModel, const stdext::tstring& fileName)
+{
+    const std::int64_t needed = dataModel.GetNeededSampleDataSize(fileName);
+    const std::int64_t free =
+        std::int64_t{DataModels::SampleImage::DataAreaSize} - dataModel.GetActualSampleDataSize();
+    if (needed > free)
+    {
+        throw Tarvenel::ComponentModel::PresentationException(
+            stdext::extract_file_name(fileName) + L": needs " + std::to_wstring(needed) +
+            L" bytes of sample memory and " + std::to_wstring(std::max<std::int64_t>(free, 0)) +
+            L" are free");
     }
 }
 
@@ -86,6 +105,7 @@ void MainWindowViewModel::AppendSampleCommandOnExecute()
                 return;
             }
             const EditStepScope step(*this, NameWaveFileStep(L"Add", fileNames));
+            const int countBefore = samples.GetCount();
             RunThenFinish([this, &fileNames] { InsertWaveFiles(fileNames, std::nullopt); },
                           [this]
                           {
@@ -93,6 +113,7 @@ void MainWindowViewModel::AppendSampleCommandOnExecute()
                               RaisePropertyChanged(L"ActualSampleDataSize");
                               SetIsModified(true);
                           });
+            SelectAddedSample(countBefore, countBefore);
         });
 }
 
@@ -107,6 +128,7 @@ void MainWindowViewModel::InsertSampleCommandOnExecute()
                 return;
             }
             const EditStepScope step(*this, NameWaveFileStep(L"Insert", fileNames));
+            const int countBefore = samples.GetCount();
             RunThenFinish([this, &fileNames, number] { InsertWaveFiles(fileNames, number); },
                           [this, number]
                           {
@@ -114,7 +136,16 @@ void MainWindowViewModel::InsertSampleCommandOnExecute()
                               SetIsModified(true);
                               RaisePropertyChanged(L"ActualSampleDataSize");
                           });
+            SelectAddedSample(number, countBefore);
         });
+}
+
+void MainWindowViewModel::SelectAddedSample(int position, int countBefore)
+{
+    if (samples.GetCount() > countBefore)
+    {
+        SetSelectedSample(samples[position]);
+    }
 }
 
 std::vector<stdext::tstring> MainWindowViewModel::AskForWaveFiles()
@@ -143,6 +174,7 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
     insertedSignalToNoiseRatios.clear();
     for (const stdext::tstring& fileName : fileNames)
     {
+        InsertNamingFile(fileName, [&] { RequireRoom(*mainDataModel, fileName); });
         window->SetSamplingRate(mainDataModel->GetSamplingRate(fileName));
         if (!window->GetApplyToAll().value_or(false))
         {
@@ -176,7 +208,7 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
 void MainWindowViewModel::ShowEmphasisFilterImpulseResponseCommandOnExecute()
 {
     ForSelectedSample(
-        [this](int)
+        [this](int number)
         {
             const auto window = std::make_shared<EmphasisFilterWindowViewModel>();
             window->SetCoefficient1(selectedSample->GetFilterCoefficient1());
@@ -185,6 +217,9 @@ void MainWindowViewModel::ShowEmphasisFilterImpulseResponseCommandOnExecute()
                 DataModels::SampleImage::ConvertPitchToSamplingRate(selectedSample->GetPitch()));
             window->SetIsReadOnly(true);
             ShowEmphasisFilterWindowRequestConfirmation context;
+            // The window names the sample whose filter it draws.
+            context.SetTitle(PropertyErrorContext::NameSample(number) + L" (" + selectedSample->GetName() +
+                             L")");
             context.SetViewModel(window);
             showEmphasisFilterWindowRequest.Raise(context);
         });

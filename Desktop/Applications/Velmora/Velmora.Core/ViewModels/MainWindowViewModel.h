@@ -399,6 +399,8 @@ private:
     void InsertWaveFiles(const std::vector<stdext::tstring>& fileNames, std::optional<int> firstPosition);
     // Inserts rows for the records from firstPosition on until every sample record has its row.
     void InsertMissingSampleRows(int firstPosition);
+    // Selects the row at position when the list grew past countBefore, so that an added file is shown.
+    void SelectAddedSample(int position, int countBefore);
     void MoveSampleRow(int number, int position);
     void MarkSamplesChanged();
     void RemoveSampleRecord(int sampleId);

@@ -13,6 +13,7 @@
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
+#include "ViewModels/PairErrorContext.h"
 #include "ViewModels/RecordSetter.h"
 #include "ViewModels/RowPosition.h"
 #include "ViewModels/RowRemoval.h"
@@ -42,6 +43,8 @@ struct MultisampleViewModel::Commands
         : appendIndex([&row] { row.AppendIndexCommandOnExecute(); }),
           insertIndex([&row] { row.InsertIndexCommandOnExecute(); },
                       [&row] { return row.InsertIndexCommandOnCanExecute(); }),
+          copyIndex([&row] { row.CopyIndexCommandOnExecute(); },
+                    [&row] { return row.InsertIndexCommandOnCanExecute(); }),
           upIndex([&row] { row.UpIndexCommandOnExecute(); },
                   [&row] { return row.UpIndexCommandOnCanExecute(); }),
           downIndex([&row] { row.DownIndexCommandOnExecute(); },
@@ -54,6 +57,7 @@ struct MultisampleViewModel::Commands
 
     RelayCommand appendIndex;
     RelayCommand insertIndex;
+    RelayCommand copyIndex;
     RelayCommand upIndex;
     RelayCommand downIndex;
     RelayCommand removeIndex;
@@ -144,8 +148,8 @@ void MultisampleViewModel::SetSelectedIndex(std::shared_ptr<IndexViewModel> valu
 {
     if (SetProperty(selectedIndex, std::move(value), L"SelectedIndex"))
     {
-        RequeryCommands(&Commands::insertIndex, &Commands::upIndex, &Commands::downIndex,
-                        &Commands::removeIndex);
+        RequeryCommands(&Commands::insertIndex, &Commands::copyIndex, &Commands::upIndex,
+                        &Commands::downIndex, &Commands::removeIndex);
     }
 }
 
@@ -157,6 +161,11 @@ MultisampleViewModel::ICommand& MultisampleViewModel::GetAppendIndexCommand()
 MultisampleViewModel::ICommand& MultisampleViewModel::GetInsertIndexCommand()
 {
     return GetCommands().insertIndex;
+}
+
+MultisampleViewModel::ICommand& MultisampleViewModel::GetCopyIndexCommand()
+{
+    return GetCommands().copyIndex;
 }
 
 MultisampleViewModel::ICommand& MultisampleViewModel::GetUpIndexCommand()
@@ -229,6 +238,26 @@ bool MultisampleViewModel::InsertIndexCommandOnCanExecute() const
     return selectedIndex != nullptr;
 }
 
+// The copy keeps the zone's top key, so it plays no key until one of the two is changed; no key beyond G9
+// is made.
+void MultisampleViewModel::CopyIndexCommandOnExecute()
+{
+    ConvertErrors(
+        [&]
+        {
+            const EditStepScope step(mainWindowViewModel, L"Copy " + DescribeSelectedIndex());
+            const int position = GetSelectedIndexNumber();
+            auto& dataModel = mainWindowViewModel.GetMainDataModel();
+            dataModel.InsertIndex(GetNumber(), position + 1);
+            const auto& imageIndices = dataModel.GetIndices();
+            const auto source = static_cast<std::size_t>(GetStartIndex() + position);
+            *imageIndices[source + 1] = *imageIndices[source];
+            indices.Insert(position + 1, CreateIndexRow(position + 1));
+            SetSelectedIndex(indices[position + 1]);
+            mainWindowViewModel.SetIsModified(true);
+        });
+}
+
 void MultisampleViewModel::UpIndexCommandOnExecute()
 {
     MoveSelectedIndex(-1);
@@ -277,8 +306,15 @@ void MultisampleViewModel::CheckIndicesCommandOnExecute()
     ConvertErrors(
         [&]
         {
-            ConvertErrors(IndicesOutOfOrderMessage,
-                          [&] { mainWindowViewModel.GetMainDataModel().CheckIndices(GetNumber()); });
+            try
+            {
+                ConvertErrors(IndicesOutOfOrderMessage,
+                              [&] { mainWindowViewModel.GetMainDataModel().CheckIndices(GetNumber()); });
+            }
+            catch (const PairErrorContext::PresentationComException& e)
+            {
+                throw PairErrorContext::ForTopKeyCheck(*this, e);
+            }
             mainWindowViewModel.ShowMessageBox(stdext::tstring(IndicesValidMessage),
                                                stdext::tstring(IndicesValidTitle));
         });

@@ -63,6 +63,8 @@ public:
     // commands, and a command that no one has been given has no one to tell of a can-execute change.
     ICommand& GetAppendIndexCommand();
     ICommand& GetInsertIndexCommand();
+    // Puts a copy of the selected zone, every field of its record, after it and selects the copy.
+    ICommand& GetCopyIndexCommand();
     ICommand& GetUpIndexCommand();
     ICommand& GetDownIndexCommand();
     ICommand& GetRemoveIndexCommand();
@@ -80,6 +82,7 @@ private:
     void AppendIndexCommandOnExecute();
     void InsertIndexCommandOnExecute();
     bool InsertIndexCommandOnCanExecute() const;
+    void CopyIndexCommandOnExecute();
     void UpIndexCommandOnExecute();
     bool UpIndexCommandOnCanExecute() const;
     void DownIndexCommandOnExecute();

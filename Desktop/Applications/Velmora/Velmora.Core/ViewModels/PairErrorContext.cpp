@@ -45,6 +45,13 @@ PairErrorContext::PresentationComException PairErrorContext::ForSave(MainWindowV
     return Prefixed(zone.empty() ? folder : zone, error);
 }
 
+PairErrorContext::PresentationComException
+PairErrorContext::ForTopKeyCheck(MultisampleViewModel& multisample, const PresentationComException& error)
+{
+    const stdext::tstring zone = FindTopKeyOutOfOrder(multisample);
+    return zone.empty() ? error : Prefixed(zone, error);
+}
+
 PairErrorContext::PresentationComException PairErrorContext::ForFile(const stdext::tstring& fileName,
                                                                      const PresentationComException& error)
 {
@@ -82,18 +89,27 @@ stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(MainWindowViewModel& view
     const auto& multisamples = viewModel.GetMultisamples();
     for (int number = 0; number < multisamples.GetCount(); ++number)
     {
-        auto& multisample = *multisamples[number];
-        const auto& zones = multisample.GetIndices();
-        for (int zone = 1; zone < zones.GetCount(); ++zone)
+        stdext::tstring zone = FindTopKeyOutOfOrder(*multisamples[number]);
+        if (!zone.empty())
         {
-            const int below = zones[zone - 1]->GetTopKey();
-            const int key = zones[zone]->GetTopKey();
-            if (key <= below)
-            {
-                return NameMultisample(multisample) + L": zone " + std::to_wstring(zone) + L": TopKey " +
-                       Tools::NoteName::FormatWithNumber(key) + L" does not lie above zone " +
-                       std::to_wstring(zone - 1) + L"'s TopKey " + Tools::NoteName::FormatWithNumber(below);
-            }
+            return zone;
+        }
+    }
+    return {};
+}
+
+stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(MultisampleViewModel& multisample)
+{
+    const auto& zones = multisample.GetIndices();
+    for (int zone = 1; zone < zones.GetCount(); ++zone)
+    {
+        const int below = zones[zone - 1]->GetTopKey();
+        const int key = zones[zone]->GetTopKey();
+        if (key <= below)
+        {
+            return NameMultisample(multisample) + L": zone " + std::to_wstring(zone) + L": TopKey " +
+                   Tools::NoteName::FormatWithNumber(key) + L" does not lie above zone " +
+                   std::to_wstring(zone - 1) + L"'s TopKey " + Tools::NoteName::FormatWithNumber(below);
         }
     }
     return {};

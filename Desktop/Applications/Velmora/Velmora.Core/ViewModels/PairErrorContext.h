@@ -7,6 +7,7 @@ namespace Velmora::Core::ViewModels
 {
 
 class MainWindowViewModel;
+class MultisampleViewModel;
 
 // Puts what an error of opening, importing or saving a pair, of exporting or removing a sample, concerns before the
 // library's description, which names neither the file nor the row: "card/META.IMG: The system cannot find
@@ -27,6 +28,9 @@ public:
     // folder saved into.
     static PresentationComException ForSave(MainWindowViewModel& viewModel, const stdext::tstring& folder,
                                             const PresentationComException& error);
+    // The multisample's first zone whose top key does not rise above the zone before it, for its check.
+    static PresentationComException ForTopKeyCheck(MultisampleViewModel& multisample,
+                                                   const PresentationComException& error);
     // The file written or read: "out/kick.wav: The system cannot find the path specified.".
     static PresentationComException ForFile(const stdext::tstring& fileName,
                                             const PresentationComException& error);
@@ -37,6 +41,7 @@ public:
 private:
     static stdext::tstring FindUnreadable(const stdext::tstring& folder);
     static stdext::tstring FindTopKeyOutOfOrder(MainWindowViewModel& viewModel);
+    static stdext::tstring FindTopKeyOutOfOrder(MultisampleViewModel& multisample);
     static stdext::tstring ListUses(MainWindowViewModel& viewModel, int sampleId);
 };
 

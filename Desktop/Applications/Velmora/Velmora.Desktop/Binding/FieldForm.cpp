@@ -236,6 +236,9 @@ void FieldForm::AddLabelEditor(const QString& label, std::vector<std::wstring> p
 void FieldForm::AddField(const QString& label, Field field)
 {
     layout->addRow(label, field.editor);
+    // What a screen reader says for the editor, and the name it is found by from outside.
+    field.editor->setAccessibleName(
+        QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
     fields.push_back(std::make_unique<Field>(std::move(field)));
     RefreshField(*fields.back());
     UpdateEnabled(*fields.back());

@@ -17,6 +17,23 @@
 
 namespace Velmora::Desktop
 {
+namespace
+{
+
+// The window shown from a sample cannot change the coefficients: they tell how the stored data was
+// encoded. It says what it draws and where the coefficients are set.
+QString DescribeShownFilter(const Core::ViewModels::ShowEmphasisFilterWindowRequestConfirmation& context)
+{
+    return QCoreApplication::translate(
+               "DialogPresenter",
+               "The response of the emphasis filter that %1 was encoded with, from 10 Hz to half its "
+               "sampling "
+               "rate.\nIt is shown, not changed here: the coefficients are set on the Sample tab of the "
+               "editor.")
+        .arg(QString::fromStdWString(context.GetTitle()));
+}
+
+} // namespace
 
 DialogPresenter::DialogPresenter(MainWindowViewModel& viewModel, QWidget& window,
                                  const ErrorReporter& errorReporter)
@@ -150,7 +167,8 @@ void DialogPresenter::ShowEmphasisFilterWindow(EmphasisFilterContext& context)
     const int file = filterWindowRaiseCount++;
     if (filterWindow->IsReadOnly())
     {
-        EmphasisFilterDialog dialog(filterWindow, {}, errorReporter, &window);
+        EmphasisFilterDialog dialog(filterWindow, DescribeShownFilter(context), errorReporter, &window);
+        dialog.setWindowTitle(tr("Emphasis filter of %1").arg(QString::fromStdWString(context.GetTitle())));
         RunModal(dialog);
         return;
     }

@@ -30,7 +30,9 @@ EmphasisFilterDialog::EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel,
     auto* layout = new QVBoxLayout(this);
     if (!caption.isEmpty())
     {
-        layout->addWidget(new QLabel(caption, this));
+        auto* label = new QLabel(caption, this);
+        label->setWordWrap(true);
+        layout->addWidget(label);
     }
     form->AddReal<ViewModel>(tr("Coefficient 1"), L"Coefficient1", LowestCoefficient, HighestCoefficient,
                              CoefficientDecimals, &ViewModel::GetCoefficient1, &ViewModel::SetCoefficient1);

@@ -30,7 +30,7 @@ class EmphasisFilterDialog final : public QDialog
 public:
     using ViewModel = Core::ViewModels::EmphasisFilterWindowViewModel;
 
-    // caption names the file the coefficients are for, or is empty.
+    // caption names the file the coefficients are for, or the sample whose filter is shown, or is empty.
     EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel, const QString& caption,
                          const ErrorReporter& errorReporter, QWidget* parent = nullptr);
 

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "Binding/FieldForm.h"
@@ -13,7 +15,9 @@
 #include "Tests/TestRegistry.h"
 #include "Tests/TestSupport.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
+#include "ViewModels/MainWindowViewModel.h"
 #include "Views/FrequencyResponsePlot.h"
+#include "Windows/MainWindow.h"
 
 namespace Velmora::Desktop::Testing
 {
@@ -155,6 +159,37 @@ private Q_SLOTS:
         QVERIFY(several.dialog.GetForm().GetEditor(L"Coefficient1")->isEnabled());
         several.dialog.findChild<QCheckBox*>()->setChecked(true);
         QVERIFY(several.dialog.IsApplyToAllChecked());
+    }
+
+    // Opened from the sample list, the window names the sample it draws and sends the user to the editor's
+    // Sample tab for the coefficients.
+    void TheFilterOfASampleSaysWhatItDrawsAndWhereTheCoefficientsAreSet()
+    {
+        QTemporaryDir folder;
+        WritePair(folder.path(), {1000, 1000}, {});
+        WindowFixture fixture;
+        fixture.GetWindow().OpenFolder(folder.path());
+        auto& viewModel = fixture.GetViewModel();
+        viewModel.SetSelectedSample(viewModel.GetSamples()[1]);
+        QString title;
+        QString text;
+        ModalAnswers answers;
+        answers.Then(
+            [&](QWidget& dialog)
+            {
+                title = dialog.windowTitle();
+                for (const QLabel* label : dialog.findChildren<QLabel*>())
+                {
+                    text += label->text();
+                }
+                static_cast<QDialog&>(dialog).reject();
+            });
+        viewModel.GetShowEmphasisFilterImpulseResponseCommand().Execute({});
+
+        QCOMPARE(title, QStringLiteral("Emphasis filter of sample 1 (Sample 1)"));
+        QVERIFY2(text.contains(QStringLiteral("emphasis filter that sample 1 (Sample 1) was encoded with")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Sample tab")), qPrintable(text));
     }
 };
 

@@ -10,10 +10,14 @@
 #include <QTest>
 
 #include "Binding/FieldForm.h"
+#include "DataModels/SampleImage.h"
 #include "Tests/TestRegistry.h"
 #include "Tests/TestSupport.h"
+#include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
+#include "Views/MarkerLabelLayout.h"
 #include "Views/MinMaxPyramid.h"
+#include "Views/TimeRuler.h"
 #include "Views/WaveformView.h"
 #include "Windows/EditorPanel.h"
 #include "Windows/MainWindow.h"
@@ -158,6 +162,122 @@ private Q_SLOTS:
         view.ZoomBy(1.0 / 64, x);
         QCOMPARE(view.GetFirstPosition(), 0.0);
         QVERIFY(view.GetVisiblePointCount() >= 1000.0 - 1e-9);
+    }
+
+    // Choosing a zone, in the list or by a key of the strip, puts the sample it plays in the waveform.
+    void TheSelectedZoneShowsItsSample()
+    {
+        QTemporaryDir folder;
+        WritePair(folder.path(), {1000, 2000}, {{1, 0}});
+        WindowFixture window;
+        window.GetWindow().OpenFolder(folder.path());
+        auto& viewModel = window.GetViewModel();
+        viewModel.SetSelectedMultisample(viewModel.GetMultisamples()[0]);
+        for (const int zone : {0, 1})
+        {
+            auto& multisample = *viewModel.GetMultisamples()[0];
+            multisample.SetSelectedIndex(multisample.GetIndices()[zone]);
+            QCoreApplication::processEvents();
+            QCOMPARE(window.GetWindow().GetWaveformPane().GetView().GetSample(),
+                     viewModel.GetSamples()[1 - zone]);
+        }
+    }
+
+    // Labels at one place, in clusters, at both edges and scattered: none covers another, all lie inside
+    // the view, and labels that had room stay centred on their markers.
+    void MarkerLabelsNeverCoverEachOther()
+    {
+        constexpr double Width = 14.0;
+        constexpr double ViewWidth = 400.0;
+        std::mt19937 generator(17);
+        std::uniform_real_distribution<double> anywhere(-20.0, ViewWidth + 20.0);
+        std::vector<std::vector<double>> layouts{std::vector<double>(11, 0.0),
+                                                 std::vector<double>(11, ViewWidth),
+                                                 {100.0, 101.0, 102.0, 300.0},
+                                                 {0.0, ViewWidth, 200.0}};
+        for (int random = 0; random < 200; ++random)
+        {
+            std::vector<double> centres(1 + random % 11);
+            std::generate(centres.begin(), centres.end(), [&] { return anywhere(generator); });
+            layouts.push_back(centres);
+        }
+        for (const std::vector<double>& centres : layouts)
+        {
+            std::vector<double> lefts = MarkerLabelLayout::Place(centres, Width, ViewWidth);
+            QCOMPARE(lefts.size(), centres.size());
+            for (std::size_t label = 0; label < lefts.size(); ++label)
+            {
+                QVERIFY(lefts[label] >= 0.0 && lefts[label] + Width <= ViewWidth + 1e-9);
+                const bool hasRoom = std::none_of(centres.begin(), centres.end(),
+                                                  [&](double other) {
+                                                      return &other != &centres[label] &&
+                                                             std::abs(other - centres[label]) < Width;
+                                                  });
+                if (hasRoom && centres[label] >= Width / 2 && centres[label] <= ViewWidth - Width / 2)
+                {
+                    QCOMPARE(lefts[label], centres[label] - Width / 2);
+                }
+            }
+            std::sort(lefts.begin(), lefts.end());
+            for (std::size_t label = 1; label < lefts.size(); ++label)
+            {
+                QVERIFY2(lefts[label] - lefts[label - 1] >= Width - 1e-9, "two labels overlap");
+            }
+        }
+    }
+
+    // The step is the least of 1, 2 and 5 times a power of ten that keeps labels apart; labels have the
+    // decimals the step needs.
+    void TheRulerTicksInSecondsAndMilliseconds_data()
+    {
+        QTest::addColumn<double>("secondsPerPixel");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QString>("secondLabel");
+        QTest::newRow("a long sample") << 0.1 << 10.0 << QStringLiteral("10 s");
+        QTest::newRow("seconds") << 0.005 << 0.5 << QStringLiteral("0.5 s");
+        QTest::newRow("milliseconds") << 1.0 / 48000 << 0.002 << QStringLiteral("0.002 s");
+        QTest::newRow("zoomed in to points") << 1.0 / 48000 / 64 << 0.00005 << QStringLiteral("0.00005 s");
+    }
+
+    void TheRulerTicksInSecondsAndMilliseconds()
+    {
+        QFETCH(double, secondsPerPixel);
+        QFETCH(double, step);
+        QFETCH(QString, secondLabel);
+        QCOMPARE(TimeRuler::Step(secondsPerPixel), step);
+        const std::vector<TimeRuler::Tick> ticks = TimeRuler::Ticks(0.0, secondsPerPixel, 800.0);
+        QVERIFY(ticks.size() >= 2);
+        QCOMPARE(ticks[0].label, TimeRuler::Format(0.0, step));
+        QCOMPARE(ticks[1].label, secondLabel);
+        QVERIFY(ticks[1].x - ticks[0].x >= TimeRuler::LeastTickDistance - 1e-9);
+        // A view that starts between ticks puts the first at the next multiple of the step.
+        const std::vector<TimeRuler::Tick> shifted = TimeRuler::Ticks(step / 2, secondsPerPixel, 800.0);
+        QVERIFY(std::abs(shifted[0].seconds - step) < step * 1e-9);
+        QVERIFY(std::abs(shifted[0].x - step / 2 / secondsPerPixel) < 1e-6);
+    }
+
+    // A marker's tooltip gives its address absolute, from the start and in time; vertical zoom stays
+    // between full scale and 64 times it.
+    void MarkersSayTheirAddressFromTheStartAndTheWaveZoomsVertically()
+    {
+        WaveformFixture fixture;
+        fixture.Sample().SetEndAddress(999);
+        fixture.Sample().SetStartAddress(100);
+        fixture.Sample().SetLoopAddress(580);
+        WaveformView& view = fixture.View();
+        const double rate =
+            Core::DataModels::SampleImage::ConvertPitchToSamplingRate(fixture.Sample().GetPitch());
+        QCOMPARE(
+            view.DescribeAddress(AddressField::Loop),
+            QStringLiteral("Loop at 580, start + 480 points, %1").arg(TimeRuler::Format(480 / rate, 0.001)));
+        QCOMPARE(view.DescribeAddress(AddressField::Start),
+                 QStringLiteral("Start at 100, start + 0 points, 0.000 s"));
+        view.ZoomAmplitudeBy(0.5);
+        QCOMPARE(view.GetAmplitudeScale(), 1.0);
+        view.ZoomAmplitudeBy(8.0);
+        QCOMPARE(view.GetAmplitudeScale(), 8.0);
+        view.ZoomAmplitudeBy(100.0);
+        QCOMPARE(view.GetAmplitudeScale(), 64.0);
     }
 };
 

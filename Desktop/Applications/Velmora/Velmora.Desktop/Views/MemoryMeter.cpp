@@ -35,6 +35,7 @@ MemoryMeter::MemoryMeter(Core::ViewModels::MainWindowViewModel& viewModel, QWidg
     bar->setRange(0, static_cast<int>(SampleMemorySize));
     bar->setTextVisible(false);
     bar->setFixedWidth(160);
+    bar->setAccessibleName(tr("Sample memory"));
     layout->addWidget(bar);
     layout->addWidget(label);
     auto* binding = new PropertyBinding(viewModel, {}, this);
@@ -54,6 +55,7 @@ void MemoryMeter::Refresh()
         static_cast<int>(std::min<std::uint64_t>(viewModel.GetActualSampleDataSize(), SampleMemorySize)));
     label->setText(GetText());
     setToolTip(label->text());
+    bar->setAccessibleDescription(label->text());
 }
 
 } // namespace Velmora::Desktop

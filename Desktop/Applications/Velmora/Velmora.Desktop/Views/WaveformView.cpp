@@ -14,7 +14,10 @@
 
 #include "Binding/CommandBinding.h"
 #include "Binding/PropertyBinding.h"
+#include "DataModels/SampleImage.h"
 #include "ViewModels/MainWindowViewModel.h"
+#include "Views/MarkerLabelLayout.h"
+#include "Views/TimeRuler.h"
 
 namespace Velmora::Desktop
 {
@@ -25,9 +28,10 @@ using AddressField = WaveformView::AddressField;
 using SampleViewModel = WaveformView::SampleViewModel;
 using PlaybackCommand = SampleViewModel::ICommand& (SampleViewModel::*)();
 
-// The bands above and below the wave that hold the markers' tabs.
+// The bands above and below the wave that hold the markers' tabs, and the time ruler beneath them.
 constexpr double TopBand = 18.0;
 constexpr double BottomBand = 16.0;
+constexpr double RulerBand = 16.0;
 constexpr double TabWidth = 14.0;
 // How far from a marker's line a press still takes the marker.
 constexpr double GrabDistance = 4.0;
@@ -35,36 +39,40 @@ constexpr double GrabDistance = 4.0;
 constexpr double LeastPointsPerPixel = 1.0 / 64.0;
 constexpr double WheelZoomStep = 1.25;
 constexpr double WheelScrollFraction = 0.1;
+// Vertical zoom: a quiet sample can be drawn up to this many times its full-scale height.
+constexpr double GreatestAmplitudeScale = 64.0;
 
 struct Marker
 {
     AddressField field;
     const char* label;
+    // As the editor names the field.
+    const char* name;
     QColor color;
     bool isBelow;
     PlaybackCommand playback;
 };
 
 const std::array<Marker, SampleViewModel::AddressFieldCount> Markers{{
-    {AddressField::Start, "S", QColor(0x4c, 0xaf, 0x50), false,
+    {AddressField::Start, "S", "Start", QColor(0x4c, 0xaf, 0x50), false,
      &SampleViewModel::GetStartSamplePlaybackFromStartAddressCommand},
-    {AddressField::End, "E", QColor(0xe5, 0x39, 0x35), false, nullptr},
-    {AddressField::Loop, "L", QColor(0xfd, 0xd8, 0x35), true, nullptr},
-    {AddressField::Offset1, "1", QColor(0xff, 0x98, 0x00), false,
+    {AddressField::End, "E", "End", QColor(0xe5, 0x39, 0x35), false, nullptr},
+    {AddressField::Loop, "L", "Loop", QColor(0xfd, 0xd8, 0x35), true, nullptr},
+    {AddressField::Offset1, "1", "Offset 1", QColor(0xff, 0x98, 0x00), false,
      &SampleViewModel::GetStartSamplePlaybackFromOffset1AddressCommand},
-    {AddressField::Offset2, "2", QColor(0xff, 0x98, 0x00), false,
+    {AddressField::Offset2, "2", "Offset 2", QColor(0xff, 0x98, 0x00), false,
      &SampleViewModel::GetStartSamplePlaybackFromOffset2AddressCommand},
-    {AddressField::Offset3, "3", QColor(0xff, 0x98, 0x00), false,
+    {AddressField::Offset3, "3", "Offset 3", QColor(0xff, 0x98, 0x00), false,
      &SampleViewModel::GetStartSamplePlaybackFromOffset3AddressCommand},
-    {AddressField::Offset4, "4", QColor(0xff, 0x98, 0x00), false,
+    {AddressField::Offset4, "4", "Offset 4", QColor(0xff, 0x98, 0x00), false,
      &SampleViewModel::GetStartSamplePlaybackFromOffset4AddressCommand},
-    {AddressField::Offset5, "5", QColor(0xff, 0x98, 0x00), false,
+    {AddressField::Offset5, "5", "Offset 5", QColor(0xff, 0x98, 0x00), false,
      &SampleViewModel::GetStartSamplePlaybackFromOffset5AddressCommand},
-    {AddressField::Offset6, "6", QColor(0xff, 0x98, 0x00), false,
+    {AddressField::Offset6, "6", "Offset 6", QColor(0xff, 0x98, 0x00), false,
      &SampleViewModel::GetStartSamplePlaybackFromOffset6AddressCommand},
-    {AddressField::Offset7, "7", QColor(0xff, 0x98, 0x00), false,
+    {AddressField::Offset7, "7", "Offset 7", QColor(0xff, 0x98, 0x00), false,
      &SampleViewModel::GetStartSamplePlaybackFromOffset7AddressCommand},
-    {AddressField::Offset8, "8", QColor(0xff, 0x98, 0x00), false,
+    {AddressField::Offset8, "8", "Offset 8", QColor(0xff, 0x98, 0x00), false,
      &SampleViewModel::GetStartSamplePlaybackFromOffset8AddressCommand},
 }};
 
@@ -72,14 +80,8 @@ const QColor Background(0x10, 0x18, 0x20);
 const QColor UnplayedShade(0, 0, 0, 110);
 const QColor WaveColor(0x7f, 0xd1, 0xff);
 const QColor ZeroLineColor(0x50, 0x5a, 0x64);
-
-// A tab stays whole inside the view, also for a marker at the first or last point.
-QRectF TabRect(double x, bool isBelow, const QSize& size)
-{
-    const double left = std::clamp(x - TabWidth / 2, 0.0, std::max(0.0, size.width() - TabWidth));
-    return isBelow ? QRectF(left, size.height() - BottomBand, TabWidth, BottomBand)
-                   : QRectF(left, 0, TabWidth, TopBand - 2);
-}
+const QColor LoopShade(0xfd, 0xd8, 0x35, 36);
+const QColor RulerColor(0xa0, 0xaa, 0xb4);
 
 const Marker& MarkerOf(AddressField field)
 {
@@ -215,13 +217,55 @@ std::uint32_t WaveformView::ToAddress(double x) const
 
 QRectF WaveformView::GetWaveArea() const
 {
-    return QRectF(0.0, TopBand, width(), std::max(1.0, height() - TopBand - BottomBand));
+    return QRectF(0.0, TopBand, width(), std::max(1.0, height() - TopBand - BottomBand - RulerBand));
 }
 
 double WaveformView::ToY(double value) const
 {
     const QRectF area = GetWaveArea();
-    return area.center().y() - std::clamp(value, -1.0, 1.0) * area.height() * 0.48;
+    return area.center().y() - std::clamp(value * amplitudeScale, -1.0, 1.0) * area.height() * 0.48;
+}
+
+void WaveformView::ZoomAmplitudeBy(double factor)
+{
+    amplitudeScale = std::clamp(amplitudeScale * factor, 1.0, GreatestAmplitudeScale);
+    update();
+}
+
+QRectF WaveformView::GetTabRect(AddressField field) const
+{
+    // The tabs of one band are laid out together, so that markers close together keep every label readable.
+    const bool isBelow = MarkerOf(field).isBelow;
+    std::vector<double> centres;
+    std::size_t wanted = 0;
+    for (const Marker& marker : Markers)
+    {
+        if (marker.isBelow == isBelow)
+        {
+            wanted = marker.field == field ? centres.size() : wanted;
+            centres.push_back(ToX(sample->GetAddress(marker.field)));
+        }
+    }
+    const double left = MarkerLabelLayout::Place(centres, TabWidth, width())[wanted];
+    return isBelow ? QRectF(left, height() - RulerBand - BottomBand, TabWidth, BottomBand)
+                   : QRectF(left, 0, TabWidth, TopBand - 2);
+}
+
+double WaveformView::GetSamplingRate() const
+{
+    return Core::DataModels::SampleImage::ConvertPitchToSamplingRate(sample->GetPitch());
+}
+
+QString WaveformView::DescribeAddress(AddressField field) const
+{
+    const std::uint32_t address = sample->GetAddress(field);
+    const double fromStart = static_cast<double>(address) - sample->GetStartAddress();
+    return tr("%1 at %2, start %3 %4 points, %5")
+        .arg(tr(MarkerOf(field).name))
+        .arg(address)
+        .arg(fromStart < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+        .arg(std::abs(fromStart), 0, 'f', 0)
+        .arg(TimeRuler::Format(fromStart / GetSamplingRate(), 0.001));
 }
 
 std::optional<AddressField> WaveformView::MarkerAt(QPoint point) const
@@ -232,7 +276,7 @@ std::optional<AddressField> WaveformView::MarkerAt(QPoint point) const
     }
     for (const Marker& marker : Markers)
     {
-        if (TabRect(ToX(sample->GetAddress(marker.field)), marker.isBelow, size()).contains(point))
+        if (GetTabRect(marker.field).contains(point))
         {
             return marker.field;
         }
@@ -293,7 +337,32 @@ void WaveformView::Paint(QPainter& painter)
         UnplayedShade);
     const double endX = ToX(sample->GetEndAddress()) + 0.5;
     painter.fillRect(QRectF(endX, area.top(), std::max(0.0, width() - endX), area.height()), UnplayedShade);
+    // What repeats while the key is held.
+    if (!sample->GetOneShot())
+    {
+        const double loopX = ToX(sample->GetLoopAddress()) - 0.5;
+        painter.fillRect(QRectF(loopX, area.top(), std::max(0.0, endX - loopX), area.height()), LoopShade);
+    }
     DrawMarkers(painter);
+    DrawRuler(painter);
+}
+
+void WaveformView::DrawRuler(QPainter& painter) const
+{
+    // Time counts from the sample's start, where it begins to play.
+    const double rate = GetSamplingRate();
+    const double firstSeconds =
+        (sample->GetActualStartAddress() + firstPosition - static_cast<double>(sample->GetStartAddress())) /
+        rate;
+    const double top = height() - RulerBand;
+    painter.setPen(RulerColor);
+    painter.drawLine(QPointF(0, top), QPointF(width(), top));
+    for (const TimeRuler::Tick& tick : TimeRuler::Ticks(firstSeconds, pointsPerPixel / rate, width()))
+    {
+        painter.drawLine(QPointF(tick.x, top), QPointF(tick.x, top + 4));
+        painter.drawText(QRectF(tick.x + 2, top, TimeRuler::LeastTickDistance - 4, RulerBand),
+                         Qt::AlignLeft | Qt::AlignVCenter, tick.label);
+    }
 }
 
 void WaveformView::DrawWave(QPainter& painter)
@@ -353,8 +422,11 @@ void WaveformView::DrawMarkers(QPainter& painter) const
             continue;
         }
         painter.setPen(QPen(marker.color, marker.field == draggedMarker ? 2.0 : 1.0));
-        painter.drawLine(QPointF(x, TopBand), QPointF(x, height() - BottomBand));
-        const QRectF tab = TabRect(x, marker.isBelow, size());
+        painter.drawLine(QPointF(x, TopBand), QPointF(x, height() - RulerBand - BottomBand));
+        const QRectF tab = GetTabRect(marker.field);
+        // A tab pushed aside by its neighbours points to its line.
+        const double edge = marker.isBelow ? tab.top() : tab.bottom();
+        painter.drawLine(QPointF(tab.center().x(), edge), QPointF(x, marker.isBelow ? edge - 2 : edge + 2));
         painter.fillRect(tab, marker.color);
         painter.setPen(Qt::black);
         painter.drawText(tab, Qt::AlignCenter, QString::fromLatin1(marker.label));
@@ -408,7 +480,9 @@ void WaveformView::mouseMoveEvent(QMouseEvent* event)
         ScrollTo(panStartPosition - (event->position().x() - panStart->x()) * pointsPerPixel);
         return;
     }
-    setCursor(MarkerAt(event->position().toPoint()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    const std::optional<AddressField> marker = MarkerAt(event->position().toPoint());
+    setCursor(marker ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    setToolTip(marker ? DescribeAddress(*marker) : QString());
 }
 
 void WaveformView::mouseReleaseEvent(QMouseEvent* event)
@@ -448,6 +522,10 @@ void WaveformView::wheelEvent(QWheelEvent* event)
     if (event->modifiers() & Qt::ControlModifier)
     {
         ZoomBy(std::pow(WheelZoomStep, notches), event->position().x());
+    }
+    else if (event->modifiers() & Qt::ShiftModifier)
+    {
+        ZoomAmplitudeBy(std::pow(WheelZoomStep, notches));
     }
     else
     {

@@ -25,10 +25,11 @@ namespace Velmora::Desktop
 class PropertyBinding;
 
 // The waveform of the selected sample over its whole data, decoded or as stored as SampleDataMode says,
-// with the start, end, loop and eight offset addresses as markers. A marker drags through the sample
+// with the start, end, loop and eight offset addresses as markers whose labels never cover each other, the
+// loop region shaded and a time ruler in seconds from the sample's start. A marker drags through the sample
 // row's address setters, so the row's bounds and the addresses it moves along apply as in the editor
-// panel; its context menu moves it to a zero crossing or plays from it. The wheel scrolls, and zooms
-// with Ctrl held.
+// panel; its context menu moves it to a zero crossing or plays from it; its tooltip gives its address
+// absolute and from the start. The wheel scrolls, zooms with Ctrl held and zooms vertically with Shift.
 //
 // Each pixel column shows the least and greatest value of its points, read from a pyramid of block
 // extremes built once per sample, data mode and filter, so a redraw costs the same for any length.
@@ -61,10 +62,17 @@ public:
     // Zooms by factor (above 1 zooms in), keeping the point under x where it is.
     void ZoomBy(double factor, double x);
     void ZoomToFit();
+    // Draws the wave factor times taller (above 1) or shorter, from full scale up to 64 times it.
+    void ZoomAmplitudeBy(double factor);
+    double GetAmplitudeScale() const { return amplitudeScale; }
 
     double ToX(std::uint32_t address) const;
     std::uint32_t ToAddress(double x) const;
     std::optional<AddressField> MarkerAt(QPoint point) const;
+    // Where the marker's label is drawn.
+    QRectF GetTabRect(AddressField field) const;
+    // "Loop at 43200, start +43200 points, 0.900 s": the address absolute and from the sample's start.
+    QString DescribeAddress(AddressField field) const;
     // The commands of a marker: the zero crossings on either side, and playback from it where the row
     // can play from that address.
     std::unique_ptr<QMenu> MakeMarkerMenu(AddressField field);
@@ -107,6 +115,8 @@ private:
     double ToY(double value) const;
     void DrawWave(QPainter& painter);
     void DrawMarkers(QPainter& painter) const;
+    void DrawRuler(QPainter& painter) const;
+    double GetSamplingRate() const;
     void DragMarkerTo(double x);
 
     MainWindowViewModel& viewModel;
@@ -117,6 +127,7 @@ private:
     DataKey pyramidKey;
     double firstPosition = 0.0;
     double pointsPerPixel = 1.0;
+    double amplitudeScale = 1.0;
     std::optional<AddressField> draggedMarker;
     // A drag is one step of undo, however many moves it takes.
     std::optional<Core::ViewModels::EditStepScope> dragStep;

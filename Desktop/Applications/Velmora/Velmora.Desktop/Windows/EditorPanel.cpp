@@ -55,6 +55,7 @@ EditorPanel::EditorPanel(MainWindowViewModel& viewModel, PropertyBinding& viewMo
                          const ErrorReporter& errorReporter, QWidget* parent)
     : QTabWidget(parent), viewModel(viewModel), errorReporter(errorReporter)
 {
+    setAccessibleName(tr("Editor"));
     forms[HeaderTab] = AddForm(tr("Header"));
     forms[MultisampleTab] = AddForm(tr("Multisample"));
     forms[KeyZoneTab] = AddForm(tr("Key zone"));
@@ -106,6 +107,8 @@ FieldForm* EditorPanel::AddForm(const QString& title)
     scrollArea->setWidgetResizable(true);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidget(form);
+    // Fields share names across tabs ("Name"); the page's name tells them apart from outside.
+    scrollArea->setAccessibleName(title);
     addTab(scrollArea, title);
     return form;
 }

@@ -42,10 +42,12 @@ KeyZonePane::KeyZonePane(Core::ViewModels::MainWindowViewModel& viewModel, Prope
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list);
+    keyboardStrip->setAccessibleName(tr("Key zones over the keyboard"));
     list->AddFooter(keyboardStrip);
     commands = ListCommands::Add(*list, errorReporter,
                                  {{ListCommands::Append, nullptr},
                                   {ListCommands::Insert, nullptr},
+                                  {ListCommands::Copy, nullptr},
                                   {ListCommands::Up, nullptr},
                                   {ListCommands::Down, nullptr},
                                   {ListCommands::Remove, nullptr}});
@@ -134,8 +136,9 @@ void KeyZonePane::BindCommands()
     using Command = MultisampleViewModel::ICommand& (MultisampleViewModel::*)();
     static constexpr Command rowCommands[] = {
         &MultisampleViewModel::GetAppendIndexCommand, &MultisampleViewModel::GetInsertIndexCommand,
-        &MultisampleViewModel::GetUpIndexCommand,     &MultisampleViewModel::GetDownIndexCommand,
-        &MultisampleViewModel::GetRemoveIndexCommand, &MultisampleViewModel::GetCheckIndicesCommand};
+        &MultisampleViewModel::GetCopyIndexCommand,   &MultisampleViewModel::GetUpIndexCommand,
+        &MultisampleViewModel::GetDownIndexCommand,   &MultisampleViewModel::GetRemoveIndexCommand,
+        &MultisampleViewModel::GetCheckIndicesCommand};
     for (std::size_t command = 0; command < commands.size(); ++command)
     {
         commands[command]->SetCommand(multisample ? &((*multisample).*rowCommands[command])() : nullptr,

@@ -23,7 +23,7 @@ class KeyboardStrip;
 class ListPane;
 class PropertyBinding;
 
-// The key zones of the selected multisample with their commands (append, insert, move, remove, check
+// The key zones of the selected multisample with their commands (append, insert, copy, move, remove, check
 // the top keys), and beneath them a keyboard strip that shows each zone's range over keys 0 to 127.
 class KeyZonePane final : public QWidget
 {

@@ -26,6 +26,9 @@ ListPane::ListPane(const QString& title, QTableView* view, QWidget* parent)
     view->horizontalHeader()->setHighlightSections(false);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A screen reader names the list and its commands by the pane's title.
+    view->setAccessibleName(title);
+    toolBar->setAccessibleName(tr("%1 commands").arg(title));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolBar->setIconSize({16, 16});
 

@@ -124,6 +124,7 @@ void MainWindow::BuildPlaybackControls(QToolBar& toolBar)
     toolBar.addAction(playbackAction);
     deviceChoice = new QComboBox(&toolBar);
     deviceChoice->setToolTip(tr("Output device"));
+    deviceChoice->setAccessibleName(tr("Output device"));
     deviceChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     deviceChoice->setModel(new CollectionModel<std::wstring>(viewModel.GetAudioOutputDeviceNames(),
                                                              {NameColumn(tr("Device"))}, {}, deviceChoice));

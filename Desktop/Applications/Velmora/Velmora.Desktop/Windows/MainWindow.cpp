@@ -13,6 +13,7 @@
 #include "Binding/PropertyBinding.h"
 #include "Dialogs/DialogPresenter.h"
 #include "Tarvenel/ComponentModel/CancelEventArgs.h"
+#include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/SampleViewModel.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(MainWindowViewModel& viewModel, QWidget* parent)
     viewModelBinding->On({L"CurrentPath"}, pairWatcher, [this] { pairWatcher->Rewatch(); });
     viewModelBinding->On({L"SelectedSample"}, this, [this] { FollowSelectedSample(); });
     FollowSelectedSample();
+    viewModelBinding->On({L"SelectedIndex"}, this, [this] { ShowSampleOfSelectedZone(); });
     UpdateTitle();
     resize(DefaultSize);
 }
@@ -133,6 +135,20 @@ void MainWindow::UpdateTitle()
 void MainWindow::FollowCurrentPath()
 {
     recentFolders->Add(QString::fromStdWString(viewModel.GetCurrentPath()));
+}
+
+// The waveform shows what the selected zone plays; a zone that plays no sample leaves the selection. The
+// editor stays on the tab the user was at, the zone's.
+void MainWindow::ShowSampleOfSelectedZone()
+{
+    const auto& zone = viewModel.GetSelectedIndex();
+    const int sampleId = zone ? zone->GetSampleId() : -1;
+    if (sampleId >= 0 && sampleId < viewModel.GetSamples().GetCount())
+    {
+        const int tab = editorPanel->currentIndex();
+        errorReporter.Run([&] { viewModel.SetSelectedSample(viewModel.GetSamples()[sampleId]); });
+        editorPanel->setCurrentIndex(tab);
+    }
 }
 
 void MainWindow::FollowSelectedSample()

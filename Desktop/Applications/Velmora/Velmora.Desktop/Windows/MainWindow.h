@@ -109,6 +109,7 @@ private:
     QAction* AddCommandAction(QMenu& menu, const QString& text, const QKeySequence& shortcut);
     void RunLongCommand(CommandBinding& binding, const QString& label);
     void FollowSelectedSample();
+    void ShowSampleOfSelectedZone();
     void UpdateTitle();
     void FollowCurrentPath();
     void RefreshDeviceChoice();

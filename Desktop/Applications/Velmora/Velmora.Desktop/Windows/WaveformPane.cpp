@@ -50,13 +50,20 @@ WaveformPane::WaveformPane(Core::ViewModels::MainWindowViewModel& viewModel,
     dataMode->addItem(tr("Decoded data"), DecodedDataMode);
     dataMode->addItem(tr("Stored data"), StoredDataMode);
     dataMode->setToolTip(tr("Show the data as it plays, or as the bytes are stored"));
+    dataMode->setAccessibleName(tr("Waveform data"));
     heading->addWidget(dataMode);
     QToolButton* zoomIn = MakeButton(this, tr("Zoom in"), tr("Zoom in (Ctrl+wheel)"));
     QToolButton* zoomOut = MakeButton(this, tr("Zoom out"), tr("Zoom out (Ctrl+wheel)"));
     QToolButton* zoomToFit = MakeButton(this, tr("Show all"), tr("Show the whole sample"));
+    view->setAccessibleName(tr("Waveform"));
+    scrollBar->setAccessibleName(tr("Waveform position"));
+    QToolButton* taller = MakeButton(this, tr("Taller"), tr("Draw the wave taller (Shift+wheel)"));
+    QToolButton* shorter = MakeButton(this, tr("Shorter"), tr("Draw the wave shorter (Shift+wheel)"));
     heading->addWidget(zoomIn);
     heading->addWidget(zoomOut);
     heading->addWidget(zoomToFit);
+    heading->addWidget(taller);
+    heading->addWidget(shorter);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -68,6 +75,8 @@ WaveformPane::WaveformPane(Core::ViewModels::MainWindowViewModel& viewModel,
     connect(zoomIn, &QToolButton::clicked, view, [this] { view->ZoomBy(2.0, view->width() / 2.0); });
     connect(zoomOut, &QToolButton::clicked, view, [this] { view->ZoomBy(0.5, view->width() / 2.0); });
     connect(zoomToFit, &QToolButton::clicked, view, &WaveformView::ZoomToFit);
+    connect(taller, &QToolButton::clicked, view, [this] { view->ZoomAmplitudeBy(2.0); });
+    connect(shorter, &QToolButton::clicked, view, [this] { view->ZoomAmplitudeBy(0.5); });
     connect(view, &WaveformView::viewChanged, this, &WaveformPane::UpdateScrollBar);
     connect(scrollBar, &QScrollBar::valueChanged, this,
             [this](int value)

@@ -49,7 +49,8 @@ TEST_F(MainWindowSampleTests, AppendingOneFileAsksForWaveFilesAndOnceForTheFilte
     EXPECT_EQ(record.GetFilterCoefficient2(), -4096);
     EXPECT_EQ(shell.TakeAnnouncements(), (std::vector<Announcement>{{L"header", L"SampleCount"},
                                                                     {L"main", L"ActualSampleDataSize"},
-                                                                    {L"main", L"IsModified"}}));
+                                                                    {L"main", L"IsModified"},
+                                                                    {L"main", L"SelectedSample"}}));
     EXPECT_GT(viewModel.GetActualSampleDataSize(), 0u);
 
     // The accepted coefficients are offered again at the next insertion.
@@ -103,8 +104,8 @@ TEST_F(MainWindowSampleTests, InsertionRefusesCoefficientsThatCannotDecodeAndNam
               L"is unstable: a pole lies at radius 1, on the unit circle");
     EXPECT_TRUE(viewModel.GetMainDataModel().GetSamples().empty());
 
+    // Refused before its coefficients are asked for.
     shell.ChooseFilesToOpen({CopyCorpusFile("sox-f64-mono-44100.wav")});
-    shell.emphasisFilterWindows.Then(AcceptFilter);
     const ShellError wide = CatchShellError([&] { Execute(viewModel.GetAppendSampleCommand()); });
     EXPECT_EQ(wide.message, L"sox-f64-mono-44100.wav: Catastrophic failure (64-bit float samples are not "
                             L"supported; 8, 16, 24 and 32-bit PCM and 32-bit float are)");
@@ -148,6 +149,46 @@ TEST_F(MainWindowSampleTests, AFileThatFailsStillBringsTheRowsInLineWithWhatWasI
     ExpectRowsMatchRecords();
 }
 
+// 1,000 points are left: a stereo file of 1,000 frames needs twice that. It is refused, naming both sizes,
+// before the filter window and before its left side is stored; a mono file of 1,000 points still fits.
+TEST_F(MainWindowSampleTests, AFileThatDoesNotFitIsRefusedWithTheBytesItNeedsAndTheBytesFree)
+{
+    const std::wstring full = folder.WidePath("full");
+    std::filesystem::create_directory(folder.Path("full"));
+    WriteImage(full, {DataModels::SampleImage::DataAreaSize - 1000}, {});
+    shell.ChooseFolder(full);
+    Execute(viewModel.GetOpenCommand());
+    const std::wstring stereo = CopyCorpusFile("sf-s16-stereo-info-44100.wav");
+    shell.ChooseFilesToOpen({stereo});
+    const ShellError error = CatchShellError([this] { Execute(viewModel.GetAppendSampleCommand()); });
+
+    EXPECT_EQ(error.message,
+              L"sf-s16-stereo-info-44100.wav: needs 2000 bytes of sample memory and 1000 are free");
+    EXPECT_TRUE(shell.emphasisFilterWindows.GetAsked().empty());
+    EXPECT_EQ(viewModel.GetSamples().GetCount(), 1);
+    EXPECT_EQ(viewModel.GetActualSampleDataSize(), DataModels::SampleImage::DataAreaSize - 1000);
+
+    AppendWaveFiles({OtherMonoFile});
+    EXPECT_EQ(viewModel.GetSamples().GetCount(), 2);
+    EXPECT_EQ(viewModel.GetActualSampleDataSize(), DataModels::SampleImage::DataAreaSize);
+}
+
+// So that the waveform shows what was just added; a stereo file selects its left side.
+TEST_F(MainWindowSampleTests, AnAddedOrInsertedFileIsSelected)
+{
+    AppendWaveFiles({MonoFile});
+    AppendWaveFiles({StereoFile});
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(1));
+    EXPECT_EQ(viewModel.GetSelectedSample()->GetName(), StereoLeftName);
+
+    viewModel.SetSelectedSample(Sample(0));
+    shell.ChooseFilesToOpen({OtherMonoFile});
+    shell.emphasisFilterWindows.Then(AcceptFilter);
+    Execute(viewModel.GetInsertSampleCommand());
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(0));
+    EXPECT_EQ(viewModel.GetSelectedSample()->GetName(), OtherMonoName);
+}
+
 TEST_F(MainWindowSampleTests, InsertingPutsEachFilesSamplesAfterThoseOfTheFileBefore)
 {
     AppendWaveFiles({OtherMonoFile, OtherMonoFile});
@@ -162,7 +203,8 @@ TEST_F(MainWindowSampleTests, InsertingPutsEachFilesSamplesAfterThoseOfTheFileBe
 
     EXPECT_EQ(SampleRowNames(),
               (std::vector<std::wstring>{OtherMonoName, StereoLeftName, StereoRightName, MonoName, L"Last"}));
-    EXPECT_EQ(viewModel.GetSelectedSample(), selected);
+    // The first inserted sample is selected; the row that was selected moved on.
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(1));
     EXPECT_EQ(selected->GetNumber(), 4);
     ExpectRowsMatchRecords();
 }

@@ -20,6 +20,8 @@ protected:
     {
         AppendMultisamples(3);
         AppendWaveFiles({MonoFile, OtherMonoFile, MonoFile});
+        // The added files selected the first of them; the tests start from no selection.
+        viewModel.SetSelectedSample(nullptr);
     }
 
     struct ListCommand

@@ -88,6 +88,17 @@ protected:
         return starts;
     }
 
+    static std::vector<int> FieldsOf(const IndexViewModel& row)
+    {
+        return {row.GetSampleId(),     row.GetBank(),
+                row.GetTopKey(),       row.GetOriginalKey(),
+                row.GetPitch(),        row.GetLevel(),
+                row.GetUnknown1(),     row.GetUnknown2(),
+                row.GetFilterCutoff(), row.GetFilterResonance(),
+                row.GetFadeInTime(),   row.GetUnknown3(),
+                row.GetLevelBoost(),   row.GetConstantPitch() ? 1 : 0};
+    }
+
     std::shared_ptr<MultisampleViewModel> piano;
 };
 
@@ -257,6 +268,43 @@ TEST_F(MultisampleViewModelTests, ANewZoneAfterOneThatReachesTheHighestKeyIsRefu
     }
 }
 
+// Of the first zone, which has a zone after it, and of the last: every field of the record is copied, the
+// copy is selected and the runs after it move on; undo takes the copy away.
+TEST_F(MultisampleViewModelTests, CopyingAZonePutsEveryFieldOfItsRecordAfterItAndSelectsTheCopy)
+{
+    Index(0)->SetTopKey(50);
+    Index(0)->SetLevel(-7);
+    Index(0)->SetPitch(300);
+    Index(1)->SetTopKey(127);
+    for (const int zone : {0, 2})
+    {
+        SCOPED_TRACE(zone);
+        piano->SetSelectedIndex(Index(zone));
+        const std::vector<int> fields = FieldsOf(*Index(zone));
+        const int countBefore = piano->GetIndices().GetCount();
+        Execute(piano->GetCopyIndexCommand());
+
+        ASSERT_EQ(piano->GetIndices().GetCount(), countBefore + 1);
+        EXPECT_EQ(piano->GetSelectedIndex(), Index(zone + 1));
+        EXPECT_EQ(FieldsOf(*Index(zone + 1)), fields);
+        ExpectIndexRowsMatchRecords(*piano);
+        EXPECT_EQ(StartIndices(), (std::vector<int>{0, countBefore + 1, countBefore + 2}));
+    }
+    // Undo rebuilds the rows.
+    Execute(viewModel.GetUndoCommand());
+    const auto& undone = *viewModel.GetMultisamples()[0];
+    EXPECT_EQ(undone.GetIndices().GetCount(), 3);
+    ExpectIndexRowsMatchRecords(undone);
+}
+
+TEST_F(MultisampleViewModelTests, CopyingAZoneNeedsASelectedZone)
+{
+    piano->SetSelectedIndex(nullptr);
+    EXPECT_FALSE(piano->GetCopyIndexCommand().CanExecute({}));
+    piano->SetSelectedIndex(Index(1));
+    EXPECT_TRUE(piano->GetCopyIndexCommand().CanExecute({}));
+}
+
 TEST_F(MultisampleViewModelTests, MovingAnIndexRenumbersTheTwoRowsAndTheRecords)
 {
     const auto first = Index(0);
@@ -335,7 +383,9 @@ TEST_F(MultisampleViewModelTests, TopKeysOutOfOrderAreReportedInTheUsersWords)
     Index(1)->SetTopKey(0);
     const ShellError error = CatchShellError([&] { Execute(piano->GetCheckIndicesCommand()); });
     EXPECT_EQ(error.message,
-              L"Index top keys are out of order.  All keys must be specified in ascending order.");
+              L"multisample 0 (Piano): zone 1: TopKey 0 (C-1) does not lie above zone 0's TopKey "
+              L"0 (C-1): Index top keys are out of order.  All keys must be specified in "
+              L"ascending order.");
     EXPECT_EQ(error.resultCode, E_FAIL);
     EXPECT_TRUE(shell.messageBoxes.GetAsked().empty());
 }
