@@ -136,20 +136,25 @@ SampleImage::Index* TakeIndex(SampleImage& image, FuzzedBytes& input)
     return indices.empty() ? nullptr : indices[input.TakeInt(0, static_cast<int>(indices.size()) - 1)].get();
 }
 
+// The start, the end or an address that moves with the start.
 void SetAddress(SampleImage::Sample& sample, FuzzedBytes& input)
 {
-    using Setter = bool (SampleImage::Sample::*)(std::uint32_t);
-    static constexpr Setter Setters[] = {
-        &SampleImage::Sample::SetStartAddress,   &SampleImage::Sample::SetEndAddress,
-        &SampleImage::Sample::SetLoopAddress,    &SampleImage::Sample::SetOffset1Address,
-        &SampleImage::Sample::SetOffset2Address, &SampleImage::Sample::SetOffset3Address,
-        &SampleImage::Sample::SetOffset4Address, &SampleImage::Sample::SetOffset5Address,
-        &SampleImage::Sample::SetOffset6Address, &SampleImage::Sample::SetOffset7Address,
-        &SampleImage::Sample::SetOffset8Address,
-    };
-    const Setter set = Setters[input.TakeInt(0, static_cast<int>(std::size(Setters)) - 1)];
+    using Field = SampleImage::Sample::Field;
+    static const std::vector<Field> fields = []
+    {
+        std::vector<Field> made{Field::StartAddress, Field::EndAddress};
+        for (std::size_t position = 0; position < SampleImage::Sample::Fields.size(); ++position)
+        {
+            if (SampleImage::Sample::Fields[position].movesWithStart)
+            {
+                made.push_back(static_cast<Field>(position));
+            }
+        }
+        return made;
+    }();
+    const Field field = fields[input.TakeInt(0, static_cast<int>(fields.size()) - 1)];
     // Beyond the address limit now and then, which the setters refuse.
-    (sample.*set)(input.TakeU32() & 0x1FFFFFF);
+    sample.Set(field, input.TakeU32() & 0x1FFFFFF);
 }
 
 // One of the fields that only a switched-off validation lets through.

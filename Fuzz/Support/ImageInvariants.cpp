@@ -1,5 +1,7 @@
 #include "ImageInvariants.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "FuzzCheck.h"
@@ -12,16 +14,20 @@ namespace
 
 using Core::DataModels::SampleImage;
 
-void RequireAddressesInOrder(const SampleImage::Sample& sample)
+using Sample = SampleImage::Sample;
+
+// Every address that moves with the start lies between the start and the end.
+void RequireAddressesInOrder(const Sample& sample)
 {
-    const std::uint32_t start = sample.GetStartAddress();
-    const std::uint32_t end = sample.GetEndAddress();
-    for (const std::uint32_t address :
-         {sample.GetLoopAddress(), sample.GetOffset1Address(), sample.GetOffset2Address(),
-          sample.GetOffset3Address(), sample.GetOffset4Address(), sample.GetOffset5Address(),
-          sample.GetOffset6Address(), sample.GetOffset7Address(), sample.GetOffset8Address()})
+    const std::int64_t start = sample.GetStartAddress();
+    const std::int64_t end = sample.GetEndAddress();
+    for (std::size_t position = 0; position < Sample::Fields.size(); ++position)
     {
-        FuzzCheck(start <= address && address <= end, "a loop or offset address lies outside its sample");
+        if (Sample::Fields[position].movesWithStart)
+        {
+            const std::int64_t address = sample.Get(static_cast<Sample::Field>(position));
+            FuzzCheck(start <= address && address <= end, "a loop or offset address lies outside its sample");
+        }
     }
 }
 

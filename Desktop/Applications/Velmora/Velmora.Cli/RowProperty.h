@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
+
+#include "DataModels/RecordField.h"
 
 #include "Output.h"
 #include "PropertyValue.h"
@@ -21,8 +25,10 @@ template <class Row> struct RowProperty
     // Empty for a read-only property.
     std::function<void(Row&, std::string_view text)> set;
 
-    // Fields whose meaning is not known; setting them needs the validation check off.
-    bool IsUnknownField() const { return name.starts_with("Unknown"); }
+    // A field whose meaning is not known; setting it needs the validation check off.
+    bool isUnknownField = false;
+
+    bool IsUnknownField() const { return isUnknownField; }
 };
 
 namespace Detail
@@ -98,7 +104,8 @@ template <class Row, class T> RowProperty<Row> MakeProperty(std::string name, T 
     return {std::move(name),
             Detail::KindOf<T>(),
             [get](const Row& row) { return Detail::ToJson((row.*get)()); },
-            {}};
+            {},
+            false};
 }
 
 // A property with its setter; kind Key reads note names as well as numbers.
@@ -111,6 +118,125 @@ RowProperty<Row> MakeProperty(std::string name, T (Row::*get)() const, void (Row
     property.set = [set, kind, name = property.name](Row& row, std::string_view text)
     { (row.*set)(Detail::Parse<std::decay_t<Argument>>(kind, name, text)); };
     return property;
+}
+
+namespace Detail
+{
+
+constexpr PropertyKind KindOf(Core::DataModels::FieldType type)
+{
+    using Core::DataModels::FieldType;
+    switch (type)
+    {
+    case FieldType::Integer:
+        return PropertyKind::Integer;
+    case FieldType::Key:
+        return PropertyKind::Key;
+    case FieldType::Boolean:
+        return PropertyKind::Boolean;
+    case FieldType::Coefficient:
+        return PropertyKind::Real;
+    case FieldType::Identifier:
+    case FieldType::Text:
+        return PropertyKind::Text;
+    default:
+        return PropertyKind::Unsigned;
+    }
+}
+
+// A record field's value as the row presents it: a coefficient as its real value, an identifier and the name
+// as text.
+template <class Row> Output::Json GetField(const Row& row, typename Row::Field field)
+{
+    using Core::DataModels::FieldType;
+    const std::int64_t value = row.GetField(field);
+    switch (Row::Record::FieldOf(field).type)
+    {
+    case FieldType::Integer:
+    case FieldType::Key:
+        return static_cast<int>(value);
+    case FieldType::Boolean:
+        return value != 0;
+    case FieldType::Coefficient:
+        if constexpr (requires { row.GetCoefficient(field); })
+        {
+            return row.GetCoefficient(field);
+        }
+        break;
+    case FieldType::Identifier:
+        if constexpr (requires { row.GetIdentifier(field); })
+        {
+            return Output::ToText(row.GetIdentifier(field));
+        }
+        break;
+    case FieldType::Text:
+        if constexpr (requires { row.GetName(); })
+        {
+            return Output::ToText(row.GetName());
+        }
+        break;
+    default:
+        break;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+template <class Row>
+void SetField(Row& row, typename Row::Field field, std::string_view name, std::string_view text)
+{
+    const PropertyKind kind = KindOf(Row::Record::FieldOf(field).type);
+    switch (kind)
+    {
+    case PropertyKind::Boolean:
+        row.SetField(field, Parse<bool>(kind, name, text) ? 1 : 0);
+        return;
+    case PropertyKind::Integer:
+    case PropertyKind::Key:
+        row.SetField(field, Parse<int>(kind, name, text));
+        return;
+    case PropertyKind::Unsigned:
+        row.SetField(field, Parse<std::uint32_t>(kind, name, text));
+        return;
+    case PropertyKind::Real:
+        if constexpr (requires { row.SetCoefficient(field, 0.0); })
+        {
+            row.SetCoefficient(field, Parse<double>(kind, name, text));
+        }
+        return;
+    case PropertyKind::Text:
+        if constexpr (requires { row.SetIdentifier(field, stdext::tstring()); })
+        {
+            row.SetIdentifier(field, Parse<stdext::tstring>(kind, name, text));
+        }
+        else if constexpr (requires { row.SetName(stdext::tstring()); })
+        {
+            row.SetName(Parse<stdext::tstring>(kind, name, text));
+        }
+        return;
+    }
+}
+
+} // namespace Detail
+
+// A property for each field of the row's record, in the record table's order, under the field's name.
+template <class Row> void AppendFieldProperties(std::vector<RowProperty<Row>>& properties)
+{
+    for (std::size_t position = 0; position < Row::Record::Fields.size(); ++position)
+    {
+        const auto field = static_cast<typename Row::Field>(position);
+        const Core::DataModels::RecordField& recordField = Row::Record::Fields[position];
+        RowProperty<Row> property{std::string(recordField.name.begin(), recordField.name.end()),
+                                  Detail::KindOf(recordField.type),
+                                  [field](const Row& row) { return Detail::GetField(row, field); },
+                                  {},
+                                  recordField.IsUnknown()};
+        if (recordField.IsSettable())
+        {
+            property.set = [field, name = property.name](Row& row, std::string_view text)
+            { Detail::SetField(row, field, name, text); };
+        }
+        properties.push_back(std::move(property));
+    }
 }
 
 } // namespace Velmora::Cli

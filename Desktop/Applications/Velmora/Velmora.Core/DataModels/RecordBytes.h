@@ -9,6 +9,8 @@
 #include <string>
 #include <type_traits>
 
+#include "DataModels/RecordField.h"
+
 namespace Velmora::Core::DataModels
 {
 
@@ -32,14 +34,6 @@ public:
         std::memcpy(bytes.data() + Offset, &stored, sizeof(T));
     }
 
-    // The text up to the first NUL of a text field.
-    template <std::size_t Offset, std::size_t Length> std::string GetText() const
-    {
-        static_assert(Offset + Length <= Size);
-        const auto begin = bytes.begin() + Offset;
-        return std::string(begin, std::find(begin, begin + Length, std::uint8_t{0}));
-    }
-
     // Stores the value and tells whether it differed; the comparison is made before truncation to T.
     template <class T, std::size_t Offset, class V> bool Replace(V value)
     {
@@ -51,21 +45,77 @@ public:
         return true;
     }
 
-    // Stores the text cut or padded with spaces to the field's length; true when any byte changed.
-    template <std::size_t Offset, std::size_t Length> bool SetText(const std::string& text)
+    // A field of the record's table; signed fields are sign-extended from their width.
+    std::int64_t GetField(const RecordField& field) const
     {
-        static_assert(Offset + Length <= Size);
+        const std::uint64_t bits = (GetWord(field) >> field.bitShift) & Mask(field);
+        if (field.isSigned && (bits >> (field.bitWidth - 1)) != 0)
+        {
+            return static_cast<std::int64_t>(bits) - (std::int64_t{1} << field.bitWidth);
+        }
+        return static_cast<std::int64_t>(bits);
+    }
+
+    // Stores the value truncated to the field's bits; the other bits of its bytes stay.
+    void SetField(const RecordField& field, std::int64_t value)
+    {
+        const std::uint64_t mask = Mask(field) << field.bitShift;
+        const std::uint64_t word =
+            (GetWord(field) & ~mask) | ((static_cast<std::uint64_t>(value) << field.bitShift) & mask);
+        for (std::size_t i = 0; i < field.ByteCount(); ++i)
+        {
+            bytes[field.offset + i] = static_cast<std::uint8_t>(word >> (8 * i));
+        }
+    }
+
+    // As Replace, for a field of the record's table.
+    bool ReplaceField(const RecordField& field, std::int64_t value)
+    {
+        if (GetField(field) == value)
+        {
+            return false;
+        }
+        SetField(field, value);
+        return true;
+    }
+
+    std::string GetText(const RecordField& field) const
+    {
+        const auto begin = bytes.begin() + field.offset;
+        return std::string(begin, std::find(begin, begin + TextLength(field), std::uint8_t{0}));
+    }
+
+    // Stores the text cut or padded with spaces to the field's length; true when any byte changed.
+    bool SetText(const RecordField& field, const std::string& text)
+    {
         bool changed = false;
-        for (std::size_t i = 0; i < Length; ++i)
+        for (std::size_t i = 0; i < TextLength(field); ++i)
         {
             const auto byte = static_cast<std::uint8_t>(i < text.size() ? text[i] : ' ');
-            changed |= bytes[Offset + i] != byte;
-            bytes[Offset + i] = byte;
+            changed |= bytes[field.offset + i] != byte;
+            bytes[field.offset + i] = byte;
         }
         return changed;
     }
 
 private:
+    static std::uint64_t Mask(const RecordField& field) { return (std::uint64_t{1} << field.bitWidth) - 1; }
+    static std::size_t TextLength(const RecordField& field)
+    {
+        return static_cast<std::size_t>(field.bitWidth / 8);
+    }
+
+    // The field's bytes as a little-endian number.
+    std::uint64_t GetWord(const RecordField& field) const
+    {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < field.ByteCount(); ++i)
+        {
+            word |= std::uint64_t{bytes[field.offset + i]} << (8 * i);
+        }
+        return word;
+    }
+
     // Swapping is its own inverse, so one function serves both directions.
     template <class T> static T ToNative(T value)
     {

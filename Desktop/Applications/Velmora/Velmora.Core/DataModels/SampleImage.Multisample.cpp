@@ -1,15 +1,9 @@
 #include "DataModels/SampleImage.h"
 
-#include "Orbilex/Core/ThrowHelpers.h"
+#include "Orbilex/Core/TextHelpers.h"
 
 namespace Velmora::Core::DataModels
 {
-namespace
-{
-
-constexpr int SetOffsetCountLine = 199;
-
-} // namespace
 
 SampleImage::Multisample::Multisample()
 {
@@ -25,20 +19,21 @@ SampleImage::Multisample::Multisample(std::uint16_t startIndex, int indexCount, 
     SetName(name);
 }
 
-bool SampleImage::Multisample::SetOffsetCount(int value)
+bool SampleImage::Multisample::Set(Field field, std::int64_t value)
 {
-    _ThrowIfOutOfRange<int>(value, 0, 8, SourceFileName, SetOffsetCountLine);
-    return bytes.Replace<std::uint8_t, 3>(value);
+    const RecordField& recordField = FieldOf(field);
+    recordField.Check(value, IsValidationCheckEnabled(), SourceFileName);
+    return bytes.ReplaceField(recordField, value);
 }
 
 stdext::tstring SampleImage::Multisample::GetName() const
 {
-    return stdext::to_tstring(bytes.GetText<4, 24>());
+    return stdext::to_tstring(bytes.GetText(FieldOf(Field::Name)));
 }
 
 bool SampleImage::Multisample::SetName(const stdext::tstring& name)
 {
-    return bytes.SetText<4, 24>(stdext::to_string(name));
+    return bytes.SetText(FieldOf(Field::Name), stdext::to_string(name));
 }
 
 } // namespace Velmora::Core::DataModels

@@ -16,6 +16,7 @@
 
 #include "DataModels/PairOnDisk.h"
 #include "DataModels/RecordBytes.h"
+#include "DataModels/RecordField.h"
 #include "DataModels/SampleDataEncoder.h"
 #include "Orbilex/Core/Stream.h"
 #include "Orbilex/Core/tstring.h"
@@ -39,31 +40,67 @@ public:
         static constexpr std::uint32_t ExpectedMakerId = 0x47524F4B;
         static constexpr std::uint32_t ExpectedFormatId = 0x31303030;
 
+        enum class Field
+        {
+            MakerId,
+            FormatId,
+            Unknown1,
+            Unknown2,
+            MultisampleCount,
+            IndexCount,
+            SampleCount,
+        };
+        // In the order the shells list them; each report names the line of its check.
+        static constexpr std::array<RecordField, 7> Fields{{
+            RecordFields::Expected(L"MakerId", 0, 32, FieldType::Identifier, ExpectedMakerId, 44),
+            RecordFields::Expected(L"FormatId", 4, 32, FieldType::Identifier, ExpectedFormatId, 63),
+            RecordFields::Unknown(L"Unknown1", 8, 0, 32, FieldType::Unsigned, 0xFFFFFFFF, 81, 0),
+            RecordFields::Unknown(L"Unknown2", 16, 0, 32, FieldType::Unsigned, 0xFFFFFFFF, 104, 0),
+            RecordFields::ReadOnly(L"MultisampleCount", 12, 32, FieldType::Unsigned),
+            RecordFields::ReadOnly(L"IndexCount", 20, 32, FieldType::Unsigned),
+            RecordFields::ReadOnly(L"SampleCount", 24, 32, FieldType::Unsigned),
+        }};
+        static_assert(IsRecordTable(Fields, 28));
+
         MetaImageHeader();
 
-        std::uint32_t GetMakerId() const { return bytes.Get<std::uint32_t, 0>(); }
-        bool SetMakerId(std::uint32_t value);
-        std::uint32_t GetFormatId() const { return bytes.Get<std::uint32_t, 4>(); }
-        bool SetFormatId(std::uint32_t value);
-        std::uint32_t GetUnknown1() const { return bytes.Get<std::uint32_t, 8>(); }
-        bool SetUnknown1(std::uint32_t value);
-        std::uint32_t GetMultisampleCount() const { return bytes.Get<std::uint32_t, 12>(); }
-        std::uint32_t GetUnknown2() const { return bytes.Get<std::uint32_t, 16>(); }
-        bool SetUnknown2(std::uint32_t value);
-        std::uint32_t GetIndexCount() const { return bytes.Get<std::uint32_t, 20>(); }
-        std::uint32_t GetSampleCount() const { return bytes.Get<std::uint32_t, 24>(); }
-        bool SetSampleCount(std::uint32_t value);
+        std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+        // Checks the value as the field's table line says; true when it changed.
+        bool Set(Field field, std::int64_t value);
+
+        std::uint32_t GetMakerId() const { return GetWord(Field::MakerId); }
+        bool SetMakerId(std::uint32_t value) { return Set(Field::MakerId, value); }
+        std::uint32_t GetFormatId() const { return GetWord(Field::FormatId); }
+        bool SetFormatId(std::uint32_t value) { return Set(Field::FormatId, value); }
+        std::uint32_t GetUnknown1() const { return GetWord(Field::Unknown1); }
+        bool SetUnknown1(std::uint32_t value) { return Set(Field::Unknown1, value); }
+        std::uint32_t GetMultisampleCount() const { return GetWord(Field::MultisampleCount); }
+        std::uint32_t GetUnknown2() const { return GetWord(Field::Unknown2); }
+        bool SetUnknown2(std::uint32_t value) { return Set(Field::Unknown2, value); }
+        std::uint32_t GetIndexCount() const { return GetWord(Field::IndexCount); }
+        std::uint32_t GetSampleCount() const { return GetWord(Field::SampleCount); }
+        // Unchecked: the image keeps the count with its sample list, and the editors only show it.
+        bool SetSampleCount(std::uint32_t value)
+        {
+            return bytes.ReplaceField(FieldOf(Field::SampleCount), value);
+        }
+
+        static constexpr const RecordField& FieldOf(Field field)
+        {
+            return Fields[static_cast<std::size_t>(field)];
+        }
 
     private:
         friend class SampleImage;
 
+        std::uint32_t GetWord(Field field) const { return static_cast<std::uint32_t>(Get(field)); }
         void StoreMultisampleCount(std::size_t count)
         {
-            bytes.Set<std::uint32_t, 12>(static_cast<std::uint32_t>(count));
+            bytes.SetField(FieldOf(Field::MultisampleCount), static_cast<std::uint32_t>(count));
         }
         void StoreIndexCount(std::size_t count)
         {
-            bytes.Set<std::uint32_t, 20>(static_cast<std::uint32_t>(count));
+            bytes.SetField(FieldOf(Field::IndexCount), static_cast<std::uint32_t>(count));
         }
 
         RecordBytes<28> bytes;
@@ -291,23 +328,48 @@ private:
 class SampleImage::Multisample
 {
 public:
+    enum class Field
+    {
+        Name,
+        StartIndex,
+        IndexCount,
+        OffsetCount,
+    };
+    static constexpr std::array<RecordField, 4> Fields{{
+        RecordFields::Text(L"Name", 4, 24),
+        RecordFields::ReadOnly(L"StartIndex", 0, 16, FieldType::Integer),
+        RecordFields::ReadOnly(L"IndexCount", 2, 8, FieldType::Integer),
+        RecordFields::Ranged(L"OffsetCount", 3, 8, false, FieldType::Integer, 0, 8, 199),
+    }};
+    static_assert(IsRecordTable(Fields, 28));
+
     Multisample();
     // Stores the run and the offset count unchecked, truncated to their fields.
     Multisample(std::uint16_t startIndex, int indexCount, int offsetCount, const stdext::tstring& name);
 
-    int GetStartIndex() const { return bytes.Get<std::uint16_t, 0>(); }
-    int GetIndexCount() const { return bytes.Get<std::uint8_t, 2>(); }
-    int GetOffsetCount() const { return bytes.Get<std::uint8_t, 3>(); }
-    bool SetOffsetCount(int value);
+    // The numbers; the name has its own accessors.
+    std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+    bool Set(Field field, std::int64_t value);
+
+    int GetStartIndex() const { return GetInt(Field::StartIndex); }
+    int GetIndexCount() const { return GetInt(Field::IndexCount); }
+    int GetOffsetCount() const { return GetInt(Field::OffsetCount); }
+    bool SetOffsetCount(int value) { return Set(Field::OffsetCount, value); }
     stdext::tstring GetName() const;
     bool SetName(const stdext::tstring& name);
+
+    static constexpr const RecordField& FieldOf(Field field)
+    {
+        return Fields[static_cast<std::size_t>(field)];
+    }
 
 private:
     friend class SampleImage;
 
-    void StoreStartIndex(int value) { bytes.Set<std::uint16_t, 0>(static_cast<std::uint16_t>(value)); }
-    void StoreIndexCount(int value) { bytes.Set<std::uint8_t, 2>(static_cast<std::uint8_t>(value)); }
-    void StoreOffsetCount(int value) { bytes.Set<std::uint8_t, 3>(static_cast<std::uint8_t>(value)); }
+    int GetInt(Field field) const { return static_cast<int>(Get(field)); }
+    void StoreStartIndex(int value) { bytes.SetField(FieldOf(Field::StartIndex), value); }
+    void StoreIndexCount(int value) { bytes.SetField(FieldOf(Field::IndexCount), value); }
+    void StoreOffsetCount(int value) { bytes.SetField(FieldOf(Field::OffsetCount), value); }
 
     RecordBytes<28> bytes;
 };
@@ -315,52 +377,104 @@ private:
 class SampleImage::Index
 {
 public:
+    enum class Field
+    {
+        SampleId,
+        Bank,
+        TopKey,
+        OriginalKey,
+        ConstantPitch,
+        Pitch,
+        Level,
+        Unknown1,
+        Unknown2,
+        FilterCutoff,
+        FilterResonance,
+        FadeInTime,
+        Unknown3,
+        LevelBoost,
+        LowBoost,
+        EqLow,
+        EqMid,
+        EqHigh,
+    };
+    static constexpr int DefaultBank = 2;
+    static constexpr std::array<RecordField, 18> Fields{{
+        RecordFields::Ranged(L"SampleId", 0, 16, true, FieldType::Integer, -1, 32767, 323),
+        RecordFields::Expected(L"Bank", 2, 8, FieldType::Integer, DefaultBank, 341),
+        RecordFields::Ranged(L"TopKey", 3, 8, false, FieldType::Key, 0, 127, 359),
+        RecordFields::Ranged(L"OriginalKey", 4, 8, false, FieldType::Key, 0, 127, 376),
+        RecordFields::Free(L"ConstantPitch", 5, 0, 8, FieldType::Boolean),
+        RecordFields::Ranged(L"Pitch", 6, 16, true, FieldType::Integer, -32768, 32767, 409),
+        RecordFields::Ranged(L"Level", 8, 8, true, FieldType::Integer, -128, 127, 426),
+        RecordFields::Unknown(L"Unknown1", 9, 0, 8, FieldType::Integer, 255, 443, 444),
+        RecordFields::Unknown(L"Unknown2", 10, 0, 8, FieldType::Integer, 255, 461, 462),
+        RecordFields::Ranged(L"FilterCutoff", 11, 8, true, FieldType::Integer, -128, 0, 479),
+        RecordFields::Ranged(L"FilterResonance", 12, 8, false, FieldType::Integer, 0, 127, 496),
+        RecordFields::Ranged(L"FadeInTime", 13, 8, false, FieldType::Integer, 0, 127, 513),
+        RecordFields::Unknown(L"Unknown3", 14, 0, 8, FieldType::Integer, 255, 530, 531),
+        RecordFields::Ranged(L"LevelBoost", 15, 8, false, FieldType::Integer, 0, 127, 548),
+        RecordFields::Ranged(L"LowBoost", 16, 8, false, FieldType::Integer, 0, 127, 565),
+        RecordFields::Ranged(L"EqLow", 17, 8, true, FieldType::Integer, -128, 127, 582),
+        RecordFields::Ranged(L"EqMid", 18, 8, true, FieldType::Integer, -128, 127, 599),
+        RecordFields::Ranged(L"EqHigh", 19, 8, true, FieldType::Integer, -128, 127, 616),
+    }};
+    static_assert(IsRecordTable(Fields, 20));
+
     Index();
     // Stores every value unchecked, truncated to its field; the unknown fields become 0.
     Index(int sampleId, int bank, int topKey, int originalKey, bool constantPitch, int pitch, int level,
           int filterCutoff, int filterResonance, int fadeInTime, int levelBoost, int lowBoost, int eqLow,
           int eqMid, int eqHigh);
 
-    int GetSampleId() const { return bytes.Get<std::int16_t, 0>(); }
-    bool SetSampleId(int value);
-    int GetBank() const { return bytes.Get<std::uint8_t, 2>(); }
-    bool SetBank(int value);
-    int GetTopKey() const { return bytes.Get<std::uint8_t, 3>(); }
-    bool SetTopKey(int value);
-    int GetOriginalKey() const { return bytes.Get<std::uint8_t, 4>(); }
-    bool SetOriginalKey(int value);
-    bool GetConstantPitch() const { return bytes.Get<std::uint8_t, 5>() != 0; }
-    bool SetConstantPitch(bool value);
-    int GetPitch() const { return bytes.Get<std::int16_t, 6>(); }
-    bool SetPitch(int value);
-    int GetLevel() const { return bytes.Get<std::int8_t, 8>(); }
-    bool SetLevel(int value);
-    int GetUnknown1() const { return bytes.Get<std::uint8_t, 9>(); }
-    bool SetUnknown1(int value);
-    int GetUnknown2() const { return bytes.Get<std::uint8_t, 10>(); }
-    bool SetUnknown2(int value);
-    int GetFilterCutoff() const { return bytes.Get<std::int8_t, 11>(); }
-    bool SetFilterCutoff(int value);
-    int GetFilterResonance() const { return bytes.Get<std::uint8_t, 12>(); }
-    bool SetFilterResonance(int value);
-    int GetFadeInTime() const { return bytes.Get<std::uint8_t, 13>(); }
-    bool SetFadeInTime(int value);
-    int GetUnknown3() const { return bytes.Get<std::uint8_t, 14>(); }
-    bool SetUnknown3(int value);
-    int GetLevelBoost() const { return bytes.Get<std::uint8_t, 15>(); }
-    bool SetLevelBoost(int value);
-    int GetLowBoost() const { return bytes.Get<std::uint8_t, 16>(); }
-    bool SetLowBoost(int value);
-    int GetEqLow() const { return bytes.Get<std::int8_t, 17>(); }
-    bool SetEqLow(int value);
-    int GetEqMid() const { return bytes.Get<std::int8_t, 18>(); }
-    bool SetEqMid(int value);
-    int GetEqHigh() const { return bytes.Get<std::int8_t, 19>(); }
-    bool SetEqHigh(int value);
+    std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+    // Checks the value as the field's table line says; true when it changed.
+    bool Set(Field field, std::int64_t value);
+
+    int GetSampleId() const { return GetInt(Field::SampleId); }
+    bool SetSampleId(int value) { return Set(Field::SampleId, value); }
+    int GetBank() const { return GetInt(Field::Bank); }
+    bool SetBank(int value) { return Set(Field::Bank, value); }
+    int GetTopKey() const { return GetInt(Field::TopKey); }
+    bool SetTopKey(int value) { return Set(Field::TopKey, value); }
+    int GetOriginalKey() const { return GetInt(Field::OriginalKey); }
+    bool SetOriginalKey(int value) { return Set(Field::OriginalKey, value); }
+    bool GetConstantPitch() const { return Get(Field::ConstantPitch) != 0; }
+    bool SetConstantPitch(bool value) { return Set(Field::ConstantPitch, value ? 1 : 0); }
+    int GetPitch() const { return GetInt(Field::Pitch); }
+    bool SetPitch(int value) { return Set(Field::Pitch, value); }
+    int GetLevel() const { return GetInt(Field::Level); }
+    bool SetLevel(int value) { return Set(Field::Level, value); }
+    int GetUnknown1() const { return GetInt(Field::Unknown1); }
+    bool SetUnknown1(int value) { return Set(Field::Unknown1, value); }
+    int GetUnknown2() const { return GetInt(Field::Unknown2); }
+    bool SetUnknown2(int value) { return Set(Field::Unknown2, value); }
+    int GetFilterCutoff() const { return GetInt(Field::FilterCutoff); }
+    bool SetFilterCutoff(int value) { return Set(Field::FilterCutoff, value); }
+    int GetFilterResonance() const { return GetInt(Field::FilterResonance); }
+    bool SetFilterResonance(int value) { return Set(Field::FilterResonance, value); }
+    int GetFadeInTime() const { return GetInt(Field::FadeInTime); }
+    bool SetFadeInTime(int value) { return Set(Field::FadeInTime, value); }
+    int GetUnknown3() const { return GetInt(Field::Unknown3); }
+    bool SetUnknown3(int value) { return Set(Field::Unknown3, value); }
+    int GetLevelBoost() const { return GetInt(Field::LevelBoost); }
+    bool SetLevelBoost(int value) { return Set(Field::LevelBoost, value); }
+    int GetLowBoost() const { return GetInt(Field::LowBoost); }
+    bool SetLowBoost(int value) { return Set(Field::LowBoost, value); }
+    int GetEqLow() const { return GetInt(Field::EqLow); }
+    bool SetEqLow(int value) { return Set(Field::EqLow, value); }
+    int GetEqMid() const { return GetInt(Field::EqMid); }
+    bool SetEqMid(int value) { return Set(Field::EqMid, value); }
+    int GetEqHigh() const { return GetInt(Field::EqHigh); }
+    bool SetEqHigh(int value) { return Set(Field::EqHigh, value); }
+
+    static constexpr const RecordField& FieldOf(Field field)
+    {
+        return Fields[static_cast<std::size_t>(field)];
+    }
 
 private:
-    template <class T, std::size_t Offset> bool SetRanged(int value, int minimum, int maximum, int line);
-    template <std::size_t Offset> bool SetUnknown(int value, int ruleLine, int rangeLine);
+    int GetInt(Field field) const { return static_cast<int>(Get(field)); }
 
     RecordBytes<20> bytes;
 };
@@ -368,6 +482,67 @@ private:
 class SampleImage::Sample
 {
 public:
+    enum class Field
+    {
+        Name,
+        Pitch,
+        LoopTune,
+        Unknown1,
+        Reverse,
+        Unknown2,
+        OneShot,
+        Boost12dB,
+        Unknown3,
+        FilterCoefficient1,
+        FilterCoefficient2,
+        StartAddress,
+        EndAddress,
+        LoopAddress,
+        Offset1Address,
+        Unknown4,
+        Unknown5,
+        Offset2Address,
+        Offset3Address,
+        Offset4Address,
+        Offset5Address,
+        Offset6Address,
+        Offset7Address,
+        Offset8Address,
+        BufferAddress,
+        BufferSize,
+    };
+    // The start and end keep start <= end and carry the addresses that move with the start along; the
+    // addresses that move with the start are clamped into [start, end].
+    static constexpr std::array<RecordField, 26> Fields{{
+        RecordFields::Text(L"Name", 68, 24),
+        RecordFields::Ranged(L"Pitch", 0, 16, true, FieldType::Integer, -32768, 32767, 718),
+        RecordFields::Ranged(L"LoopTune", 2, 8, true, FieldType::Integer, -99, 99, 735),
+        RecordFields::Unknown(L"Unknown1", 3, 0, 3, FieldType::Integer, 7, 752, 753),
+        RecordFields::Free(L"Reverse", 3, 3, 1, FieldType::Boolean),
+        RecordFields::Unknown(L"Unknown2", 3, 4, 1, FieldType::Integer, 1, 786, 787),
+        RecordFields::Free(L"OneShot", 3, 5, 1, FieldType::Boolean),
+        RecordFields::Free(L"Boost12dB", 3, 6, 1, FieldType::Boolean),
+        RecordFields::Unknown(L"Unknown3", 3, 7, 1, FieldType::Integer, 1, 836, 837),
+        RecordFields::Ranged(L"FilterCoefficient1", 4, 16, true, FieldType::Coefficient, -32768, 32767, 854),
+        RecordFields::Ranged(L"FilterCoefficient2", 6, 16, true, FieldType::Coefficient, -32768, 32767, 871),
+        RecordFields::Address(L"StartAddress", 8, AddressLimit, 888, false),
+        RecordFields::Address(L"EndAddress", 20, AddressLimit, 973, false),
+        RecordFields::Address(L"LoopAddress", 16, AddressLimit, 953, true),
+        RecordFields::Address(L"Offset1Address", 12, AddressLimit, 933, true),
+        RecordFields::Unknown(L"Unknown4", 24, 0, 24, FieldType::Address, AddressLimit, 1018, 1019),
+        RecordFields::Unknown(L"Unknown5", 28, 0, 24, FieldType::Address, AddressLimit, 1036, 1037),
+        RecordFields::Address(L"Offset2Address", 32, AddressLimit, 1054, true),
+        RecordFields::Address(L"Offset3Address", 36, AddressLimit, 1074, true),
+        RecordFields::Address(L"Offset4Address", 40, AddressLimit, 1094, true),
+        RecordFields::Address(L"Offset5Address", 44, AddressLimit, 1114, true),
+        RecordFields::Address(L"Offset6Address", 48, AddressLimit, 1134, true),
+        RecordFields::Address(L"Offset7Address", 52, AddressLimit, 1154, true),
+        RecordFields::Address(L"Offset8Address", 56, AddressLimit, 1174, true),
+        RecordFields::ReadOnly(L"BufferAddress", 60, 32, FieldType::Unsigned),
+        RecordFields::ReadOnly(L"BufferSize", 64, 32, FieldType::Unsigned),
+    }};
+    static_assert(IsRecordTable(Fields, 92));
+
     Sample();
     // Stores every value unchecked; Unknown4 and Unknown5 take the start address.
     Sample(std::int16_t pitch, std::int8_t loopTune, bool reverse, bool oneShot, bool boost12dB,
@@ -378,101 +553,91 @@ public:
            std::uint32_t offset8Address, std::uint32_t bufferAddress, std::uint32_t bufferSize,
            const stdext::tstring& name);
 
-    int GetPitch() const { return bytes.Get<std::int16_t, 0>(); }
-    bool SetPitch(int value);
-    int GetLoopTune() const { return bytes.Get<std::int8_t, 2>(); }
-    bool SetLoopTune(int value);
-    int GetUnknown1() const { return GetFlagBits<0, 3>(); }
-    bool SetUnknown1(int value);
-    bool GetReverse() const { return GetFlagBits<3, 1>() != 0; }
-    bool SetReverse(bool value);
-    int GetUnknown2() const { return GetFlagBits<4, 1>(); }
-    bool SetUnknown2(int value);
-    bool GetOneShot() const { return GetFlagBits<5, 1>() != 0; }
-    bool SetOneShot(bool value);
-    bool GetBoost12dB() const { return GetFlagBits<6, 1>() != 0; }
-    bool SetBoost12dB(bool value);
-    int GetUnknown3() const { return GetFlagBits<7, 1>(); }
-    bool SetUnknown3(int value);
-    int GetFilterCoefficient1() const { return bytes.Get<std::int16_t, 4>(); }
-    bool SetFilterCoefficient1(int value);
-    int GetFilterCoefficient2() const { return bytes.Get<std::int16_t, 6>(); }
-    bool SetFilterCoefficient2(int value);
+    // The numbers; the name has its own accessors.
+    std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+    // Checks the value as the field's table line says and keeps the addresses in order; true when the
+    // field changed (for the start and end: when the buffer size changed).
+    bool Set(Field field, std::int64_t value);
 
-    std::uint32_t GetStartAddress() const { return GetAddress<StartWord>(); }
-    bool SetStartAddress(std::uint32_t value);
-    std::uint32_t GetOffset1Address() const { return GetAddress<Offset1Word>(); }
-    bool SetOffset1Address(std::uint32_t value);
-    std::uint32_t GetLoopAddress() const { return GetAddress<LoopWord>(); }
-    bool SetLoopAddress(std::uint32_t value);
-    std::uint32_t GetEndAddress() const { return GetAddress<EndWord>(); }
-    bool SetEndAddress(std::uint32_t value);
-    std::uint32_t GetUnknown4() const { return GetAddress<Unknown4Word>(); }
-    bool SetUnknown4(std::uint32_t value);
-    std::uint32_t GetUnknown5() const { return GetAddress<Unknown5Word>(); }
-    bool SetUnknown5(std::uint32_t value);
-    std::uint32_t GetOffset2Address() const { return GetAddress<Offset2Word>(); }
-    bool SetOffset2Address(std::uint32_t value);
-    std::uint32_t GetOffset3Address() const { return GetAddress<Offset2Word + 4>(); }
-    bool SetOffset3Address(std::uint32_t value);
-    std::uint32_t GetOffset4Address() const { return GetAddress<Offset2Word + 8>(); }
-    bool SetOffset4Address(std::uint32_t value);
-    std::uint32_t GetOffset5Address() const { return GetAddress<Offset2Word + 12>(); }
-    bool SetOffset5Address(std::uint32_t value);
-    std::uint32_t GetOffset6Address() const { return GetAddress<Offset2Word + 16>(); }
-    bool SetOffset6Address(std::uint32_t value);
-    std::uint32_t GetOffset7Address() const { return GetAddress<Offset2Word + 20>(); }
-    bool SetOffset7Address(std::uint32_t value);
-    std::uint32_t GetOffset8Address() const { return GetAddress<Offset2Word + 24>(); }
-    bool SetOffset8Address(std::uint32_t value);
-    std::uint32_t GetBufferAddress() const { return bytes.Get<std::uint32_t, 60>(); }
-    bool SetBufferAddress(std::uint32_t value);
-    std::uint32_t GetBufferSize() const { return bytes.Get<std::uint32_t, 64>(); }
+    int GetPitch() const { return GetInt(Field::Pitch); }
+    bool SetPitch(int value) { return Set(Field::Pitch, value); }
+    int GetLoopTune() const { return GetInt(Field::LoopTune); }
+    bool SetLoopTune(int value) { return Set(Field::LoopTune, value); }
+    int GetUnknown1() const { return GetInt(Field::Unknown1); }
+    bool SetUnknown1(int value) { return Set(Field::Unknown1, value); }
+    bool GetReverse() const { return Get(Field::Reverse) != 0; }
+    bool SetReverse(bool value) { return Set(Field::Reverse, value ? 1 : 0); }
+    int GetUnknown2() const { return GetInt(Field::Unknown2); }
+    bool SetUnknown2(int value) { return Set(Field::Unknown2, value); }
+    bool GetOneShot() const { return Get(Field::OneShot) != 0; }
+    bool SetOneShot(bool value) { return Set(Field::OneShot, value ? 1 : 0); }
+    bool GetBoost12dB() const { return Get(Field::Boost12dB) != 0; }
+    bool SetBoost12dB(bool value) { return Set(Field::Boost12dB, value ? 1 : 0); }
+    int GetUnknown3() const { return GetInt(Field::Unknown3); }
+    bool SetUnknown3(int value) { return Set(Field::Unknown3, value); }
+    int GetFilterCoefficient1() const { return GetInt(Field::FilterCoefficient1); }
+    bool SetFilterCoefficient1(int value) { return Set(Field::FilterCoefficient1, value); }
+    int GetFilterCoefficient2() const { return GetInt(Field::FilterCoefficient2); }
+    bool SetFilterCoefficient2(int value) { return Set(Field::FilterCoefficient2, value); }
+
+    std::uint32_t GetStartAddress() const { return GetWord(Field::StartAddress); }
+    bool SetStartAddress(std::uint32_t value) { return Set(Field::StartAddress, value); }
+    std::uint32_t GetOffset1Address() const { return GetWord(Field::Offset1Address); }
+    bool SetOffset1Address(std::uint32_t value) { return Set(Field::Offset1Address, value); }
+    std::uint32_t GetLoopAddress() const { return GetWord(Field::LoopAddress); }
+    bool SetLoopAddress(std::uint32_t value) { return Set(Field::LoopAddress, value); }
+    std::uint32_t GetEndAddress() const { return GetWord(Field::EndAddress); }
+    bool SetEndAddress(std::uint32_t value) { return Set(Field::EndAddress, value); }
+    std::uint32_t GetUnknown4() const { return GetWord(Field::Unknown4); }
+    bool SetUnknown4(std::uint32_t value) { return Set(Field::Unknown4, value); }
+    std::uint32_t GetUnknown5() const { return GetWord(Field::Unknown5); }
+    bool SetUnknown5(std::uint32_t value) { return Set(Field::Unknown5, value); }
+    std::uint32_t GetOffset2Address() const { return GetWord(Field::Offset2Address); }
+    bool SetOffset2Address(std::uint32_t value) { return Set(Field::Offset2Address, value); }
+    std::uint32_t GetOffset3Address() const { return GetWord(Field::Offset3Address); }
+    bool SetOffset3Address(std::uint32_t value) { return Set(Field::Offset3Address, value); }
+    std::uint32_t GetOffset4Address() const { return GetWord(Field::Offset4Address); }
+    bool SetOffset4Address(std::uint32_t value) { return Set(Field::Offset4Address, value); }
+    std::uint32_t GetOffset5Address() const { return GetWord(Field::Offset5Address); }
+    bool SetOffset5Address(std::uint32_t value) { return Set(Field::Offset5Address, value); }
+    std::uint32_t GetOffset6Address() const { return GetWord(Field::Offset6Address); }
+    bool SetOffset6Address(std::uint32_t value) { return Set(Field::Offset6Address, value); }
+    std::uint32_t GetOffset7Address() const { return GetWord(Field::Offset7Address); }
+    bool SetOffset7Address(std::uint32_t value) { return Set(Field::Offset7Address, value); }
+    std::uint32_t GetOffset8Address() const { return GetWord(Field::Offset8Address); }
+    bool SetOffset8Address(std::uint32_t value) { return Set(Field::Offset8Address, value); }
+    std::uint32_t GetBufferAddress() const { return GetWord(Field::BufferAddress); }
+    // Unchecked: the image places the buffers, and the editors only show them.
+    bool SetBufferAddress(std::uint32_t value)
+    {
+        return bytes.ReplaceField(FieldOf(Field::BufferAddress), value);
+    }
+    std::uint32_t GetBufferSize() const { return GetWord(Field::BufferSize); }
     // Sets BufferSize to twice the number of points from start to end; true when it changed.
     bool AdjustBufferSize();
 
     stdext::tstring GetName() const;
     bool SetName(const stdext::tstring& name);
 
+    static constexpr const RecordField& FieldOf(Field field)
+    {
+        return Fields[static_cast<std::size_t>(field)];
+    }
+
 private:
     friend class SampleImage;
 
-    static constexpr std::size_t StartWord = 8;
-    static constexpr std::size_t Offset1Word = 12;
-    static constexpr std::size_t LoopWord = 16;
-    static constexpr std::size_t EndWord = 20;
-    static constexpr std::size_t Unknown4Word = 24;
-    static constexpr std::size_t Unknown5Word = 28;
-    static constexpr std::size_t Offset2Word = 32;
-    static constexpr std::uint32_t AddressMask = 0x00FFFFFF;
-    static constexpr std::uint32_t StartTag = 0x83;
-    static constexpr std::uint32_t AddressTag = 0x03;
+    static constexpr std::uint8_t StartTag = 0x83;
+    static constexpr std::uint8_t AddressTag = 0x03;
 
-    // The addresses kept between start and end, in the order the cascades visit them.
-    struct DependentAddress
-    {
-        std::uint32_t (Sample::*get)() const;
-        bool (Sample::*set)(std::uint32_t);
-    };
-    static const std::array<DependentAddress, 9> DependentAddresses;
-
-    template <std::size_t Word> std::uint32_t GetAddress() const
-    {
-        return bytes.Get<std::uint32_t, Word>() & AddressMask;
-    }
-    template <std::size_t Word> void StoreAddress(std::uint32_t value, std::uint32_t tag)
-    {
-        bytes.Set<std::uint32_t, Word>((value & AddressMask) | (tag << 24));
-    }
-    template <std::size_t Word> bool SetDependentAddress(std::uint32_t value, int line);
-    template <std::size_t Word> bool SetUnknownAddress(std::uint32_t value, int ruleLine, int rangeLine);
-    template <int Shift, int Width> int GetFlagBits() const
-    {
-        return (bytes.Get<std::uint8_t, 3>() >> Shift) & ((1 << Width) - 1);
-    }
-    template <int Shift, int Width> bool SetFlagBits(int value);
-    template <class T, std::size_t Offset> bool SetRanged(int value, int minimum, int maximum, int line);
-    template <int Shift, int Width> bool SetUnknownFlag(int value, int ruleLine, int rangeLine);
+    int GetInt(Field field) const { return static_cast<int>(Get(field)); }
+    std::uint32_t GetWord(Field field) const { return static_cast<std::uint32_t>(Get(field)); }
+    // Stores unchecked; an address gets its tag byte as well.
+    void Store(Field field, std::int64_t value);
+    bool SetStart(std::uint32_t value);
+    bool SetEnd(std::uint32_t value);
+    // Calls the function with every address that moves with the start, in table order.
+    template <class Function> void ForEachDependentAddress(Function&& function);
 
     // Clamps offsets 1 to 8 into [start, end].
     void ClampOffsets();

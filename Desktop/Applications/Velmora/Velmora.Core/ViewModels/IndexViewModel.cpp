@@ -32,18 +32,14 @@ int IndexViewModel::GetNumber() const
     return GetRowPosition(multisampleViewModel.GetIndices(), this);
 }
 
-int IndexViewModel::GetSampleId() const
-{
-    return index->GetSampleId();
-}
-
-void IndexViewModel::SetSampleId(int value)
+void IndexViewModel::SetField(Field field, std::int64_t value)
 {
     ConvertErrors(
         [&]
         {
-            if (ApplyRecordSetter(mainWindowViewModel, *this, L"SampleId",
-                                  [&] { return index->SetSampleId(value); }))
+            if (ApplyRecordSetter(mainWindowViewModel, *this, Index::FieldOf(field).name,
+                                  [&] { return index->Set(field, value); }) &&
+                field == Field::SampleId)
             {
                 RaisePropertyChanged(L"SampleName");
             }
@@ -60,182 +56,6 @@ stdext::tstring IndexViewModel::GetSampleName() const
         return {};
     }
     return sampleNames[entry];
-}
-
-int IndexViewModel::GetBank() const
-{
-    return index->GetBank();
-}
-
-void IndexViewModel::SetBank(int value)
-{
-    SetField(L"Bank", &Index::SetBank, value);
-}
-
-int IndexViewModel::GetTopKey() const
-{
-    return index->GetTopKey();
-}
-
-void IndexViewModel::SetTopKey(int value)
-{
-    SetField(L"TopKey", &Index::SetTopKey, value);
-}
-
-int IndexViewModel::GetOriginalKey() const
-{
-    return index->GetOriginalKey();
-}
-
-void IndexViewModel::SetOriginalKey(int value)
-{
-    SetField(L"OriginalKey", &Index::SetOriginalKey, value);
-}
-
-bool IndexViewModel::GetConstantPitch() const
-{
-    return index->GetConstantPitch();
-}
-
-void IndexViewModel::SetConstantPitch(bool value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"ConstantPitch",
-                      [&] { return index->SetConstantPitch(value); });
-}
-
-int IndexViewModel::GetPitch() const
-{
-    return index->GetPitch();
-}
-
-void IndexViewModel::SetPitch(int value)
-{
-    SetField(L"Pitch", &Index::SetPitch, value);
-}
-
-int IndexViewModel::GetLevel() const
-{
-    return index->GetLevel();
-}
-
-void IndexViewModel::SetLevel(int value)
-{
-    SetField(L"Level", &Index::SetLevel, value);
-}
-
-int IndexViewModel::GetUnknown1() const
-{
-    return index->GetUnknown1();
-}
-
-void IndexViewModel::SetUnknown1(int value)
-{
-    SetField(L"Unknown1", &Index::SetUnknown1, value);
-}
-
-int IndexViewModel::GetUnknown2() const
-{
-    return index->GetUnknown2();
-}
-
-void IndexViewModel::SetUnknown2(int value)
-{
-    SetField(L"Unknown2", &Index::SetUnknown2, value);
-}
-
-int IndexViewModel::GetFilterCutoff() const
-{
-    return index->GetFilterCutoff();
-}
-
-void IndexViewModel::SetFilterCutoff(int value)
-{
-    SetField(L"FilterCutoff", &Index::SetFilterCutoff, value);
-}
-
-int IndexViewModel::GetFilterResonance() const
-{
-    return index->GetFilterResonance();
-}
-
-void IndexViewModel::SetFilterResonance(int value)
-{
-    SetField(L"FilterResonance", &Index::SetFilterResonance, value);
-}
-
-int IndexViewModel::GetFadeInTime() const
-{
-    return index->GetFadeInTime();
-}
-
-void IndexViewModel::SetFadeInTime(int value)
-{
-    SetField(L"FadeInTime", &Index::SetFadeInTime, value);
-}
-
-int IndexViewModel::GetUnknown3() const
-{
-    return index->GetUnknown3();
-}
-
-void IndexViewModel::SetUnknown3(int value)
-{
-    SetField(L"Unknown3", &Index::SetUnknown3, value);
-}
-
-int IndexViewModel::GetLevelBoost() const
-{
-    return index->GetLevelBoost();
-}
-
-void IndexViewModel::SetLevelBoost(int value)
-{
-    SetField(L"LevelBoost", &Index::SetLevelBoost, value);
-}
-
-int IndexViewModel::GetLowBoost() const
-{
-    return index->GetLowBoost();
-}
-
-void IndexViewModel::SetLowBoost(int value)
-{
-    SetField(L"LowBoost", &Index::SetLowBoost, value);
-}
-
-int IndexViewModel::GetEqLow() const
-{
-    return index->GetEqLow();
-}
-
-void IndexViewModel::SetEqLow(int value)
-{
-    SetField(L"EqLow", &Index::SetEqLow, value);
-}
-
-int IndexViewModel::GetEqMid() const
-{
-    return index->GetEqMid();
-}
-
-void IndexViewModel::SetEqMid(int value)
-{
-    SetField(L"EqMid", &Index::SetEqMid, value);
-}
-
-int IndexViewModel::GetEqHigh() const
-{
-    return index->GetEqHigh();
-}
-
-void IndexViewModel::SetEqHigh(int value)
-{
-    SetField(L"EqHigh", &Index::SetEqHigh, value);
-}
-
-void IndexViewModel::SetField(std::wstring_view propertyName, SetIntField set, int value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, propertyName, [&] { return (*index.*set)(value); });
 }
 
 void IndexViewModel::SampleNamesOnCollectionChanged(const StringCollection::EventArgs& e)

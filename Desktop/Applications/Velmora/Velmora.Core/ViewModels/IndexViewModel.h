@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -29,6 +30,8 @@ class IndexViewModel final : public Tarvenel::ComponentModel::BindableBase
 {
 public:
     using Index = DataModels::SampleImage::Index;
+    using Record = Index;
+    using Field = Index::Field;
 
     IndexViewModel(std::shared_ptr<Index> index, MainWindowViewModel& mainWindowViewModel,
                    MultisampleViewModel& multisampleViewModel);
@@ -46,52 +49,52 @@ public:
     int GetNumber() const;
     const MultisampleViewModel& GetMultisample() const { return multisampleViewModel; }
 
+    // The record's numbers by their field; the named accessors forward here, and a change is announced under
+    // the field's name (a new SampleId announces SampleName as well).
+    std::int64_t GetField(Field field) const { return index->Get(field); }
+    void SetField(Field field, std::int64_t value);
+
     // -1 plays no sample.
-    int GetSampleId() const;
-    void SetSampleId(int value);
+    int GetSampleId() const { return static_cast<int>(GetField(Field::SampleId)); }
+    void SetSampleId(int value) { SetField(Field::SampleId, value); }
     // The name of the sample played, "No Sample" for -1, and empty for a SampleId that names no sample.
     stdext::tstring GetSampleName() const;
-
-    int GetBank() const;
-    void SetBank(int value);
-    int GetTopKey() const;
-    void SetTopKey(int value);
-    int GetOriginalKey() const;
-    void SetOriginalKey(int value);
-    bool GetConstantPitch() const;
-    void SetConstantPitch(bool value);
-    int GetPitch() const;
-    void SetPitch(int value);
-    int GetLevel() const;
-    void SetLevel(int value);
-    int GetUnknown1() const;
-    void SetUnknown1(int value);
-    int GetUnknown2() const;
-    void SetUnknown2(int value);
-    int GetFilterCutoff() const;
-    void SetFilterCutoff(int value);
-    int GetFilterResonance() const;
-    void SetFilterResonance(int value);
-    int GetFadeInTime() const;
-    void SetFadeInTime(int value);
-    int GetUnknown3() const;
-    void SetUnknown3(int value);
-    int GetLevelBoost() const;
-    void SetLevelBoost(int value);
-    int GetLowBoost() const;
-    void SetLowBoost(int value);
-    int GetEqLow() const;
-    void SetEqLow(int value);
-    int GetEqMid() const;
-    void SetEqMid(int value);
-    int GetEqHigh() const;
-    void SetEqHigh(int value);
+    int GetBank() const { return static_cast<int>(GetField(Field::Bank)); }
+    void SetBank(int value) { SetField(Field::Bank, value); }
+    int GetTopKey() const { return static_cast<int>(GetField(Field::TopKey)); }
+    void SetTopKey(int value) { SetField(Field::TopKey, value); }
+    int GetOriginalKey() const { return static_cast<int>(GetField(Field::OriginalKey)); }
+    void SetOriginalKey(int value) { SetField(Field::OriginalKey, value); }
+    bool GetConstantPitch() const { return GetField(Field::ConstantPitch) != 0; }
+    void SetConstantPitch(bool value) { SetField(Field::ConstantPitch, value ? 1 : 0); }
+    int GetPitch() const { return static_cast<int>(GetField(Field::Pitch)); }
+    void SetPitch(int value) { SetField(Field::Pitch, value); }
+    int GetLevel() const { return static_cast<int>(GetField(Field::Level)); }
+    void SetLevel(int value) { SetField(Field::Level, value); }
+    int GetUnknown1() const { return static_cast<int>(GetField(Field::Unknown1)); }
+    void SetUnknown1(int value) { SetField(Field::Unknown1, value); }
+    int GetUnknown2() const { return static_cast<int>(GetField(Field::Unknown2)); }
+    void SetUnknown2(int value) { SetField(Field::Unknown2, value); }
+    int GetFilterCutoff() const { return static_cast<int>(GetField(Field::FilterCutoff)); }
+    void SetFilterCutoff(int value) { SetField(Field::FilterCutoff, value); }
+    int GetFilterResonance() const { return static_cast<int>(GetField(Field::FilterResonance)); }
+    void SetFilterResonance(int value) { SetField(Field::FilterResonance, value); }
+    int GetFadeInTime() const { return static_cast<int>(GetField(Field::FadeInTime)); }
+    void SetFadeInTime(int value) { SetField(Field::FadeInTime, value); }
+    int GetUnknown3() const { return static_cast<int>(GetField(Field::Unknown3)); }
+    void SetUnknown3(int value) { SetField(Field::Unknown3, value); }
+    int GetLevelBoost() const { return static_cast<int>(GetField(Field::LevelBoost)); }
+    void SetLevelBoost(int value) { SetField(Field::LevelBoost, value); }
+    int GetLowBoost() const { return static_cast<int>(GetField(Field::LowBoost)); }
+    void SetLowBoost(int value) { SetField(Field::LowBoost, value); }
+    int GetEqLow() const { return static_cast<int>(GetField(Field::EqLow)); }
+    void SetEqLow(int value) { SetField(Field::EqLow, value); }
+    int GetEqMid() const { return static_cast<int>(GetField(Field::EqMid)); }
+    void SetEqMid(int value) { SetField(Field::EqMid, value); }
+    int GetEqHigh() const { return static_cast<int>(GetField(Field::EqHigh)); }
+    void SetEqHigh(int value) { SetField(Field::EqHigh, value); }
 
 private:
-    using SetIntField = bool (Index::*)(int);
-
-    void SetField(std::wstring_view propertyName, SetIntField set, int value);
-
     // Kept until destruction, so that a row still bound by the view after its removal reads its last values.
     std::shared_ptr<Index> index;
     MainWindowViewModel& mainWindowViewModel;

@@ -2,7 +2,6 @@
 #include "ViewModels/MainWindowViewModel.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 #include "DataModels/MainDataModel.h"
@@ -21,11 +20,13 @@ constexpr std::wstring_view ThisFile = L"MainWindowViewModel.Lists.cpp";
 
 using Tarvenel::Collections::NotifyCollectionChangedAction;
 
-// The address properties of a sample row that a compaction moves.
-constexpr std::array<std::wstring_view, 12> CompactedAddressNames{
-    L"StartAddress",   L"EndAddress",     L"LoopAddress",    L"Offset1Address",
-    L"Offset2Address", L"Offset3Address", L"Offset4Address", L"Offset5Address",
-    L"Offset6Address", L"Offset7Address", L"Offset8Address", L"BufferAddress"};
+// A compaction moves the start, the end, the addresses that move with the start and the buffer address.
+bool IsMovedByCompaction(const DataModels::RecordField& field)
+{
+    using Sample = DataModels::SampleImage::Sample;
+    return (field.type == DataModels::FieldType::Address && !field.IsUnknown()) ||
+           &field == &Sample::FieldOf(Sample::Field::BufferAddress);
+}
 
 constexpr int LastPossibleSampleId = std::numeric_limits<int>::max();
 
@@ -77,9 +78,12 @@ void MainWindowViewModel::OptimizeSamples()
         {
             mainDataModel->DecodeSampleData(number, row.GetActualStartAddress(), row.GetActualEndAddress());
         }
-        for (const std::wstring_view name : CompactedAddressNames)
+        for (const DataModels::RecordField& field : DataModels::SampleImage::Sample::Fields)
         {
-            row.RaisePropertyChanged(name);
+            if (IsMovedByCompaction(field))
+            {
+                row.RaisePropertyChanged(field.name);
+            }
         }
     }
     RaisePropertyChanged(L"ActualSampleDataSize");

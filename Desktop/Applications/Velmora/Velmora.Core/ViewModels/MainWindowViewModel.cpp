@@ -175,69 +175,19 @@ void MainWindowViewModel::SetSelectedAudioOutputDeviceId(int value)
     AnnounceIf(mainDataModel->SetSelectedAudioOutputDeviceId(value), L"SelectedAudioOutputDeviceId");
 }
 
-void MainWindowViewModel::SetIsStartAddressTappingEnabled(bool value)
+void MainWindowViewModel::SetIsTappingEnabled(TappingTarget target, bool value)
 {
-    SetProperty(isStartAddressTappingEnabled, value, L"IsStartAddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsEndAddressTappingEnabled(bool value)
-{
-    SetProperty(isEndAddressTappingEnabled, value, L"IsEndAddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsLoopAddressTappingEnabled(bool value)
-{
-    SetProperty(isLoopAddressTappingEnabled, value, L"IsLoopAddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsOffset1AddressTappingEnabled(bool value)
-{
-    SetProperty(isOffset1AddressTappingEnabled, value, L"IsOffset1AddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsOffset2AddressTappingEnabled(bool value)
-{
-    SetProperty(isOffset2AddressTappingEnabled, value, L"IsOffset2AddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsOffset3AddressTappingEnabled(bool value)
-{
-    SetProperty(isOffset3AddressTappingEnabled, value, L"IsOffset3AddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsOffset4AddressTappingEnabled(bool value)
-{
-    SetProperty(isOffset4AddressTappingEnabled, value, L"IsOffset4AddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsOffset5AddressTappingEnabled(bool value)
-{
-    SetProperty(isOffset5AddressTappingEnabled, value, L"IsOffset5AddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsOffset6AddressTappingEnabled(bool value)
-{
-    SetProperty(isOffset6AddressTappingEnabled, value, L"IsOffset6AddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsOffset7AddressTappingEnabled(bool value)
-{
-    SetProperty(isOffset7AddressTappingEnabled, value, L"IsOffset7AddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsOffset8AddressTappingEnabled(bool value)
-{
-    SetProperty(isOffset8AddressTappingEnabled, value, L"IsOffset8AddressTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsTopKeyTappingEnabled(bool value)
-{
-    SetProperty(isTopKeyTappingEnabled, value, L"IsTopKeyTappingEnabled");
-}
-
-void MainWindowViewModel::SetIsOriginalKeyTappingEnabled(bool value)
-{
-    SetProperty(isOriginalKeyTappingEnabled, value, L"IsOriginalKeyTappingEnabled");
+    static constexpr std::array<std::wstring_view, TappingTargetCount> PropertyNames{
+        L"IsStartAddressTappingEnabled",   L"IsEndAddressTappingEnabled",
+        L"IsLoopAddressTappingEnabled",    L"IsOffset1AddressTappingEnabled",
+        L"IsOffset2AddressTappingEnabled", L"IsOffset3AddressTappingEnabled",
+        L"IsOffset4AddressTappingEnabled", L"IsOffset5AddressTappingEnabled",
+        L"IsOffset6AddressTappingEnabled", L"IsOffset7AddressTappingEnabled",
+        L"IsOffset8AddressTappingEnabled", L"IsTopKeyTappingEnabled",
+        L"IsOriginalKeyTappingEnabled",
+    };
+    const auto position = static_cast<std::size_t>(target);
+    SetProperty(tappingFlags[position], value, PropertyNames[position]);
 }
 
 void MainWindowViewModel::SetSampleDataMode(int value)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -136,33 +138,89 @@ public:
     int GetSelectedAudioOutputDeviceId() const;
     void SetSelectedAudioOutputDeviceId(int value);
 
-    // Tapping flags: stored for the shell, which decides what they do.
-    bool IsStartAddressTappingEnabled() const { return isStartAddressTappingEnabled; }
-    void SetIsStartAddressTappingEnabled(bool value);
-    bool IsEndAddressTappingEnabled() const { return isEndAddressTappingEnabled; }
-    void SetIsEndAddressTappingEnabled(bool value);
-    bool IsLoopAddressTappingEnabled() const { return isLoopAddressTappingEnabled; }
-    void SetIsLoopAddressTappingEnabled(bool value);
-    bool IsOffset1AddressTappingEnabled() const { return isOffset1AddressTappingEnabled; }
-    void SetIsOffset1AddressTappingEnabled(bool value);
-    bool IsOffset2AddressTappingEnabled() const { return isOffset2AddressTappingEnabled; }
-    void SetIsOffset2AddressTappingEnabled(bool value);
-    bool IsOffset3AddressTappingEnabled() const { return isOffset3AddressTappingEnabled; }
-    void SetIsOffset3AddressTappingEnabled(bool value);
-    bool IsOffset4AddressTappingEnabled() const { return isOffset4AddressTappingEnabled; }
-    void SetIsOffset4AddressTappingEnabled(bool value);
-    bool IsOffset5AddressTappingEnabled() const { return isOffset5AddressTappingEnabled; }
-    void SetIsOffset5AddressTappingEnabled(bool value);
-    bool IsOffset6AddressTappingEnabled() const { return isOffset6AddressTappingEnabled; }
-    void SetIsOffset6AddressTappingEnabled(bool value);
-    bool IsOffset7AddressTappingEnabled() const { return isOffset7AddressTappingEnabled; }
-    void SetIsOffset7AddressTappingEnabled(bool value);
-    bool IsOffset8AddressTappingEnabled() const { return isOffset8AddressTappingEnabled; }
-    void SetIsOffset8AddressTappingEnabled(bool value);
-    bool IsTopKeyTappingEnabled() const { return isTopKeyTappingEnabled; }
-    void SetIsTopKeyTappingEnabled(bool value);
-    bool IsOriginalKeyTappingEnabled() const { return isOriginalKeyTappingEnabled; }
-    void SetIsOriginalKeyTappingEnabled(bool value);
+    // What a tapping flag is for; the flags are stored for the shell, which decides what they do.
+    enum class TappingTarget
+    {
+        StartAddress,
+        EndAddress,
+        LoopAddress,
+        Offset1Address,
+        Offset2Address,
+        Offset3Address,
+        Offset4Address,
+        Offset5Address,
+        Offset6Address,
+        Offset7Address,
+        Offset8Address,
+        TopKey,
+        OriginalKey,
+    };
+    static constexpr std::size_t TappingTargetCount = 13;
+    bool IsTappingEnabled(TappingTarget target) const
+    {
+        return tappingFlags[static_cast<std::size_t>(target)];
+    }
+    // Announced as Is<target>TappingEnabled.
+    void SetIsTappingEnabled(TappingTarget target, bool value);
+    bool IsStartAddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::StartAddress); }
+    void SetIsStartAddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::StartAddress, value);
+    }
+    bool IsEndAddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::EndAddress); }
+    void SetIsEndAddressTappingEnabled(bool value) { SetIsTappingEnabled(TappingTarget::EndAddress, value); }
+    bool IsLoopAddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::LoopAddress); }
+    void SetIsLoopAddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::LoopAddress, value);
+    }
+    bool IsOffset1AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset1Address); }
+    void SetIsOffset1AddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::Offset1Address, value);
+    }
+    bool IsOffset2AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset2Address); }
+    void SetIsOffset2AddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::Offset2Address, value);
+    }
+    bool IsOffset3AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset3Address); }
+    void SetIsOffset3AddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::Offset3Address, value);
+    }
+    bool IsOffset4AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset4Address); }
+    void SetIsOffset4AddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::Offset4Address, value);
+    }
+    bool IsOffset5AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset5Address); }
+    void SetIsOffset5AddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::Offset5Address, value);
+    }
+    bool IsOffset6AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset6Address); }
+    void SetIsOffset6AddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::Offset6Address, value);
+    }
+    bool IsOffset7AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset7Address); }
+    void SetIsOffset7AddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::Offset7Address, value);
+    }
+    bool IsOffset8AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset8Address); }
+    void SetIsOffset8AddressTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::Offset8Address, value);
+    }
+    bool IsTopKeyTappingEnabled() const { return IsTappingEnabled(TappingTarget::TopKey); }
+    void SetIsTopKeyTappingEnabled(bool value) { SetIsTappingEnabled(TappingTarget::TopKey, value); }
+    bool IsOriginalKeyTappingEnabled() const { return IsTappingEnabled(TappingTarget::OriginalKey); }
+    void SetIsOriginalKeyTappingEnabled(bool value)
+    {
+        SetIsTappingEnabled(TappingTarget::OriginalKey, value);
+    }
 
     // 0 shows the selected sample's decoded data, any other value the stored data.
     int GetSampleDataMode() const { return sampleDataMode; }
@@ -468,19 +526,7 @@ private:
     // The last CurrentPath that was not empty: where a new document's first save starts looking.
     stdext::tstring lastFolder;
     bool isModified = false;
-    bool isStartAddressTappingEnabled = false;
-    bool isEndAddressTappingEnabled = false;
-    bool isLoopAddressTappingEnabled = false;
-    bool isOffset1AddressTappingEnabled = false;
-    bool isOffset2AddressTappingEnabled = false;
-    bool isOffset3AddressTappingEnabled = false;
-    bool isOffset4AddressTappingEnabled = false;
-    bool isOffset5AddressTappingEnabled = false;
-    bool isOffset6AddressTappingEnabled = false;
-    bool isOffset7AddressTappingEnabled = false;
-    bool isOffset8AddressTappingEnabled = false;
-    bool isTopKeyTappingEnabled = false;
-    bool isOriginalKeyTappingEnabled = false;
+    std::array<bool, TappingTargetCount> tappingFlags{};
     int sampleDataMode = 0;
     // The coefficients last accepted in the emphasis-filter window while inserting WAVE files.
     double emphasisFilterCoefficient1 = 0.0;

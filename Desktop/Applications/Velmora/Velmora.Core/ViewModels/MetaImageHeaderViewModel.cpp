@@ -21,63 +21,25 @@ MetaImageHeaderViewModel::MetaImageHeaderViewModel(MetaImageHeader& metaImageHea
 {
 }
 
-stdext::tstring MetaImageHeaderViewModel::GetMakerId() const
+template <class MakeValue> void MetaImageHeaderViewModel::SetRecordField(Field field, MakeValue&& makeValue)
 {
-    return ToIdentifierText(metaImageHeader.GetMakerId());
+    ApplyRecordSetter(mainWindowViewModel, *this, MetaImageHeader::FieldOf(field).name,
+                      [&] { return metaImageHeader.Set(field, makeValue()); });
 }
 
-void MetaImageHeaderViewModel::SetMakerId(const stdext::tstring& value)
+void MetaImageHeaderViewModel::SetField(Field field, std::int64_t value)
 {
-    ApplyRecordSetter(mainWindowViewModel, *this, L"MakerId",
-                      [&] { return metaImageHeader.SetMakerId(ToIdentifier(value)); });
+    SetRecordField(field, [value] { return value; });
 }
 
-stdext::tstring MetaImageHeaderViewModel::GetFormatId() const
+stdext::tstring MetaImageHeaderViewModel::GetIdentifier(Field field) const
 {
-    return ToIdentifierText(metaImageHeader.GetFormatId());
+    return ToIdentifierText(GetWord(field));
 }
 
-void MetaImageHeaderViewModel::SetFormatId(const stdext::tstring& value)
+void MetaImageHeaderViewModel::SetIdentifier(Field field, const stdext::tstring& value)
 {
-    ApplyRecordSetter(mainWindowViewModel, *this, L"FormatId",
-                      [&] { return metaImageHeader.SetFormatId(ToIdentifier(value)); });
-}
-
-std::uint32_t MetaImageHeaderViewModel::GetUnknown1() const
-{
-    return metaImageHeader.GetUnknown1();
-}
-
-void MetaImageHeaderViewModel::SetUnknown1(std::uint32_t value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Unknown1",
-                      [&] { return metaImageHeader.SetUnknown1(value); });
-}
-
-std::uint32_t MetaImageHeaderViewModel::GetUnknown2() const
-{
-    return metaImageHeader.GetUnknown2();
-}
-
-void MetaImageHeaderViewModel::SetUnknown2(std::uint32_t value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Unknown2",
-                      [&] { return metaImageHeader.SetUnknown2(value); });
-}
-
-std::uint32_t MetaImageHeaderViewModel::GetMultisampleCount() const
-{
-    return metaImageHeader.GetMultisampleCount();
-}
-
-std::uint32_t MetaImageHeaderViewModel::GetIndexCount() const
-{
-    return metaImageHeader.GetIndexCount();
-}
-
-std::uint32_t MetaImageHeaderViewModel::GetSampleCount() const
-{
-    return metaImageHeader.GetSampleCount();
+    SetRecordField(field, [&] { return ToIdentifier(value); });
 }
 
 stdext::tstring MetaImageHeaderViewModel::ToIdentifierText(std::uint32_t identifier)

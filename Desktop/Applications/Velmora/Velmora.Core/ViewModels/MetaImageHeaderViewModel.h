@@ -29,24 +29,36 @@ public:
     // The header view model holds nothing of its own to release.
     void Dispose() {}
 
-    // Four 8-bit characters, lowest byte first; a zero byte ends the text early.
-    stdext::tstring GetMakerId() const;
-    // Padded with blanks or cut to four characters. With the validation check on, only "KORG" is accepted.
-    void SetMakerId(const stdext::tstring& value);
-    stdext::tstring GetFormatId() const;
-    // As SetMakerId; with the validation check on, only "0001" is accepted.
-    void SetFormatId(const stdext::tstring& value);
+    using Record = DataModels::SampleImage::MetaImageHeader;
+    using Field = Record::Field;
 
-    std::uint32_t GetUnknown1() const;
-    void SetUnknown1(std::uint32_t value);
-    std::uint32_t GetUnknown2() const;
-    void SetUnknown2(std::uint32_t value);
+    // The record's numbers by their field; the named accessors forward here.
+    std::int64_t GetField(Field field) const { return metaImageHeader.Get(field); }
+    void SetField(Field field, std::int64_t value);
+    // An identifier field: four 8-bit characters, lowest byte first; a zero byte ends the text early. A new
+    // one is padded with blanks or cut to four characters.
+    stdext::tstring GetIdentifier(Field field) const;
+    void SetIdentifier(Field field, const stdext::tstring& value);
 
-    std::uint32_t GetMultisampleCount() const;
-    std::uint32_t GetIndexCount() const;
-    std::uint32_t GetSampleCount() const;
+    stdext::tstring GetMakerId() const { return GetIdentifier(Field::MakerId); }
+    // With the validation check on, only "KORG" is accepted.
+    void SetMakerId(const stdext::tstring& value) { SetIdentifier(Field::MakerId, value); }
+    stdext::tstring GetFormatId() const { return GetIdentifier(Field::FormatId); }
+    // With the validation check on, only "0001" is accepted.
+    void SetFormatId(const stdext::tstring& value) { SetIdentifier(Field::FormatId, value); }
+
+    std::uint32_t GetUnknown1() const { return GetWord(Field::Unknown1); }
+    void SetUnknown1(std::uint32_t value) { SetField(Field::Unknown1, value); }
+    std::uint32_t GetUnknown2() const { return GetWord(Field::Unknown2); }
+    void SetUnknown2(std::uint32_t value) { SetField(Field::Unknown2, value); }
+
+    std::uint32_t GetMultisampleCount() const { return GetWord(Field::MultisampleCount); }
+    std::uint32_t GetIndexCount() const { return GetWord(Field::IndexCount); }
+    std::uint32_t GetSampleCount() const { return GetWord(Field::SampleCount); }
 
 private:
+    std::uint32_t GetWord(Field field) const { return static_cast<std::uint32_t>(GetField(field)); }
+    template <class MakeValue> void SetRecordField(Field field, MakeValue&& makeValue);
     static stdext::tstring ToIdentifierText(std::uint32_t identifier);
     static std::uint32_t ToIdentifier(const stdext::tstring& text);
 

@@ -123,25 +123,10 @@ void MultisampleViewModel::SetName(const stdext::tstring& value)
     ApplyRecordSetter(mainWindowViewModel, *this, L"Name", [&] { return multisample->SetName(value); });
 }
 
-int MultisampleViewModel::GetStartIndex() const
+void MultisampleViewModel::SetField(Field field, std::int64_t value)
 {
-    return multisample->GetStartIndex();
-}
-
-int MultisampleViewModel::GetIndexCount() const
-{
-    return multisample->GetIndexCount();
-}
-
-int MultisampleViewModel::GetOffsetCount() const
-{
-    return multisample->GetOffsetCount();
-}
-
-void MultisampleViewModel::SetOffsetCount(int value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"OffsetCount",
-                      [&] { return multisample->SetOffsetCount(value); });
+    ApplyRecordSetter(mainWindowViewModel, *this, Multisample::FieldOf(field).name,
+                      [&] { return multisample->Set(field, value); });
 }
 
 void MultisampleViewModel::SetSelectedIndex(std::shared_ptr<IndexViewModel> value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -31,6 +32,8 @@ class MultisampleViewModel final : public Tarvenel::ComponentModel::BindableBase
 {
 public:
     using Multisample = DataModels::SampleImage::Multisample;
+    using Record = Multisample;
+    using Field = Multisample::Field;
     using IndexCollection = Tarvenel::Collections::ObservableCollection<std::shared_ptr<IndexViewModel>>;
     using ICommand = Tarvenel::Windows::Input::ICommand;
 
@@ -47,10 +50,13 @@ public:
     // Without the blanks that pad the record's name.
     stdext::tstring GetName() const;
     void SetName(const stdext::tstring& value);
-    int GetStartIndex() const;
-    int GetIndexCount() const;
-    int GetOffsetCount() const;
-    void SetOffsetCount(int value);
+    // The record's numbers by their field; the named accessors forward here.
+    std::int64_t GetField(Field field) const { return multisample->Get(field); }
+    void SetField(Field field, std::int64_t value);
+    int GetStartIndex() const { return static_cast<int>(GetField(Field::StartIndex)); }
+    int GetIndexCount() const { return static_cast<int>(GetField(Field::IndexCount)); }
+    int GetOffsetCount() const { return static_cast<int>(GetField(Field::OffsetCount)); }
+    void SetOffsetCount(int value) { SetField(Field::OffsetCount, value); }
 
     IndexCollection& GetIndices() { return indices; }
     const IndexCollection& GetIndices() const { return indices; }

@@ -22,27 +22,17 @@ namespace
 using Sample = DataModels::SampleImage::Sample;
 using AddressField = SampleViewModel::AddressField;
 
-// How an address field reaches its record field, and the name it is announced under.
-struct AddressFieldAccess
-{
-    std::wstring_view propertyName;
-    std::uint32_t (Sample::*get)() const;
-    bool (Sample::*set)(std::uint32_t);
+using Field = Sample::Field;
+
+// The record field of each address field.
+constexpr std::array<Field, SampleViewModel::AddressFieldCount> AddressFields{
+    Field::StartAddress,   Field::EndAddress,     Field::LoopAddress,    Field::Offset1Address,
+    Field::Offset2Address, Field::Offset3Address, Field::Offset4Address, Field::Offset5Address,
+    Field::Offset6Address, Field::Offset7Address, Field::Offset8Address,
 };
 
-constexpr std::array<AddressFieldAccess, SampleViewModel::AddressFieldCount> AddressFields{{
-    {L"StartAddress", &Sample::GetStartAddress, &Sample::SetStartAddress},
-    {L"EndAddress", &Sample::GetEndAddress, &Sample::SetEndAddress},
-    {L"LoopAddress", &Sample::GetLoopAddress, &Sample::SetLoopAddress},
-    {L"Offset1Address", &Sample::GetOffset1Address, &Sample::SetOffset1Address},
-    {L"Offset2Address", &Sample::GetOffset2Address, &Sample::SetOffset2Address},
-    {L"Offset3Address", &Sample::GetOffset3Address, &Sample::SetOffset3Address},
-    {L"Offset4Address", &Sample::GetOffset4Address, &Sample::SetOffset4Address},
-    {L"Offset5Address", &Sample::GetOffset5Address, &Sample::SetOffset5Address},
-    {L"Offset6Address", &Sample::GetOffset6Address, &Sample::SetOffset6Address},
-    {L"Offset7Address", &Sample::GetOffset7Address, &Sample::SetOffset7Address},
-    {L"Offset8Address", &Sample::GetOffset8Address, &Sample::SetOffset8Address},
-}};
+// The fields the render thread plays from.
+constexpr std::array<Field, 4> PlaybackFields{Field::Pitch, Field::LoopTune, Field::Reverse, Field::OneShot};
 
 // The fields that the record moves along when the start or end moves: loop, then offsets 1 to 8.
 constexpr std::size_t FirstDependentField = static_cast<std::size_t>(AddressField::Loop);
@@ -53,9 +43,19 @@ constexpr std::array<AddressField, 9> PlaybackStartFields{
     AddressField::Offset6, AddressField::Offset7, AddressField::Offset8,
 };
 
-const AddressFieldAccess& Access(AddressField field)
+Field RecordFieldOf(AddressField field)
 {
     return AddressFields[static_cast<std::size_t>(field)];
+}
+
+std::wstring_view NameOf(Field field)
+{
+    return Sample::FieldOf(field).name;
+}
+
+std::wstring_view NameOf(AddressField field)
+{
+    return NameOf(RecordFieldOf(field));
 }
 
 AddressField FieldAt(std::size_t position)
@@ -179,259 +179,40 @@ void SampleViewModel::SetName(const stdext::tstring& value)
         });
 }
 
-template <class Set> void SampleViewModel::SetPlaybackField(std::wstring_view propertyName, Set&& set)
+template <class Set> void SampleViewModel::SetRecordField(Field field, Set&& set)
 {
-    if (ApplyRecordSetter(mainWindowViewModel, *this, propertyName, std::forward<Set>(set)))
+    if (ApplyRecordSetter(mainWindowViewModel, *this, NameOf(field), std::forward<Set>(set)) &&
+        std::find(PlaybackFields.begin(), PlaybackFields.end(), field) != PlaybackFields.end())
     {
         mainWindowViewModel.GetMainDataModel().RefreshSamplePlayback();
     }
 }
 
-int SampleViewModel::GetPitch() const
+void SampleViewModel::SetField(Field field, std::int64_t value)
 {
-    return sample->GetPitch();
+    const auto address = std::find(AddressFields.begin(), AddressFields.end(), field);
+    if (address != AddressFields.end())
+    {
+        SetAddress(FieldAt(static_cast<std::size_t>(address - AddressFields.begin())),
+                   static_cast<std::uint32_t>(value));
+        return;
+    }
+    SetRecordField(field, [&] { return sample->Set(field, value); });
 }
 
-void SampleViewModel::SetPitch(int value)
+double SampleViewModel::GetCoefficient(Field field) const
 {
-    SetPlaybackField(L"Pitch", [&] { return sample->SetPitch(value); });
+    return ToFilterCoefficient(static_cast<int>(GetField(field)));
 }
 
-int SampleViewModel::GetLoopTune() const
+void SampleViewModel::SetCoefficient(Field field, double value)
 {
-    return sample->GetLoopTune();
-}
-
-void SampleViewModel::SetLoopTune(int value)
-{
-    SetPlaybackField(L"LoopTune", [&] { return sample->SetLoopTune(value); });
-}
-
-int SampleViewModel::GetUnknown1() const
-{
-    return sample->GetUnknown1();
-}
-
-void SampleViewModel::SetUnknown1(int value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Unknown1", [&] { return sample->SetUnknown1(value); });
-}
-
-bool SampleViewModel::GetReverse() const
-{
-    return sample->GetReverse();
-}
-
-void SampleViewModel::SetReverse(bool value)
-{
-    SetPlaybackField(L"Reverse", [&] { return sample->SetReverse(value); });
-}
-
-int SampleViewModel::GetUnknown2() const
-{
-    return sample->GetUnknown2();
-}
-
-void SampleViewModel::SetUnknown2(int value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Unknown2", [&] { return sample->SetUnknown2(value); });
-}
-
-bool SampleViewModel::GetOneShot() const
-{
-    return sample->GetOneShot();
-}
-
-void SampleViewModel::SetOneShot(bool value)
-{
-    SetPlaybackField(L"OneShot", [&] { return sample->SetOneShot(value); });
-}
-
-bool SampleViewModel::GetBoost12dB() const
-{
-    return sample->GetBoost12dB();
-}
-
-void SampleViewModel::SetBoost12dB(bool value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Boost12dB", [&] { return sample->SetBoost12dB(value); });
-}
-
-int SampleViewModel::GetUnknown3() const
-{
-    return sample->GetUnknown3();
-}
-
-void SampleViewModel::SetUnknown3(int value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Unknown3", [&] { return sample->SetUnknown3(value); });
-}
-
-double SampleViewModel::GetFilterCoefficient1() const
-{
-    return ToFilterCoefficient(sample->GetFilterCoefficient1());
-}
-
-void SampleViewModel::SetFilterCoefficient1(double value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"FilterCoefficient1",
-                      [&] { return sample->SetFilterCoefficient1(ToStoredFilterCoefficient(value)); });
-}
-
-double SampleViewModel::GetFilterCoefficient2() const
-{
-    return ToFilterCoefficient(sample->GetFilterCoefficient2());
-}
-
-void SampleViewModel::SetFilterCoefficient2(double value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"FilterCoefficient2",
-                      [&] { return sample->SetFilterCoefficient2(ToStoredFilterCoefficient(value)); });
-}
-
-std::uint32_t SampleViewModel::GetStartAddress() const
-{
-    return sample->GetStartAddress();
-}
-
-void SampleViewModel::SetStartAddress(std::uint32_t value)
-{
-    SetBoundaryAddress(AddressField::Start, std::max(value, actualStartAddress));
-}
-
-std::uint32_t SampleViewModel::GetEndAddress() const
-{
-    return sample->GetEndAddress();
-}
-
-void SampleViewModel::SetEndAddress(std::uint32_t value)
-{
-    SetBoundaryAddress(AddressField::End, std::min(value, actualEndAddress));
-}
-
-std::uint32_t SampleViewModel::GetLoopAddress() const
-{
-    return sample->GetLoopAddress();
-}
-
-void SampleViewModel::SetLoopAddress(std::uint32_t value)
-{
-    SetDependentAddress(AddressField::Loop, value);
-}
-
-std::uint32_t SampleViewModel::GetOffset1Address() const
-{
-    return sample->GetOffset1Address();
-}
-
-void SampleViewModel::SetOffset1Address(std::uint32_t value)
-{
-    SetDependentAddress(AddressField::Offset1, value);
-}
-
-std::uint32_t SampleViewModel::GetUnknown4() const
-{
-    return sample->GetUnknown4();
-}
-
-void SampleViewModel::SetUnknown4(std::uint32_t value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Unknown4", [&] { return sample->SetUnknown4(value); });
-}
-
-std::uint32_t SampleViewModel::GetUnknown5() const
-{
-    return sample->GetUnknown5();
-}
-
-void SampleViewModel::SetUnknown5(std::uint32_t value)
-{
-    ApplyRecordSetter(mainWindowViewModel, *this, L"Unknown5", [&] { return sample->SetUnknown5(value); });
-}
-
-std::uint32_t SampleViewModel::GetOffset2Address() const
-{
-    return sample->GetOffset2Address();
-}
-
-void SampleViewModel::SetOffset2Address(std::uint32_t value)
-{
-    SetDependentAddress(AddressField::Offset2, value);
-}
-
-std::uint32_t SampleViewModel::GetOffset3Address() const
-{
-    return sample->GetOffset3Address();
-}
-
-void SampleViewModel::SetOffset3Address(std::uint32_t value)
-{
-    SetDependentAddress(AddressField::Offset3, value);
-}
-
-std::uint32_t SampleViewModel::GetOffset4Address() const
-{
-    return sample->GetOffset4Address();
-}
-
-void SampleViewModel::SetOffset4Address(std::uint32_t value)
-{
-    SetDependentAddress(AddressField::Offset4, value);
-}
-
-std::uint32_t SampleViewModel::GetOffset5Address() const
-{
-    return sample->GetOffset5Address();
-}
-
-void SampleViewModel::SetOffset5Address(std::uint32_t value)
-{
-    SetDependentAddress(AddressField::Offset5, value);
-}
-
-std::uint32_t SampleViewModel::GetOffset6Address() const
-{
-    return sample->GetOffset6Address();
-}
-
-void SampleViewModel::SetOffset6Address(std::uint32_t value)
-{
-    SetDependentAddress(AddressField::Offset6, value);
-}
-
-std::uint32_t SampleViewModel::GetOffset7Address() const
-{
-    return sample->GetOffset7Address();
-}
-
-void SampleViewModel::SetOffset7Address(std::uint32_t value)
-{
-    SetDependentAddress(AddressField::Offset7, value);
-}
-
-std::uint32_t SampleViewModel::GetOffset8Address() const
-{
-    return sample->GetOffset8Address();
-}
-
-void SampleViewModel::SetOffset8Address(std::uint32_t value)
-{
-    SetDependentAddress(AddressField::Offset8, value);
-}
-
-std::uint32_t SampleViewModel::GetBufferAddress() const
-{
-    return sample->GetBufferAddress();
-}
-
-std::uint32_t SampleViewModel::GetBufferSize() const
-{
-    return sample->GetBufferSize();
+    SetRecordField(field, [&] { return sample->Set(field, ToStoredFilterCoefficient(value)); });
 }
 
 std::uint32_t SampleViewModel::GetAddress(AddressField field) const
 {
-    return (*sample.*Access(field).get)();
+    return GetWord(RecordFieldOf(field));
 }
 
 void SampleViewModel::SetAddress(AddressField field, std::uint32_t value)
@@ -439,10 +220,10 @@ void SampleViewModel::SetAddress(AddressField field, std::uint32_t value)
     switch (field)
     {
     case AddressField::Start:
-        SetStartAddress(value);
+        SetBoundaryAddress(field, std::max(value, actualStartAddress));
         break;
     case AddressField::End:
-        SetEndAddress(value);
+        SetBoundaryAddress(field, std::min(value, actualEndAddress));
         break;
     default:
         SetDependentAddress(field, value);
@@ -483,8 +264,7 @@ void SampleViewModel::SetBoundaryAddress(AddressField field, std::uint32_t value
     ConvertErrors(
         [&]
         {
-            const EditStepScope step(mainWindowViewModel,
-                                     StepDescription::ForSetting(Access(field).propertyName, *this));
+            const EditStepScope step(mainWindowViewModel, StepDescription::ForSetting(NameOf(field), *this));
             std::array<std::uint32_t, AddressFieldCount> before{};
             for (std::size_t position = 0; position < AddressFieldCount; ++position)
             {
@@ -492,18 +272,18 @@ void SampleViewModel::SetBoundaryAddress(AddressField field, std::uint32_t value
             }
             // The record reports whether the buffer size changed, which a stale stored size can hide; the
             // stored address tells whether anything moved.
-            const bool bufferSizeChanged = (*sample.*Access(field).set)(value);
+            const bool bufferSizeChanged = sample->Set(RecordFieldOf(field), value);
             if (!bufferSizeChanged && GetAddress(field) == before[static_cast<std::size_t>(field)])
             {
                 return;
             }
             mainWindowViewModel.SetIsModified(true);
-            RaisePropertyChanged(Access(field).propertyName);
+            RaisePropertyChanged(NameOf(field));
             for (std::size_t position = FirstDependentField; position < AddressFieldCount; ++position)
             {
                 if (GetAddress(FieldAt(position)) != before[position])
                 {
-                    RaisePropertyChanged(AddressFields[position].propertyName);
+                    RaisePropertyChanged(NameOf(FieldAt(position)));
                 }
             }
             RaisePropertyChanged(L"BufferSize");
@@ -513,9 +293,8 @@ void SampleViewModel::SetBoundaryAddress(AddressField field, std::uint32_t value
 
 void SampleViewModel::SetDependentAddress(AddressField field, std::uint32_t value)
 {
-    const AddressFieldAccess& access = Access(field);
-    if (ApplyRecordSetter(mainWindowViewModel, *this, access.propertyName,
-                          [&] { return (*sample.*access.set)(value); }))
+    if (ApplyRecordSetter(mainWindowViewModel, *this, NameOf(field),
+                          [&] { return sample->Set(RecordFieldOf(field), value); }))
     {
         RequeryZeroCrossCommands(field);
     }
@@ -552,8 +331,8 @@ void SampleViewModel::MoveAddressToNextZeroCrossPointCommandOnExecute(AddressFie
 
 stdext::tstring SampleViewModel::DescribeZeroCrossMove(AddressField field, std::wstring_view direction) const
 {
-    return L"Move " + StepDescription::FieldName(Access(field).propertyName) + L" of " +
-           StepDescription::Of(*this) + L" to the " + stdext::tstring(direction) + L" zero crossing";
+    return L"Move " + StepDescription::FieldName(NameOf(field)) + L" of " + StepDescription::Of(*this) +
+           L" to the " + stdext::tstring(direction) + L" zero crossing";
 }
 
 bool SampleViewModel::MoveAddressToNextZeroCrossPointCommandOnCanExecute(AddressField field) const

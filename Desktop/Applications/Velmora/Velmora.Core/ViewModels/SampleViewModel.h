@@ -30,6 +30,8 @@ class SampleViewModel final : public Tarvenel::ComponentModel::BindableBase
 {
 public:
     using Sample = DataModels::SampleImage::Sample;
+    using Record = Sample;
+    using Field = Sample::Field;
     using ICommand = Tarvenel::Windows::Input::ICommand;
 
     // The addresses that can move to a zero-cross point, in the order their commands are made.
@@ -61,59 +63,66 @@ public:
     stdext::tstring GetName() const;
     void SetName(const stdext::tstring& value);
 
-    int GetPitch() const;
-    void SetPitch(int value);
-    int GetLoopTune() const;
-    void SetLoopTune(int value);
-    int GetUnknown1() const;
-    void SetUnknown1(int value);
-    bool GetReverse() const;
-    void SetReverse(bool value);
-    int GetUnknown2() const;
-    void SetUnknown2(int value);
-    bool GetOneShot() const;
-    void SetOneShot(bool value);
-    bool GetBoost12dB() const;
-    void SetBoost12dB(bool value);
-    int GetUnknown3() const;
-    void SetUnknown3(int value);
+    // The record's numbers by their field, as the record stores them; the named accessors forward here, and a
+    // change is announced under the field's name.
+    std::int64_t GetField(Field field) const { return sample->Get(field); }
+    void SetField(Field field, std::int64_t value);
+    // A coefficient field's real value (FilterCoefficientScale.h).
+    double GetCoefficient(Field field) const;
+    void SetCoefficient(Field field, double value);
 
-    // Real values of the stored 16-bit coefficients with 14 fraction bits (FilterCoefficientScale.h).
-    double GetFilterCoefficient1() const;
-    void SetFilterCoefficient1(double value);
-    double GetFilterCoefficient2() const;
-    void SetFilterCoefficient2(double value);
+    int GetPitch() const { return static_cast<int>(GetField(Field::Pitch)); }
+    void SetPitch(int value) { SetField(Field::Pitch, value); }
+    int GetLoopTune() const { return static_cast<int>(GetField(Field::LoopTune)); }
+    void SetLoopTune(int value) { SetField(Field::LoopTune, value); }
+    int GetUnknown1() const { return static_cast<int>(GetField(Field::Unknown1)); }
+    void SetUnknown1(int value) { SetField(Field::Unknown1, value); }
+    bool GetReverse() const { return GetField(Field::Reverse) != 0; }
+    void SetReverse(bool value) { SetField(Field::Reverse, value ? 1 : 0); }
+    int GetUnknown2() const { return static_cast<int>(GetField(Field::Unknown2)); }
+    void SetUnknown2(int value) { SetField(Field::Unknown2, value); }
+    bool GetOneShot() const { return GetField(Field::OneShot) != 0; }
+    void SetOneShot(bool value) { SetField(Field::OneShot, value ? 1 : 0); }
+    bool GetBoost12dB() const { return GetField(Field::Boost12dB) != 0; }
+    void SetBoost12dB(bool value) { SetField(Field::Boost12dB, value ? 1 : 0); }
+    int GetUnknown3() const { return static_cast<int>(GetField(Field::Unknown3)); }
+    void SetUnknown3(int value) { SetField(Field::Unknown3, value); }
 
-    // Never below ActualStartAddress; the record moves the loop and offsets along and resizes the buffer.
-    std::uint32_t GetStartAddress() const;
-    void SetStartAddress(std::uint32_t value);
-    // Never above ActualEndAddress; otherwise as SetStartAddress.
-    std::uint32_t GetEndAddress() const;
-    void SetEndAddress(std::uint32_t value);
-    std::uint32_t GetLoopAddress() const;
-    void SetLoopAddress(std::uint32_t value);
-    std::uint32_t GetOffset1Address() const;
-    void SetOffset1Address(std::uint32_t value);
-    std::uint32_t GetUnknown4() const;
-    void SetUnknown4(std::uint32_t value);
-    std::uint32_t GetUnknown5() const;
-    void SetUnknown5(std::uint32_t value);
-    std::uint32_t GetOffset2Address() const;
-    void SetOffset2Address(std::uint32_t value);
-    std::uint32_t GetOffset3Address() const;
-    void SetOffset3Address(std::uint32_t value);
-    std::uint32_t GetOffset4Address() const;
-    void SetOffset4Address(std::uint32_t value);
-    std::uint32_t GetOffset5Address() const;
-    void SetOffset5Address(std::uint32_t value);
-    std::uint32_t GetOffset6Address() const;
-    void SetOffset6Address(std::uint32_t value);
-    std::uint32_t GetOffset7Address() const;
-    void SetOffset7Address(std::uint32_t value);
-    std::uint32_t GetOffset8Address() const;
-    void SetOffset8Address(std::uint32_t value);
-    std::uint32_t GetBufferAddress() const;
-    std::uint32_t GetBufferSize() const;
+    double GetFilterCoefficient1() const { return GetCoefficient(Field::FilterCoefficient1); }
+    void SetFilterCoefficient1(double value) { SetCoefficient(Field::FilterCoefficient1, value); }
+    double GetFilterCoefficient2() const { return GetCoefficient(Field::FilterCoefficient2); }
+    void SetFilterCoefficient2(double value) { SetCoefficient(Field::FilterCoefficient2, value); }
+
+    // The start never goes below ActualStartAddress and the end never above ActualEndAddress; the record
+    // moves the loop and offsets along and resizes the buffer.
+    std::uint32_t GetStartAddress() const { return GetWord(Field::StartAddress); }
+    void SetStartAddress(std::uint32_t value) { SetField(Field::StartAddress, value); }
+    std::uint32_t GetEndAddress() const { return GetWord(Field::EndAddress); }
+    void SetEndAddress(std::uint32_t value) { SetField(Field::EndAddress, value); }
+    std::uint32_t GetLoopAddress() const { return GetWord(Field::LoopAddress); }
+    void SetLoopAddress(std::uint32_t value) { SetField(Field::LoopAddress, value); }
+    std::uint32_t GetOffset1Address() const { return GetWord(Field::Offset1Address); }
+    void SetOffset1Address(std::uint32_t value) { SetField(Field::Offset1Address, value); }
+    std::uint32_t GetUnknown4() const { return GetWord(Field::Unknown4); }
+    void SetUnknown4(std::uint32_t value) { SetField(Field::Unknown4, value); }
+    std::uint32_t GetUnknown5() const { return GetWord(Field::Unknown5); }
+    void SetUnknown5(std::uint32_t value) { SetField(Field::Unknown5, value); }
+    std::uint32_t GetOffset2Address() const { return GetWord(Field::Offset2Address); }
+    void SetOffset2Address(std::uint32_t value) { SetField(Field::Offset2Address, value); }
+    std::uint32_t GetOffset3Address() const { return GetWord(Field::Offset3Address); }
+    void SetOffset3Address(std::uint32_t value) { SetField(Field::Offset3Address, value); }
+    std::uint32_t GetOffset4Address() const { return GetWord(Field::Offset4Address); }
+    void SetOffset4Address(std::uint32_t value) { SetField(Field::Offset4Address, value); }
+    std::uint32_t GetOffset5Address() const { return GetWord(Field::Offset5Address); }
+    void SetOffset5Address(std::uint32_t value) { SetField(Field::Offset5Address, value); }
+    std::uint32_t GetOffset6Address() const { return GetWord(Field::Offset6Address); }
+    void SetOffset6Address(std::uint32_t value) { SetField(Field::Offset6Address, value); }
+    std::uint32_t GetOffset7Address() const { return GetWord(Field::Offset7Address); }
+    void SetOffset7Address(std::uint32_t value) { SetField(Field::Offset7Address, value); }
+    std::uint32_t GetOffset8Address() const { return GetWord(Field::Offset8Address); }
+    void SetOffset8Address(std::uint32_t value) { SetField(Field::Offset8Address, value); }
+    std::uint32_t GetBufferAddress() const { return GetWord(Field::BufferAddress); }
+    std::uint32_t GetBufferSize() const { return GetWord(Field::BufferSize); }
 
     // The address field by its place in AddressField, through the same getters and setters as above.
     std::uint32_t GetAddress(AddressField field) const;
@@ -239,8 +248,10 @@ private:
     // Position 0 starts from the start address, position k from offset k.
     ICommand& GetStartSamplePlaybackCommand(std::size_t position);
 
-    // For the fields the render thread plays from: playback takes a changed value at once.
-    template <class Set> void SetPlaybackField(std::wstring_view propertyName, Set&& set);
+    std::uint32_t GetWord(Field field) const { return static_cast<std::uint32_t>(GetField(field)); }
+    // Runs the record's setter; for the fields the render thread plays from, playback takes a changed value
+    // at once.
+    template <class Set> void SetRecordField(Field field, Set&& set);
     void SetBoundaryAddress(AddressField field, std::uint32_t value);
     void SetDependentAddress(AddressField field, std::uint32_t value);
 

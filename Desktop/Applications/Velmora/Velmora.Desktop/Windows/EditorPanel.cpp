@@ -1,7 +1,9 @@
 #include "Windows/EditorPanel.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <string>
 
 #include <QScrollArea>
 
@@ -9,6 +11,7 @@
 #include "Binding/FieldForm.h"
 #include "Binding/PropertyBinding.h"
 #include "DataModels/SampleImage.h"
+#include "ViewModels/FilterCoefficientScale.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
@@ -28,21 +31,72 @@ using Core::ViewModels::MultisampleViewModel;
 using Core::ViewModels::SampleViewModel;
 using Access = FieldForm::Access;
 
-// The setters' ranges (the records check them; the spin boxes offer no more).
-constexpr int NameLength = 24;
-constexpr int IdentifierLength = 4;
-constexpr int ByteMaximum = 255;
-constexpr int Int8Minimum = std::numeric_limits<std::int8_t>::min();
-constexpr int Int8Maximum = std::numeric_limits<std::int8_t>::max();
-constexpr int Int16Minimum = std::numeric_limits<std::int16_t>::min();
-constexpr int Int16Maximum = std::numeric_limits<std::int16_t>::max();
-constexpr int LevelMaximum = 127;
-constexpr int LoopTuneLimit = 99;
-constexpr int MostOffsets = 8;
-constexpr double LowestCoefficient = -2.0;
-constexpr double HighestCoefficient = 32767.0 / 16384.0;
+using Core::DataModels::FieldType;
+using Core::DataModels::RecordField;
+
 constexpr int CoefficientDecimals = 6;
-constexpr std::uint32_t AddressLimit = MainWindowViewModel::AddressLimit;
+
+std::wstring PropertyName(const RecordField& field)
+{
+    return std::wstring(field.name);
+}
+
+// An editor of a field of the row's record: its property name, the range its spin box offers (the record
+// checks the value; the box offers no more), the kind of editor and whether it is an unknown field all come
+// from the record's table.
+template <class Row> void AddRecordField(FieldForm& form, const QString& label, typename Row::Field field)
+{
+    const RecordField& recordField = Row::Record::FieldOf(field);
+    const std::wstring property = PropertyName(recordField);
+    const Access access = recordField.IsUnknown() ? Access::WhenUnknownFieldsEditable : Access::Always;
+    const auto get = [field](Row& row) { return row.GetField(field); };
+    const auto set = [field](Row& row, auto value) { row.SetField(field, value); };
+    switch (recordField.type)
+    {
+    case FieldType::Boolean:
+        form.AddFlag<Row>(
+            label, property, [field](Row& row) { return row.GetField(field) != 0; },
+            [field](Row& row, bool value) { row.SetField(field, value ? 1 : 0); });
+        break;
+    case FieldType::Key:
+        form.AddKey<Row>(label, property, get, set);
+        break;
+    case FieldType::Integer:
+        form.AddInteger<Row>(label, property, static_cast<int>(recordField.minimum),
+                             static_cast<int>(recordField.maximum), get, set, access);
+        break;
+    case FieldType::Coefficient:
+        if constexpr (requires(Row & row) { row.SetCoefficient(field, 0.0); })
+        {
+            form.AddReal<Row>(
+                label, property, Core::ViewModels::ToFilterCoefficient(static_cast<int>(recordField.minimum)),
+                Core::ViewModels::ToFilterCoefficient(static_cast<int>(recordField.maximum)),
+                CoefficientDecimals, [field](Row& row) { return row.GetCoefficient(field); },
+                [field](Row& row, double value) { row.SetCoefficient(field, value); });
+        }
+        break;
+    case FieldType::Identifier:
+        if constexpr (requires(Row & row) { row.SetIdentifier(field, stdext::tstring()); })
+        {
+            form.AddText<Row>(
+                label, property, static_cast<int>(recordField.ByteCount()),
+                [field](Row& row) { return row.GetIdentifier(field); },
+                [field](Row& row, const stdext::tstring& value) { row.SetIdentifier(field, value); });
+        }
+        break;
+    case FieldType::Text:
+        if constexpr (requires(Row & row) { row.SetName(stdext::tstring()); })
+        {
+            form.AddText<Row>(label, property, static_cast<int>(recordField.ByteCount()), &Row::GetName,
+                              &Row::SetName);
+        }
+        break;
+    default:
+        form.AddUnsigned<Row>(label, property, static_cast<std::uint32_t>(recordField.maximum), get, set,
+                              access);
+        break;
+    }
+}
 
 QString DescribeCount(std::uint32_t count)
 {
@@ -84,7 +138,8 @@ void EditorPanel::NameRows()
     using Core::ViewModels::PropertyErrorContext;
     forms[HeaderTab]->SetRowName([] { return PropertyErrorContext::NameHeader(); });
     forms[MultisampleTab]->SetRowName(
-        [this] { return PropertyErrorContext::NameMultisample(viewModel.GetSelectedMultisample()->GetNumber()); });
+        [this]
+        { return PropertyErrorContext::NameMultisample(viewModel.GetSelectedMultisample()->GetNumber()); });
     forms[KeyZoneTab]->SetRowName(
         [this]
         {
@@ -153,27 +208,28 @@ void EditorPanel::UpdateUnknownFields()
 void EditorPanel::DeclareHeaderFields(FieldForm& form)
 {
     using Row = MetaImageHeaderViewModel;
-    form.AddText<Row>(tr("Maker"), L"MakerId", IdentifierLength, &Row::GetMakerId, &Row::SetMakerId);
-    form.AddText<Row>(tr("Format"), L"FormatId", IdentifierLength, &Row::GetFormatId, &Row::SetFormatId);
-    form.AddLabel<Row>(tr("Multisamples"), {L"MultisampleCount"},
-                       [](Row& row) { return DescribeCount(row.GetMultisampleCount()); });
-    form.AddLabel<Row>(tr("Key zones"), {L"IndexCount"},
-                       [](Row& row) { return DescribeCount(row.GetIndexCount()); });
-    form.AddLabel<Row>(tr("Samples"), {L"SampleCount"},
-                       [](Row& row) { return DescribeCount(row.GetSampleCount()); });
+    using enum Row::Field;
+    AddRecordField<Row>(form, tr("Maker"), MakerId);
+    AddRecordField<Row>(form, tr("Format"), FormatId);
+    const auto addCount = [&](const QString& label, Row::Field field)
+    {
+        form.AddLabel<Row>(label, {PropertyName(Row::Record::FieldOf(field))},
+                           [field](Row& row)
+                           { return DescribeCount(static_cast<std::uint32_t>(row.GetField(field))); });
+    };
+    addCount(tr("Multisamples"), MultisampleCount);
+    addCount(tr("Key zones"), IndexCount);
+    addCount(tr("Samples"), SampleCount);
     form.AddSection(tr("Unknown"));
-    form.AddUnsigned<Row>(tr("Unknown 1"), L"Unknown1", std::numeric_limits<std::uint32_t>::max(),
-                          &Row::GetUnknown1, &Row::SetUnknown1, Access::WhenUnknownFieldsEditable);
-    form.AddUnsigned<Row>(tr("Unknown 2"), L"Unknown2", std::numeric_limits<std::uint32_t>::max(),
-                          &Row::GetUnknown2, &Row::SetUnknown2, Access::WhenUnknownFieldsEditable);
+    AddRecordField<Row>(form, tr("Unknown 1"), Unknown1);
+    AddRecordField<Row>(form, tr("Unknown 2"), Unknown2);
 }
 
 void EditorPanel::DeclareMultisampleFields(FieldForm& form)
 {
     using Row = MultisampleViewModel;
-    form.AddText<Row>(tr("Name"), L"Name", NameLength, &Row::GetName, &Row::SetName);
-    form.AddInteger<Row>(tr("Offsets"), L"OffsetCount", 0, MostOffsets, &Row::GetOffsetCount,
-                         &Row::SetOffsetCount);
+    AddRecordField<Row>(form, tr("Name"), Row::Field::Name);
+    AddRecordField<Row>(form, tr("Offsets"), Row::Field::OffsetCount);
     form.AddLabel<Row>(tr("First key zone"), {L"StartIndex"},
                        [](Row& row) { return QString::number(row.GetStartIndex()); });
     form.AddLabel<Row>(tr("Key zones"), {L"IndexCount"},
@@ -183,44 +239,39 @@ void EditorPanel::DeclareMultisampleFields(FieldForm& form)
 void EditorPanel::DeclareKeyZoneFields(FieldForm& form)
 {
     using Row = IndexViewModel;
+    using enum Row::Field;
     auto* sampleNames =
         new CollectionModel<std::wstring>(viewModel.GetSampleNames(), {NameColumn(tr("Sample"))}, {}, this);
     // Entry 0 of the names is "No Sample", SampleId -1.
     form.AddChoice<Row>(tr("Sample"), L"SampleId", *sampleNames, 1, &Row::GetSampleId, &Row::SetSampleId);
-    form.AddKey<Row>(tr("Top key"), L"TopKey", &Row::GetTopKey, &Row::SetTopKey);
-    form.AddKey<Row>(tr("Original key"), L"OriginalKey", &Row::GetOriginalKey, &Row::SetOriginalKey);
-    form.AddFlag<Row>(tr("Constant pitch"), L"ConstantPitch", &Row::GetConstantPitch, &Row::SetConstantPitch);
-    form.AddInteger<Row>(tr("Pitch"), L"Pitch", Int16Minimum, Int16Maximum, &Row::GetPitch, &Row::SetPitch);
-    form.AddInteger<Row>(tr("Level"), L"Level", Int8Minimum, Int8Maximum, &Row::GetLevel, &Row::SetLevel);
-    form.AddInteger<Row>(tr("Bank"), L"Bank", 0, ByteMaximum, &Row::GetBank, &Row::SetBank);
+    AddRecordField<Row>(form, tr("Top key"), TopKey);
+    AddRecordField<Row>(form, tr("Original key"), OriginalKey);
+    AddRecordField<Row>(form, tr("Constant pitch"), ConstantPitch);
+    AddRecordField<Row>(form, tr("Pitch"), Pitch);
+    AddRecordField<Row>(form, tr("Level"), Level);
+    AddRecordField<Row>(form, tr("Bank"), Bank);
     form.AddSection(tr("Filter and envelope"));
-    form.AddInteger<Row>(tr("Filter cutoff"), L"FilterCutoff", Int8Minimum, 0, &Row::GetFilterCutoff,
-                         &Row::SetFilterCutoff);
-    form.AddInteger<Row>(tr("Filter resonance"), L"FilterResonance", 0, LevelMaximum,
-                         &Row::GetFilterResonance, &Row::SetFilterResonance);
-    form.AddInteger<Row>(tr("Fade-in time"), L"FadeInTime", 0, LevelMaximum, &Row::GetFadeInTime,
-                         &Row::SetFadeInTime);
-    form.AddInteger<Row>(tr("Level boost"), L"LevelBoost", 0, LevelMaximum, &Row::GetLevelBoost,
-                         &Row::SetLevelBoost);
-    form.AddInteger<Row>(tr("Low boost"), L"LowBoost", 0, LevelMaximum, &Row::GetLowBoost, &Row::SetLowBoost);
+    AddRecordField<Row>(form, tr("Filter cutoff"), FilterCutoff);
+    AddRecordField<Row>(form, tr("Filter resonance"), FilterResonance);
+    AddRecordField<Row>(form, tr("Fade-in time"), FadeInTime);
+    AddRecordField<Row>(form, tr("Level boost"), LevelBoost);
+    AddRecordField<Row>(form, tr("Low boost"), LowBoost);
     form.AddSection(tr("Equaliser"));
-    form.AddInteger<Row>(tr("Low"), L"EqLow", Int8Minimum, Int8Maximum, &Row::GetEqLow, &Row::SetEqLow);
-    form.AddInteger<Row>(tr("Mid"), L"EqMid", Int8Minimum, Int8Maximum, &Row::GetEqMid, &Row::SetEqMid);
-    form.AddInteger<Row>(tr("High"), L"EqHigh", Int8Minimum, Int8Maximum, &Row::GetEqHigh, &Row::SetEqHigh);
+    AddRecordField<Row>(form, tr("Low"), EqLow);
+    AddRecordField<Row>(form, tr("Mid"), EqMid);
+    AddRecordField<Row>(form, tr("High"), EqHigh);
     form.AddSection(tr("Unknown"));
-    form.AddInteger<Row>(tr("Unknown 1"), L"Unknown1", 0, ByteMaximum, &Row::GetUnknown1, &Row::SetUnknown1,
-                         Access::WhenUnknownFieldsEditable);
-    form.AddInteger<Row>(tr("Unknown 2"), L"Unknown2", 0, ByteMaximum, &Row::GetUnknown2, &Row::SetUnknown2,
-                         Access::WhenUnknownFieldsEditable);
-    form.AddInteger<Row>(tr("Unknown 3"), L"Unknown3", 0, ByteMaximum, &Row::GetUnknown3, &Row::SetUnknown3,
-                         Access::WhenUnknownFieldsEditable);
+    AddRecordField<Row>(form, tr("Unknown 1"), Unknown1);
+    AddRecordField<Row>(form, tr("Unknown 2"), Unknown2);
+    AddRecordField<Row>(form, tr("Unknown 3"), Unknown3);
 }
 
 void EditorPanel::DeclareSampleFields(FieldForm& form)
 {
     using Row = SampleViewModel;
-    form.AddText<Row>(tr("Name"), L"Name", NameLength, &Row::GetName, &Row::SetName);
-    form.AddInteger<Row>(tr("Pitch"), L"Pitch", Int16Minimum, Int16Maximum, &Row::GetPitch, &Row::SetPitch);
+    using enum Row::Field;
+    AddRecordField<Row>(form, tr("Name"), Name);
+    AddRecordField<Row>(form, tr("Pitch"), Pitch);
     form.AddLabel<Row>(tr("Sampling rate"), {L"Pitch"},
                        [](Row& row)
                        {
@@ -228,43 +279,22 @@ void EditorPanel::DeclareSampleFields(FieldForm& form)
                                Core::DataModels::SampleImage::ConvertPitchToSamplingRate(row.GetPitch()), 0,
                                'f', 1);
                        });
-    form.AddInteger<Row>(tr("Loop tune (cents)"), L"LoopTune", -LoopTuneLimit, LoopTuneLimit,
-                         &Row::GetLoopTune, &Row::SetLoopTune);
-    form.AddFlag<Row>(tr("Reverse"), L"Reverse", &Row::GetReverse, &Row::SetReverse);
-    form.AddFlag<Row>(tr("One shot"), L"OneShot", &Row::GetOneShot, &Row::SetOneShot);
-    form.AddFlag<Row>(tr("+12 dB"), L"Boost12dB", &Row::GetBoost12dB, &Row::SetBoost12dB);
-    form.AddReal<Row>(tr("Filter coefficient 1"), L"FilterCoefficient1", LowestCoefficient,
-                      HighestCoefficient, CoefficientDecimals, &Row::GetFilterCoefficient1,
-                      &Row::SetFilterCoefficient1);
-    form.AddReal<Row>(tr("Filter coefficient 2"), L"FilterCoefficient2", LowestCoefficient,
-                      HighestCoefficient, CoefficientDecimals, &Row::GetFilterCoefficient2,
-                      &Row::SetFilterCoefficient2);
+    AddRecordField<Row>(form, tr("Loop tune (cents)"), LoopTune);
+    AddRecordField<Row>(form, tr("Reverse"), Reverse);
+    AddRecordField<Row>(form, tr("One shot"), OneShot);
+    AddRecordField<Row>(form, tr("+12 dB"), Boost12dB);
+    AddRecordField<Row>(form, tr("Filter coefficient 1"), FilterCoefficient1);
+    AddRecordField<Row>(form, tr("Filter coefficient 2"), FilterCoefficient2);
     form.AddSection(tr("Addresses"));
-    form.AddUnsigned<Row>(tr("Start"), L"StartAddress", AddressLimit, &Row::GetStartAddress,
-                          &Row::SetStartAddress);
-    form.AddUnsigned<Row>(tr("Loop"), L"LoopAddress", AddressLimit, &Row::GetLoopAddress,
-                          &Row::SetLoopAddress);
-    form.AddUnsigned<Row>(tr("End"), L"EndAddress", AddressLimit, &Row::GetEndAddress, &Row::SetEndAddress);
-    struct Offset
+    AddRecordField<Row>(form, tr("Start"), StartAddress);
+    AddRecordField<Row>(form, tr("Loop"), LoopAddress);
+    AddRecordField<Row>(form, tr("End"), EndAddress);
+    constexpr std::array<Row::Field, 8> offsets{Offset1Address, Offset2Address, Offset3Address,
+                                                Offset4Address, Offset5Address, Offset6Address,
+                                                Offset7Address, Offset8Address};
+    for (std::size_t offset = 0; offset < offsets.size(); ++offset)
     {
-        const wchar_t* property;
-        std::uint32_t (Row::*get)() const;
-        void (Row::*set)(std::uint32_t);
-    };
-    static constexpr Offset offsets[] = {
-        {L"Offset1Address", &Row::GetOffset1Address, &Row::SetOffset1Address},
-        {L"Offset2Address", &Row::GetOffset2Address, &Row::SetOffset2Address},
-        {L"Offset3Address", &Row::GetOffset3Address, &Row::SetOffset3Address},
-        {L"Offset4Address", &Row::GetOffset4Address, &Row::SetOffset4Address},
-        {L"Offset5Address", &Row::GetOffset5Address, &Row::SetOffset5Address},
-        {L"Offset6Address", &Row::GetOffset6Address, &Row::SetOffset6Address},
-        {L"Offset7Address", &Row::GetOffset7Address, &Row::SetOffset7Address},
-        {L"Offset8Address", &Row::GetOffset8Address, &Row::SetOffset8Address},
-    };
-    for (std::size_t offset = 0; offset < std::size(offsets); ++offset)
-    {
-        form.AddUnsigned<Row>(tr("Offset %1").arg(offset + 1), offsets[offset].property, AddressLimit,
-                              offsets[offset].get, offsets[offset].set);
+        AddRecordField<Row>(form, tr("Offset %1").arg(offset + 1), offsets[offset]);
     }
     form.AddLabel<Row>(
         tr("Data"), {L"StartAddress", L"EndAddress"},
@@ -274,16 +304,11 @@ void EditorPanel::DeclareSampleFields(FieldForm& form)
                        [](Row& row)
                        { return tr("%1 bytes at %2").arg(row.GetBufferSize()).arg(row.GetBufferAddress()); });
     form.AddSection(tr("Unknown"));
-    form.AddInteger<Row>(tr("Unknown 1"), L"Unknown1", 0, 7, &Row::GetUnknown1, &Row::SetUnknown1,
-                         Access::WhenUnknownFieldsEditable);
-    form.AddInteger<Row>(tr("Unknown 2"), L"Unknown2", 0, 1, &Row::GetUnknown2, &Row::SetUnknown2,
-                         Access::WhenUnknownFieldsEditable);
-    form.AddInteger<Row>(tr("Unknown 3"), L"Unknown3", 0, 1, &Row::GetUnknown3, &Row::SetUnknown3,
-                         Access::WhenUnknownFieldsEditable);
-    form.AddUnsigned<Row>(tr("Unknown 4"), L"Unknown4", AddressLimit, &Row::GetUnknown4, &Row::SetUnknown4,
-                          Access::WhenUnknownFieldsEditable);
-    form.AddUnsigned<Row>(tr("Unknown 5"), L"Unknown5", AddressLimit, &Row::GetUnknown5, &Row::SetUnknown5,
-                          Access::WhenUnknownFieldsEditable);
+    AddRecordField<Row>(form, tr("Unknown 1"), Unknown1);
+    AddRecordField<Row>(form, tr("Unknown 2"), Unknown2);
+    AddRecordField<Row>(form, tr("Unknown 3"), Unknown3);
+    AddRecordField<Row>(form, tr("Unknown 4"), Unknown4);
+    AddRecordField<Row>(form, tr("Unknown 5"), Unknown5);
 }
 
 } // namespace Velmora::Desktop
