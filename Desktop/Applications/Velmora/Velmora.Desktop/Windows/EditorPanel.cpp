@@ -9,6 +9,7 @@
 #include "Binding/FieldForm.h"
 #include "Binding/PropertyBinding.h"
 #include "DataModels/SampleImage.h"
+#include "ViewModels/FilterCoefficientScale.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
@@ -39,8 +40,8 @@ constexpr int Int16Maximum = std::numeric_limits<std::int16_t>::max();
 constexpr int LevelMaximum = 127;
 constexpr int LoopTuneLimit = 99;
 constexpr int MostOffsets = 8;
-constexpr double LowestCoefficient = -2.0;
-constexpr double HighestCoefficient = 32767.0 / 16384.0;
+constexpr double LowestCoefficient = Core::ViewModels::LowestFilterCoefficient;
+constexpr double HighestCoefficient = Core::ViewModels::HighestFilterCoefficient;
 constexpr int CoefficientDecimals = 6;
 constexpr std::uint32_t AddressLimit = MainWindowViewModel::AddressLimit;
 
