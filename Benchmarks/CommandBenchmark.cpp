@@ -21,8 +21,8 @@
 #include "Support/ImageFixture.h"
 #include "Support/ProgramRun.h"
 #include "Support/RatioReporter.h"
-#include "Support/TemporaryFolder.h"
 #include "Support/WaveFileFixture.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace
 {
@@ -31,9 +31,9 @@ using Velmora::Benchmarks::FileCalls;
 using Velmora::Benchmarks::ImageFixture;
 using Velmora::Benchmarks::ProgramRun;
 using Velmora::Benchmarks::RatioReporter;
-using Velmora::Benchmarks::TemporaryFolder;
 using Velmora::Benchmarks::WaveFileFixture;
 using Velmora::Core::DataModels::SampleImage;
+using Velmora::TestSupport::TemporaryFolder;
 
 constexpr double BytesPerMiB = 1024.0 * 1024.0;
 constexpr int ShortFileSeconds = 60;
@@ -47,9 +47,9 @@ const TemporaryFolder& GetFiles()
     static const TemporaryFolder folder;
     static const bool made = []
     {
-        WaveFileFixture::WriteTwoTones(folder.Join("short.wav"), ShortFileSeconds);
-        WaveFileFixture::WriteTwoTones(folder.Join("long.wav"), LongFileSeconds, LongFileSamplingRate);
-        return ProgramRun::Run({VELMORA_PROGRAM, "-q", "new", (folder.GetPath() / "empty").string()});
+        WaveFileFixture::WriteTwoTones(folder.WidePath("short.wav"), ShortFileSeconds);
+        WaveFileFixture::WriteTwoTones(folder.WidePath("long.wav"), LongFileSeconds, LongFileSamplingRate);
+        return ProgramRun::Run({VELMORA_PROGRAM, "-q", "new", folder.Path("empty").string()});
     }();
     static_cast<void>(made);
     return folder;
@@ -57,12 +57,12 @@ const TemporaryFolder& GetFiles()
 
 std::string FullPair()
 {
-    return ImageFixture::GetFullPairFolder().GetPath().string();
+    return ImageFixture::GetFullPairFolder().Path().string();
 }
 
 std::string FileIn(const std::string& name)
 {
-    return (GetFiles().GetPath() / name).string();
+    return (GetFiles().Path() / name).string();
 }
 
 void RunEach(benchmark::State& state, const std::vector<std::string>& arguments)
@@ -139,19 +139,19 @@ void ReplaceMetaImageSafely(benchmark::State& state)
     FileCalls::Read(FullPair() + "/META.IMG", meta);
     for (auto _ : state)
     {
-        FileCalls::ReplaceSafely(folder.GetPath().string(), "META.IMG", meta);
+        FileCalls::ReplaceSafely(folder.Path().string(), "META.IMG", meta);
     }
 }
 
 void SetName(benchmark::State& state)
 {
     const TemporaryFolder folder;
-    ImageFixture::WritePair(folder.Join(""), ImageFixture::Shape{});
+    ImageFixture::WritePair(folder.WidePath(), ImageFixture::Shape{});
     int round = 0;
     for (auto _ : state)
     {
         const std::string name = round++ % 2 == 0 ? "Name=Renamed" : "Name=Named";
-        if (!ProgramRun::Run({VELMORA_PROGRAM, "-q", "set", folder.GetPath().string(), "sample", "0", name}))
+        if (!ProgramRun::Run({VELMORA_PROGRAM, "-q", "set", folder.Path().string(), "sample", "0", name}))
         {
             state.SkipWithError("the command failed");
             return;
@@ -168,7 +168,7 @@ void ReadFileAndReplaceSampleDataSafely(benchmark::State& state)
     for (auto _ : state)
     {
         FileCalls::Read(wave, bytes);
-        FileCalls::ReplaceSafely(folder.GetPath().string(), "SAMPLE.IMG", data);
+        FileCalls::ReplaceSafely(folder.Path().string(), "SAMPLE.IMG", data);
     }
 }
 
@@ -176,7 +176,7 @@ void AddWav(benchmark::State& state)
 {
     const TemporaryFolder folder;
     RunEach(state, {VELMORA_PROGRAM, "-q", "--yes", "add-wav", FileIn("empty"), FileIn("short.wav"),
-                    "--output", folder.GetPath().string()});
+                    "--output", folder.Path().string()});
 }
 
 void AddLongWavPeak(benchmark::State& state)
@@ -187,7 +187,7 @@ void AddLongWavPeak(benchmark::State& state)
     {
         const double peak =
             ProgramRun::MeasurePeak({VELMORA_PROGRAM, "-q", "--yes", "add-wav", FileIn("empty"),
-                                     FileIn("long.wav"), "--output", folder.GetPath().string()});
+                                     FileIn("long.wav"), "--output", folder.Path().string()});
         if (peak < 0.0)
         {
             state.SkipWithError("the command failed");
@@ -218,7 +218,7 @@ int main(int argc, char** argv)
 {
     // The saves' history goes with the run's other files.
     const TemporaryFolder stateFolder;
-    ::setenv("XDG_STATE_HOME", stateFolder.GetPath().c_str(), 1);
+    ::setenv("XDG_STATE_HOME", stateFolder.Path().c_str(), 1);
     using Bound = RatioReporter::Bound;
     using Clock = RatioReporter::Clock;
     std::vector<RatioReporter::Figure> figures;

@@ -13,10 +13,11 @@
 #include "DataModels/SampleImage.h"
 #include "History/HistorySettings.h"
 #include "History/SaveHistory.h"
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/FileCalls.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
-#include "Support/TemporaryFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace
 {
@@ -24,15 +25,15 @@ namespace
 using Velmora::Benchmarks::FileCalls;
 using Velmora::Benchmarks::ImageFixture;
 using Velmora::Benchmarks::RatioReporter;
-using Velmora::Benchmarks::TemporaryFolder;
 using Velmora::Core::DataModels::MainDataModel;
 using Velmora::Core::DataModels::SampleImage;
 using Velmora::Core::History::HistorySettings;
 using Velmora::Core::History::SaveHistory;
+using Velmora::TestSupport::TemporaryFolder;
 
 void ReadAndWriteFiles(benchmark::State& state)
 {
-    const std::string folder = ImageFixture::GetFullPairFolder().GetPath().string();
+    const std::string folder = ImageFixture::GetFullPairFolder().Path().string();
     std::vector<char> meta;
     std::vector<char> sample;
     for (auto _ : state)
@@ -48,7 +49,7 @@ void ReadAndWriteFiles(benchmark::State& state)
 
 void LoadAndSave(benchmark::State& state)
 {
-    const stdext::tstring folder = ImageFixture::GetFullPairFolder().Join("");
+    const stdext::tstring folder = ImageFixture::GetFullPairFolder().WidePath();
     SampleImage image;
     for (auto _ : state)
     {
@@ -65,10 +66,10 @@ void ReplaceMetaImageSafely(benchmark::State& state)
 {
     const TemporaryFolder folder;
     std::vector<char> meta;
-    FileCalls::Read(ImageFixture::GetFullPairFolder().GetPath().string() + "/META.IMG", meta);
+    FileCalls::Read(ImageFixture::GetFullPairFolder().Path().string() + "/META.IMG", meta);
     for (auto _ : state)
     {
-        FileCalls::ReplaceSafely(folder.GetPath().string(), "META.IMG", meta);
+        FileCalls::ReplaceSafely(folder.Path().string(), "META.IMG", meta);
     }
 }
 
@@ -78,17 +79,17 @@ void SaveRecordsWithHistory(benchmark::State& state)
 {
     const TemporaryFolder folder;
     const TemporaryFolder stateFolder;
-    ImageFixture::WritePair(folder.Join(""), ImageFixture::Shape{});
+    ImageFixture::WritePair(folder.WidePath(), ImageFixture::Shape{});
     MainDataModel model(Orbilex::Multimedia::AudioBackend::Virtual());
     model.SetSaveHistory(std::make_shared<SaveHistory>(HistorySettings(
-        stateFolder.GetPath(), HistorySettings::DefaultGenerations, HistorySettings::DefaultBudget)));
-    model.Load(folder.Join(""));
+        stateFolder.Path(), HistorySettings::DefaultGenerations, HistorySettings::DefaultBudget)));
+    model.Load(folder.WidePath());
     int round = 0;
     for (auto _ : state)
     {
         model.GetSamples()[0]->SetName(round++ % 2 == 0 ? L"Renamed" : L"Named");
         model.OptimizeSamples();
-        model.Save(folder.Join(""));
+        model.Save(folder.WidePath());
     }
 }
 

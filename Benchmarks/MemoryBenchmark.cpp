@@ -31,6 +31,7 @@ using Velmora::Benchmarks::RatioReporter;
 using Velmora::Core::DataModels::MainDataModel;
 using Velmora::Core::DataModels::SampleImage;
 using Velmora::Core::ViewModels::MainWindowViewModel;
+using Velmora::TestSupport::TemporaryFolder;
 
 constexpr double BytesPerMiB = 1024.0 * 1024.0;
 constexpr double BytesPerKiB = 1024.0;
@@ -129,7 +130,7 @@ double GetLongSampleDataAndCacheBytes()
 
 void VelmoraInfo(benchmark::State& state)
 {
-    const std::string folder = ImageFixture::GetFullPairFolder().GetPath().string();
+    const std::string folder = ImageFixture::GetFullPairFolder().Path().string();
     ReportPeak(state, static_cast<double>(SampleImage::SampleDataSize), "TimesSampleData",
                [&folder] {
                    return ProgramRun::MeasurePeak({VELMORA_PROGRAM, "info", folder});
@@ -143,7 +144,7 @@ using OpeningWork = std::function<bool(const stdext::tstring&, int, const std::f
 // that sample's decoded cache.
 void ReportOpeningPeak(benchmark::State& state, const OpeningWork& open)
 {
-    const stdext::tstring folder = ImageFixture::GetFullPairFolder().Join("");
+    const stdext::tstring folder = ImageFixture::GetFullPairFolder().WidePath();
     const int longSampleId = ImageFixture::GetLongSampleId(ImageFixture::Shape{});
     ReportPeak(state, GetLongSampleDataAndCacheBytes(), "TimesDataAndCache",
                [&]

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "DataModels/ImageFormat.h"
 #include "DataModels/MainDataModel.h"
 #include "DataModels/MuLawEncoder.h"
 #include "DataModels/SampleDataEncoder.h"
@@ -28,13 +29,13 @@ using Velmora::Core::DataModels::MainDataModel;
 using Velmora::Core::DataModels::MuLawEncoder;
 using Velmora::Core::DataModels::SampleDataEncoder;
 using Velmora::Core::DataModels::SampleImage;
+using Velmora::Core::DataModels::ImageFormat::FilterCoefficientUnit;
 
 constexpr std::size_t PointCount = SampleImage::DataAreaSize;
-constexpr double CoefficientScale = 6.103515625e-05;
 constexpr std::int16_t FilterCoefficient1 = 12288;
 constexpr std::int16_t FilterCoefficient2 = -2048;
-constexpr float A1 = static_cast<float>(FilterCoefficient1 * CoefficientScale);
-constexpr float A2 = static_cast<float>(FilterCoefficient2 * CoefficientScale);
+constexpr float A1 = static_cast<float>(FilterCoefficient1 * FilterCoefficientUnit);
+constexpr float A2 = static_cast<float>(FilterCoefficient2 * FilterCoefficientUnit);
 
 // Notes of a few harmonics struck twice a second at 48 kHz, each decaying, over a quiet noise floor: the
 // filtered values sweep the whole companding range, as an instrument's recording does.

@@ -12,16 +12,16 @@
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/RatioReporter.h"
-#include "Support/TemporaryFolder.h"
 #include "Support/WaveFileFixture.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace
 {
 
 using Velmora::Benchmarks::RatioReporter;
-using Velmora::Benchmarks::TemporaryFolder;
 using Velmora::Benchmarks::WaveFileFixture;
 using Velmora::Core::DataModels::MainDataModel;
+using Velmora::TestSupport::TemporaryFolder;
 
 constexpr int Seconds = 60;
 constexpr std::int16_t FilterCoefficient1 = 12288;
@@ -32,7 +32,7 @@ const TemporaryFolder& GetLongFileFolder()
     static const TemporaryFolder folder;
     static const bool written = []
     {
-        WaveFileFixture::WriteTwoTones(folder.Join("long.wav"), Seconds);
+        WaveFileFixture::WriteTwoTones(folder.WidePath("long.wav"), Seconds);
         return true;
     }();
     static_cast<void>(written);
@@ -41,7 +41,7 @@ const TemporaryFolder& GetLongFileFolder()
 
 void ReadFileIntoMemory(benchmark::State& state)
 {
-    const std::string path = (GetLongFileFolder().GetPath() / "long.wav").string();
+    const std::string path = GetLongFileFolder().Path("long.wav").string();
     std::vector<char> bytes;
     for (auto _ : state)
     {
@@ -60,7 +60,7 @@ void ReadFileIntoMemory(benchmark::State& state)
 // Each import goes into an emptied image; emptying it is not measured.
 void InsertSample(benchmark::State& state)
 {
-    const stdext::tstring path = GetLongFileFolder().Join("long.wav");
+    const stdext::tstring path = GetLongFileFolder().WidePath("long.wav");
     MainDataModel model(Orbilex::Multimedia::AudioBackend::Virtual());
     for (auto _ : state)
     {

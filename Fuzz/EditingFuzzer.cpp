@@ -21,8 +21,8 @@
 #include "ImageState.h"
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/TextHelpers.h"
-#include "ScratchFolder.h"
 #include "SmallImage.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace
 {
@@ -63,7 +63,7 @@ struct Fixture
 {
     Fixture() { Velmora::Fuzz::BuildSmallImage(source, 1); }
 
-    Velmora::Fuzz::ScratchFolder scratch;
+    Velmora::TestSupport::TemporaryFolder scratch;
     const stdext::tstring savedFolder = scratch.Folder("saved");
     SampleImage source;
     SampleImage reloaded;

@@ -20,7 +20,8 @@
 #include "FuzzedBytes.h"
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
-#include "ScratchFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace
 {
@@ -29,7 +30,9 @@ using Velmora::Core::DataModels::MainDataModel;
 using Velmora::Core::DataModels::SampleImage;
 using Velmora::Fuzz::FuzzCheck;
 using Velmora::Fuzz::FuzzedBytes;
-using Velmora::Fuzz::ScratchFolder;
+using Velmora::TestSupport::ReadBytes;
+using Velmora::TestSupport::TemporaryFolder;
+using Velmora::TestSupport::WriteBytes;
 
 constexpr std::size_t SmallSampleDataSize = 4096;
 // The main window decodes one sample at a time; a file of many samples spanning the whole data area
@@ -50,9 +53,9 @@ std::vector<std::uint8_t> SmallSampleData()
 
 struct Fixture
 {
-    Fixture() { scratch.WriteFile("pair/SAMPLE.IMG", smallSampleData); }
+    Fixture() { WriteBytes(scratch.Path("pair/SAMPLE.IMG"), smallSampleData); }
 
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const stdext::tstring pairFolder = scratch.Folder("pair");
     const stdext::tstring metaOnlyFolder = scratch.Folder("meta-only");
     const stdext::tstring savedFolder = scratch.Folder("saved");
@@ -105,7 +108,7 @@ std::vector<std::uint8_t> ReadPart(const std::filesystem::path& path, std::int64
 // counts give, and "SAMPLE.IMG" the small data, zeros and the trailer.
 void RequireSavedAsLoaded(const Fixture& fixture, std::span<const std::uint8_t> meta, bool hasSampleData)
 {
-    const std::vector<std::uint8_t> saved = fixture.scratch.ReadFile("saved/META.IMG");
+    const std::vector<std::uint8_t> saved = ReadBytes(fixture.scratch.Path("saved/META.IMG"));
     const auto& header = fixture.image.GetMetaImageHeader();
     const std::uint64_t expectedSize = 28 + 28 * std::uint64_t{header.GetMultisampleCount()} +
                                        20 * std::uint64_t{header.GetIndexCount()} +
@@ -178,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> meta = input.TakeBytes(size);
     const bool hasSampleData = (control & 2) == 0;
     const stdext::tstring& folder = hasSampleData ? fixture.pairFolder : fixture.metaOnlyFolder;
-    fixture.scratch.WriteFile(hasSampleData ? "pair/META.IMG" : "meta-only/META.IMG", meta);
+    WriteBytes(fixture.scratch.Path(hasSampleData ? "pair/META.IMG" : "meta-only/META.IMG"), meta);
 
     SampleImage::SetValidationCheckEnabled((control & 1) == 0);
     const bool loaded = Attempt([&] { fixture.image.Load(folder); });

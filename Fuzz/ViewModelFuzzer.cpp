@@ -24,10 +24,11 @@
 #include "Orbilex/Multimedia/AudioBackend.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "RowInvariants.h"
-#include "ScratchFolder.h"
 #include "SmallImage.h"
 #include "Tarvenel/ComponentModel/CancelEventArgs.h"
 #include "Tarvenel/ComponentModel/PresentationException.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
@@ -45,6 +46,7 @@ using Velmora::Core::ViewModels::MainWindowViewModel;
 using Velmora::Core::ViewModels::MultisampleViewModel;
 using Velmora::Core::ViewModels::SampleViewModel;
 using Velmora::Fuzz::FuzzedBytes;
+using Velmora::TestSupport::WriteBytes;
 
 constexpr int MaxSteps = 48;
 constexpr int MaxNameLength = 30;
@@ -115,11 +117,11 @@ struct Fixture
         }
         WriteImageWithAStaleZone(scratch.Folder("stale-zone"));
         scratch.Folder("damaged");
-        scratch.WriteFile("damaged/META.IMG", DamagedMetaImage());
+        WriteBytes(scratch.Path("damaged/META.IMG"), DamagedMetaImage());
         std::filesystem::copy_file(scratch.Path("image-0/SAMPLE.IMG"), scratch.Path("damaged/SAMPLE.IMG"));
         WriteWave(scratch.WidePath("mono.wav"), Orbilex::Audio::AudioSampleType::Monaural16Bit, 44100, 40);
         WriteWave(scratch.WidePath("stereo.wav"), Orbilex::Audio::AudioSampleType::StereoFloat, 48000, 30);
-        scratch.WriteFile("damaged.wav", std::vector<std::uint8_t>{'R', 'I', 'F', 'F', 4, 0});
+        WriteBytes(scratch.Path("damaged.wav"), std::vector<std::uint8_t>{'R', 'I', 'F', 'F', 4, 0});
         offers.folders = {scratch.WidePath("image-0"), scratch.WidePath("image-2") + L"/",
                           scratch.WidePath("damaged"), scratch.WidePath("stale-zone"),
                           scratch.Folder("empty"),     scratch.Folder("saved"),
@@ -129,7 +131,7 @@ struct Fixture
         offers.exportFiles = {scratch.WidePath("exported.wav"), scratch.WidePath("missing/exported.wav")};
     }
 
-    Velmora::Fuzz::ScratchFolder scratch;
+    Velmora::TestSupport::TemporaryFolder scratch;
     Velmora::Fuzz::FuzzShell::Offers offers;
 };
 

@@ -16,7 +16,8 @@
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
 #include "Orbilex/Multimedia/WaveStream.h"
-#include "ScratchFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace
 {
@@ -28,7 +29,8 @@ using Orbilex::Core::Stream;
 using Orbilex::Multimedia::WaveStream;
 using Velmora::Core::DataModels::MainDataModel;
 using Velmora::Fuzz::FuzzCheck;
-using Velmora::Fuzz::ScratchFolder;
+using Velmora::TestSupport::TemporaryFolder;
+using Velmora::TestSupport::WriteBytes;
 
 // Reads in blocks of an odd size, so that reads stop and continue inside the data.
 constexpr std::uint64_t BlockFrames = 97;
@@ -37,7 +39,7 @@ constexpr std::uint32_t DataKeptBeforeClearing = 1 << 22;
 
 struct Fixture
 {
-    ScratchFolder scratch;
+    TemporaryFolder scratch;
     const stdext::tstring fileName = scratch.WidePath("fuzzed.wav");
     // On the virtual endpoints, so that the target neither needs nor touches a sound card.
     MainDataModel model{Orbilex::Multimedia::AudioBackend::Virtual()};
@@ -104,7 +106,7 @@ void InsertAsSample(MainDataModel& model, const stdext::tstring& fileName)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Fixture& fixture = GetFixture();
-    fixture.scratch.WriteFile("fuzzed.wav", std::span(data, size));
+    WriteBytes(fixture.scratch.Path("fuzzed.wav"), std::vector<std::uint8_t>(data, data + size));
     try
     {
         ReadAsWave(fixture.fileName);

@@ -43,8 +43,8 @@ endfunction()
 
 # velmora_add_tests(NAME DIR dir [LINKS target...] [INCLUDE_DIRS dir...] [LABELS label...]
 #                   [ONLY_CONFIGURATION configuration])
-# One GoogleTest executable of every .cpp file in DIR, registered with CTest. INCLUDE_DIRS: the private
-# headers of the library under test that its tests reach.
+# One GoogleTest executable of every .cpp file in DIR, with the shared test support, registered with CTest.
+# INCLUDE_DIRS: the private headers of the library under test that its tests reach.
 # ONLY_CONFIGURATION: the executable is one CTest test that runs only when ctest is given
 # `-C configuration`, for checks too long for every run.
 function(velmora_add_tests name)
@@ -58,7 +58,7 @@ function(velmora_add_tests name)
     endif()
     add_executable(${name} ${sources})
     velmora_set_warnings(${name})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} Velmora.TestSupport GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${ARG_INCLUDE_DIRS})
     target_compile_definitions(${name} PRIVATE
         VELMORA_WAV_CORPUS_DIR="${VELMORA_WAV_CORPUS_DIR}"

@@ -37,7 +37,7 @@ public:
         token = viewModel.GetShowFolderBrowserDialogRequest().Raised().Subscribe(
             [](auto& context)
             {
-                context.SetSelectedPath(ImageFixture::GetFullPairFolder().Join(""));
+                context.SetSelectedPath(ImageFixture::GetFullPairFolder().WidePath());
                 context.SetConfirmed(true);
             });
         if (hasLists)

@@ -20,7 +20,7 @@
 #include "OffscreenApplication.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/RatioReporter.h"
-#include "Support/TemporaryFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 #include "Views/WaveformView.h"
@@ -29,10 +29,10 @@ namespace
 {
 
 using Velmora::Benchmarks::RatioReporter;
-using Velmora::Benchmarks::TemporaryFolder;
 using Velmora::Core::DataModels::SampleImage;
 using Velmora::Core::ViewModels::MainWindowViewModel;
 using Velmora::Desktop::WaveformView;
+using Velmora::TestSupport::TemporaryFolder;
 
 constexpr std::uint32_t LargestSample = SampleImage::DataAreaSize;
 constexpr int ViewWidth = 1600;
@@ -63,11 +63,11 @@ struct Scene
 {
     Scene() : errorReporter(nullptr)
     {
-        WriteLargestSample(folder.Join(""));
+        WriteLargestSample(folder.WidePath());
         auto token = viewModel.GetShowFolderBrowserDialogRequest().Raised().Subscribe(
             [this](auto& context)
             {
-                context.SetSelectedPath(folder.Join(""));
+                context.SetSelectedPath(folder.WidePath());
                 context.SetConfirmed(true);
             });
         viewModel.GetOpenCommand().Execute({});

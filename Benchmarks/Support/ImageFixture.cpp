@@ -91,12 +91,12 @@ void ImageFixture::WritePair(const stdext::tstring& folder, const Shape& shape)
     image.Save(folder);
 }
 
-const TemporaryFolder& ImageFixture::GetFullPairFolder()
+const TestSupport::TemporaryFolder& ImageFixture::GetFullPairFolder()
 {
-    static const TemporaryFolder folder;
+    static const TestSupport::TemporaryFolder folder;
     static const bool written = []
     {
-        WritePair(folder.Join(""), Shape{});
+        WritePair(folder.WidePath(), Shape{});
         return true;
     }();
     static_cast<void>(written);

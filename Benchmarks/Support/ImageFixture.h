@@ -4,7 +4,7 @@
 
 #include "DataModels/SampleImage.h"
 #include "Orbilex/Core/tstring.h"
-#include "Support/TemporaryFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Benchmarks
 {
@@ -34,7 +34,7 @@ public:
     // Fills a new image with the shape and saves it into the folder.
     static void WritePair(const stdext::tstring& folder, const Shape& shape);
     // A temporary folder holding the full pair, written on the first call; it lasts until the process ends.
-    static const TemporaryFolder& GetFullPairFolder();
+    static const TestSupport::TemporaryFolder& GetFullPairFolder();
 
     static int GetLongSampleId(const Shape& shape) { return shape.sampleCount / 2; }
     static bool IsUnusedSample(int sampleId) { return sampleId % 4 == 3; }

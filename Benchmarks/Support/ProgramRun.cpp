@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "Support/TemporaryFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -43,8 +43,8 @@ bool ProgramRun::Run(const std::vector<std::string>& arguments)
 
 double ProgramRun::MeasurePeak(const std::vector<std::string>& arguments)
 {
-    const TemporaryFolder folder;
-    const std::string report = (folder.GetPath() / "peak.txt").string();
+    const TestSupport::TemporaryFolder folder;
+    const std::string report = folder.Path("peak.txt").string();
     std::vector<std::string> timed{GnuTime, "--format=%M", "--output=" + report};
     timed.insert(timed.end(), arguments.begin(), arguments.end());
     if (!Run(timed))

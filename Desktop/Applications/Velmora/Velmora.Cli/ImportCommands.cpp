@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CommandError.h"
+#include "DataModels/ImageFormat.h"
 #include "DataModels/SampleImage.h"
 #include "Tools/ImportPlan.h"
 #include "ViewModels/ImportMultisampleViewModel.h"
@@ -17,7 +18,7 @@ namespace
 using Json = Output::Json;
 using Core::Tools::ImportPlan;
 
-constexpr std::uint64_t SampleMemorySize = ImportPlan::SampleMemorySize;
+constexpr std::uint64_t SampleMemorySize = Core::DataModels::ImageFormat::DataAreaSize;
 
 template <class Rows> auto& RowOf(Rows& rows, int number, const std::wstring& kind)
 {

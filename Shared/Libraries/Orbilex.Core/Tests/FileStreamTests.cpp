@@ -14,52 +14,53 @@
 
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/FileStream.h"
-#include "TemporaryFolder.h"
+#include "TestSupport/ComFailure.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Orbilex::Core
 {
 namespace
 {
 
-using Testing::TemporaryFolder;
+using Velmora::TestSupport::ReadBytes;
+using Velmora::TestSupport::TemporaryFolder;
+using Velmora::TestSupport::WriteBytes;
 
 constexpr HRESULT SharingViolation = static_cast<HRESULT>(0x80070020);
 
-std::vector<std::byte> Bytes(std::initializer_list<int> values)
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> values)
 {
-    std::vector<std::byte> bytes;
+    std::vector<std::uint8_t> bytes;
     for (const int value : values)
     {
-        bytes.push_back(static_cast<std::byte>(value));
+        bytes.push_back(static_cast<std::uint8_t>(value));
     }
     return bytes;
 }
 
+// The result code of the ComException that the action raises, which names this file.
 HRESULT ResultCodeOf(const std::function<void()>& action)
 {
-    try
+    const Velmora::TestSupport::ComFailure failure = Velmora::TestSupport::ComFailureOf(action);
+    if (failure.isRaised)
     {
-        action();
+        EXPECT_EQ(failure.fileName, L"FileStream.cpp");
     }
-    catch (const ComException& exception)
-    {
-        EXPECT_EQ(exception.GetFileName(), L"FileStream.cpp");
-        return exception.GetResultCode();
-    }
-    return S_OK;
+    return failure.resultCode;
 }
 
 class FileStreamTest : public testing::Test
 {
 protected:
     TemporaryFolder folder;
-    const std::string filePath = folder.PathOf("data.bin");
-    const std::wstring widePath = folder.WidePathOf("data.bin");
+    const std::string filePath = folder.Path("data.bin").string();
+    const std::wstring widePath = folder.WidePath("data.bin");
 };
 
 TEST_F(FileStreamTest, ReadStopsAtTheEndOfTheFileWithoutAnError)
 {
-    TemporaryFolder::WriteFile(filePath, Bytes({1, 2, 3, 4, 5}));
+    WriteBytes(filePath, Bytes({1, 2, 3, 4, 5}));
     FileStream stream(widePath, Stream::Mode::Read);
     std::array<std::byte, 8> buffer{};
     EXPECT_EQ(stream.Read(3, buffer.data()), 3u);
@@ -107,7 +108,7 @@ TEST_F(FileStreamTest, ModesChooseTheDispositionAndTheAllowedTransfers)
     stream.Write(2, buffer.data());
     stream.Flush();
     stream.Close();
-    EXPECT_EQ(TemporaryFolder::ReadFile(filePath), Bytes({9, 8}));
+    EXPECT_EQ(ReadBytes(filePath), Bytes({9, 8}));
 }
 
 TEST_F(FileStreamTest, FailedOpenKeepsTheRequestedModeAndStaysClosed)
@@ -123,10 +124,10 @@ TEST_F(FileStreamTest, FailedOpenKeepsTheRequestedModeAndStaysClosed)
     EXPECT_FALSE(stream.IsOpen());
     EXPECT_EQ(stream.GetMode(), badMode);
 
-    const std::wstring missingFolder = folder.WidePathOf("absent/data.bin");
+    const std::wstring missingFolder = folder.WidePath("absent/data.bin");
     EXPECT_EQ(ResultCodeOf([&] { stream.Open(missingFolder, Stream::Mode::Write); }),
               static_cast<HRESULT>(0x80070003));
-    EXPECT_EQ(ResultCodeOf([&] { stream.Open(folder.WidePathOf(""), Stream::Mode::Read); }),
+    EXPECT_EQ(ResultCodeOf([&] { stream.Open(folder.WidePath() + L"/", Stream::Mode::Read); }),
               static_cast<HRESULT>(0x80070005));
     EXPECT_FALSE(stream.IsOpen());
 }
@@ -144,7 +145,7 @@ TEST_F(FileStreamTest, CloseResetsTheModeAndMayBeRepeated)
 TEST_F(FileStreamTest, OpenOnAnOpenStreamReleasesTheFirstFile)
 {
     FileStream stream(widePath, Stream::Mode::Write);
-    stream.Open(folder.WidePathOf("other.bin"), Stream::Mode::Write);
+    stream.Open(folder.WidePath("other.bin"), Stream::Mode::Write);
     EXPECT_NO_THROW(FileStream(widePath, Stream::Mode::Read));
 }
 
@@ -160,14 +161,14 @@ TEST_F(FileStreamTest, SeekBeyondTheEndExtendsTheFileAndBeforeTheStartFails)
               static_cast<HRESULT>(0x80070057));
     EXPECT_EQ(stream.GetPosition(), 2);
     stream.Close();
-    EXPECT_EQ(TemporaryFolder::ReadFile(filePath), Bytes({0, 0, 0, 0x7F}));
+    EXPECT_EQ(ReadBytes(filePath), Bytes({0, 0, 0, 0x7F}));
 }
 
 TEST_F(FileStreamTest, BackslashesSeparateFolders)
 {
-    ASSERT_EQ(::mkdir(folder.PathOf("sub").c_str(), 0777), 0);
-    FileStream(folder.WidePathOf("sub") + L"\\file.bin", Stream::Mode::Write).Write(1, Bytes({5}).data());
-    EXPECT_EQ(TemporaryFolder::ReadFile(folder.PathOf("sub/file.bin")), Bytes({5}));
+    ASSERT_EQ(::mkdir(folder.Path("sub").c_str(), 0777), 0);
+    FileStream(folder.WidePath("sub") + L"\\file.bin", Stream::Mode::Write).Write(1, Bytes({5}).data());
+    EXPECT_EQ(ReadBytes(folder.Path("sub/file.bin")), Bytes({5}));
 }
 
 TEST_F(FileStreamTest, AWriterAndASecondOpenerRefuseEachOtherAndTheFileStaysIntact)
@@ -180,7 +181,7 @@ TEST_F(FileStreamTest, AWriterAndASecondOpenerRefuseEachOtherAndTheFileStaysInta
         {
             SCOPED_TRACE(testing::Message() << std::hex << static_cast<std::uint32_t>(holderMode) << " then "
                                             << static_cast<std::uint32_t>(secondMode));
-            TemporaryFolder::WriteFile(filePath, original);
+            WriteBytes(filePath, original);
             {
                 FileStream holder(widePath, holderMode);
                 if (holderMode == Stream::Mode::Write)
@@ -194,7 +195,7 @@ TEST_F(FileStreamTest, AWriterAndASecondOpenerRefuseEachOtherAndTheFileStaysInta
                 EXPECT_EQ(second.IsOpen(), bothRead);
                 EXPECT_EQ(holder.GetSize(), 3);
             }
-            EXPECT_EQ(TemporaryFolder::ReadFile(filePath), original);
+            EXPECT_EQ(ReadBytes(filePath), original);
         }
     }
     EXPECT_NO_THROW(FileStream(widePath, Stream::Mode::Read));
@@ -259,7 +260,7 @@ TEST_F(FileStreamTest, WriteCutShortRaisesInsteadOfPassingForComplete)
         result = ResultCodeOf([&] { stream.Write(data.size(), data.data()); });
     }
     EXPECT_EQ(result, static_cast<HRESULT>(0x8007001F));
-    EXPECT_EQ(TemporaryFolder::ReadFile(filePath).size(), 1000u);
+    EXPECT_EQ(ReadBytes(filePath).size(), 1000u);
 }
 
 TEST_F(FileStreamTest, WriteOntoAFullDeviceRaisesDiskFull)

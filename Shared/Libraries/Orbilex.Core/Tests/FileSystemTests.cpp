@@ -8,27 +8,28 @@
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/FileSystem.h"
 #include "Orbilex/Core/TextHelpers.h"
-#include "TemporaryFolder.h"
+#include "TestSupport/ComFailure.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Orbilex::Core
 {
 namespace
 {
 
-using Testing::TemporaryFolder;
+using Velmora::TestSupport::ReadBytes;
+using Velmora::TestSupport::TemporaryFolder;
+using Velmora::TestSupport::WriteBytes;
 
+// The result code of the ComException that the action raises, which names this file.
 HRESULT ResultCodeOf(const std::function<void()>& action)
 {
-    try
+    const Velmora::TestSupport::ComFailure failure = Velmora::TestSupport::ComFailureOf(action);
+    if (failure.isRaised)
     {
-        action();
+        EXPECT_EQ(failure.fileName, L"FileSystem.cpp");
     }
-    catch (const ComException& exception)
-    {
-        EXPECT_EQ(exception.GetFileName(), L"FileSystem.cpp");
-        return exception.GetResultCode();
-    }
-    return S_OK;
+    return failure.resultCode;
 }
 
 constexpr HRESULT FileNotFound = static_cast<HRESULT>(0x80070002);
@@ -39,12 +40,12 @@ class FileSystemTest : public testing::Test
 protected:
     void SetUp() override
     {
-        TemporaryFolder::WriteFile(folder.PathOf("file"), {std::byte{1}, std::byte{2}});
-        ASSERT_EQ(::mkdir(folder.PathOf("folder").c_str(), 0777), 0);
-        ASSERT_EQ(::symlink("absent", folder.PathOf("dangling").c_str()), 0);
+        WriteBytes(folder.Path("file"), std::vector<std::uint8_t>{1, 2});
+        ASSERT_EQ(::mkdir(folder.Path("folder").c_str(), 0777), 0);
+        ASSERT_EQ(::symlink("absent", folder.Path("dangling").c_str()), 0);
     }
 
-    std::wstring Path(const std::string& name) const { return folder.WidePathOf(name); }
+    std::wstring Path(const std::string& name) const { return folder.WidePath(name); }
 
     TemporaryFolder folder;
 };
@@ -83,8 +84,8 @@ TEST_F(FileSystemTest, HardLinkGivesTheFileASecondName)
     struct stat link
     {
     };
-    ASSERT_EQ(::stat(folder.PathOf("file").c_str(), &original), 0);
-    ASSERT_EQ(::stat(folder.PathOf("backup").c_str(), &link), 0);
+    ASSERT_EQ(::stat(folder.Path("file").c_str(), &original), 0);
+    ASSERT_EQ(::stat(folder.Path("backup").c_str(), &link), 0);
     EXPECT_EQ(original.st_ino, link.st_ino);
 
     EXPECT_EQ(ResultCodeOf([&] { FileSystem::TryCreateHardLink(Path("file"), Path("backup")); }),
@@ -104,7 +105,7 @@ TEST_F(FileSystemTest, HardLinkIntoAnotherFilesystemIsRefusedWithoutAnError)
     {
     };
     const std::string elsewhere = "/dev/shm";
-    ASSERT_EQ(::stat(folder.PathOf("").c_str(), &here), 0);
+    ASSERT_EQ(::stat(folder.Path().c_str(), &here), 0);
     if (::stat(elsewhere.c_str(), &there) != 0 || here.st_dev == there.st_dev)
     {
         GTEST_SKIP() << "no second filesystem to link into";
@@ -116,10 +117,10 @@ TEST_F(FileSystemTest, HardLinkIntoAnotherFilesystemIsRefusedWithoutAnError)
 
 TEST_F(FileSystemTest, RenameReplacesTheTarget)
 {
-    TemporaryFolder::WriteFile(folder.PathOf("new"), {std::byte{9}});
+    WriteBytes(folder.Path("new"), std::vector<std::uint8_t>{9});
     FileSystem::Rename(Path("new"), Path("file"));
     EXPECT_TRUE(FileSystem::IsAbsent(Path("new")));
-    EXPECT_EQ(TemporaryFolder::ReadFile(folder.PathOf("file")), std::vector<std::byte>{std::byte{9}});
+    EXPECT_EQ(ReadBytes(folder.Path("file")), std::vector<std::uint8_t>{9});
 
     EXPECT_EQ(ResultCodeOf([&] { FileSystem::Rename(Path("absent"), Path("file")); }), FileNotFound);
     EXPECT_EQ(ResultCodeOf([&] { FileSystem::Rename(Path("file"), Path("absent/file")); }), PathNotFound);

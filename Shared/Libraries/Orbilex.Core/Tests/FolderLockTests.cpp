@@ -6,7 +6,7 @@
 #include <csignal>
 
 #include "Orbilex/Core/FolderLock.h"
-#include "TemporaryFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Orbilex::Core
 {
@@ -14,13 +14,13 @@ namespace
 {
 
 using Mode = FolderLock::Mode;
-using Testing::TemporaryFolder;
+using Velmora::TestSupport::TemporaryFolder;
 
 class FolderLockTest : public testing::Test
 {
 protected:
     TemporaryFolder folder;
-    const std::wstring path = folder.WidePathOf("");
+    const std::wstring path = (folder.WidePath() + L"/");
 };
 
 // Each lock object stands for another program: flock tells apart the open folders, not the processes.
@@ -94,7 +94,7 @@ TEST_F(FolderLockTest, NamesTheProcessThatHoldsTheFolder)
 TEST_F(FolderLockTest, AMissingFolderCannotBeLocked)
 {
     FolderLock lock;
-    EXPECT_ANY_THROW(lock.TryLock(folder.WidePathOf("absent"), Mode::Shared));
+    EXPECT_ANY_THROW(lock.TryLock(folder.WidePath("absent"), Mode::Shared));
     EXPECT_FALSE(lock.IsLocked());
 }
 

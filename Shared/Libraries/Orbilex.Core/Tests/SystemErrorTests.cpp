@@ -4,7 +4,7 @@
 
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/SystemError.h"
-#include "TemporaryFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Orbilex::Core
 {
@@ -45,11 +45,11 @@ TEST(SystemError, WouldBlockFromTheLockIsASharingViolation)
 
 TEST(SystemError, MissingEntryTellsAMissingFileFromAMissingFolder)
 {
-    const Testing::TemporaryFolder folder;
-    EXPECT_EQ(SystemError::ToWin32(ENOENT, folder.PathOf("absent.img")), 2u);
-    EXPECT_EQ(SystemError::ToWin32(ENOENT, folder.PathOf("absent/absent.img")), 3u);
+    const Velmora::TestSupport::TemporaryFolder folder;
+    EXPECT_EQ(SystemError::ToWin32(ENOENT, folder.Path("absent.img")), 2u);
+    EXPECT_EQ(SystemError::ToWin32(ENOENT, folder.Path("absent/absent.img")), 3u);
     EXPECT_EQ(SystemError::ToWin32(ENOENT, "relative-file-in-the-working-folder"), 2u);
-    EXPECT_EQ(SystemError::ToWin32(EACCES, folder.PathOf("absent/absent.img")), 5u);
+    EXPECT_EQ(SystemError::ToWin32(EACCES, folder.Path("absent/absent.img")), 5u);
 }
 
 TEST(SystemError, RaisesTheHresultFormAndNothingForZero)

@@ -12,8 +12,9 @@
 
 #include "Orbilex/Multimedia/AudioOutput.h"
 #include "RenderRecorder.h"
-#include "ScopedEnvironmentVariable.h"
-#include "TemporaryFile.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/ScopedEnvironmentVariable.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Orbilex::Multimedia::Testing
 {
@@ -21,6 +22,9 @@ namespace
 {
 
 using Audio::AudioSampleType;
+using Velmora::TestSupport::ReadBytes;
+using Velmora::TestSupport::ScopedEnvironmentVariable;
+using Velmora::TestSupport::TemporaryFolder;
 
 // libasound reads the configuration that ALSA_CONFIG_PATH names instead of the system's: one
 // default PCM that records every frame into a file and plays it to nothing.
@@ -29,8 +33,9 @@ class AlsaBackendTest : public testing::Test
 protected:
     AlsaBackendTest()
     {
-        std::ofstream(configuration.GetPath())
-            << "pcm.!default { type file; slave.pcm { type null }; file \"" << recording.GetPath().string()
+        std::ofstream(folder.Path("asound.conf"))
+            << "pcm.!default { type file; slave.pcm { type null }; file \""
+            << folder.Path("recording.raw").string()
             << "\"; format \"raw\"; hint { show on; description \"Test output\" } }\n";
         snd_config_update_free_global();
     }
@@ -40,16 +45,15 @@ protected:
     std::vector<std::byte> RecordedBytes() const
     {
         std::vector<std::byte> bytes;
-        for (const std::uint8_t byte : recording.ReadBytes())
+        for (const std::uint8_t byte : ReadBytes(folder.Path("recording.raw")))
         {
             bytes.push_back(static_cast<std::byte>(byte));
         }
         return bytes;
     }
 
-    TemporaryFile configuration;
-    TemporaryFile recording;
-    const ScopedEnvironmentVariable configurationPath{"ALSA_CONFIG_PATH", configuration.GetPath().c_str()};
+    TemporaryFolder folder;
+    const ScopedEnvironmentVariable configurationPath{"ALSA_CONFIG_PATH", folder.Path("asound.conf").c_str()};
     std::shared_ptr<Core::ComInitializer> comInitializer = std::make_shared<Core::ComInitializer>();
 };
 

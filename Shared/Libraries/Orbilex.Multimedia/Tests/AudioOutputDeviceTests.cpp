@@ -7,7 +7,7 @@
 #include "Backends/Virtual/VirtualEndpoint.h"
 #include "Orbilex/Multimedia/AudioOutput.h"
 #include "RenderRecorder.h"
-#include "ResultOf.h"
+#include "TestSupport/ComFailure.h"
 
 namespace Orbilex::Multimedia::Testing
 {
@@ -16,6 +16,7 @@ namespace
 
 using Audio::AudioSampleType;
 using Backends::VirtualEndpoint;
+using Velmora::TestSupport::ResultCodeOf;
 using Device = AudioOutput::Device;
 
 constexpr std::uint32_t EventDrivenNoPersist = 0x000C0000;
@@ -93,8 +94,8 @@ TEST_F(DeviceTest, ConstructionPassesOnTheEndpointsErrors)
     unreadableId.idResult = AUDCLNT_E_DEVICE_INVALIDATED;
     VirtualEndpointSettings noClient = SteppedEndpoint();
     noClient.activateResult = Core::E_OUTOFMEMORY;
-    EXPECT_EQ(ResultOf([&] { Make(unreadableId); }), AUDCLNT_E_DEVICE_INVALIDATED);
-    EXPECT_EQ(ResultOf([&] { Make(noClient); }), Core::E_OUTOFMEMORY);
+    EXPECT_EQ(ResultCodeOf([&] { Make(unreadableId); }), AUDCLNT_E_DEVICE_INVALIDATED);
+    EXPECT_EQ(ResultCodeOf([&] { Make(noClient); }), Core::E_OUTOFMEMORY);
 }
 
 TEST_F(DeviceTest, ExclusiveModeAsksForTheRoundedBufferDurationAsItsPeriod)
@@ -191,7 +192,7 @@ TEST_P(MixFormatTest, SharedModeAdoptsTheMixFormat)
     VirtualEndpointSettings settings = SteppedEndpoint();
     settings.mixFormat = GetParam().mixFormat;
     Make(settings);
-    EXPECT_EQ(ResultOf([&] { device->SetShared(true); }), GetParam().result);
+    EXPECT_EQ(ResultCodeOf([&] { device->SetShared(true); }), GetParam().result);
     EXPECT_TRUE(device->IsShared());
     EXPECT_EQ(device->GetSampleType(), GetParam().sampleType);
     EXPECT_EQ(device->GetSamplingRate(), GetParam().samplingRate);
@@ -259,7 +260,7 @@ TEST_F(DeviceTest, AFailingInitialisationLeavesTheDeviceInactive)
     VirtualEndpointSettings settings = SteppedEndpoint();
     settings.initializeResult = AUDCLNT_E_DEVICE_IN_USE;
     Make(settings);
-    EXPECT_EQ(ResultOf([&] { device->Start(); }), AUDCLNT_E_DEVICE_IN_USE);
+    EXPECT_EQ(ResultCodeOf([&] { device->Start(); }), AUDCLNT_E_DEVICE_IN_USE);
     EXPECT_FALSE(device->IsActive());
     EXPECT_FALSE(endpoint->Tick());
 }
@@ -269,7 +270,8 @@ TEST_F(DeviceTest, AFailingStartWithdrawsTheSubscriptionItMade)
     VirtualEndpointSettings settings = SteppedEndpoint();
     settings.startResult = AUDCLNT_E_DEVICE_INVALIDATED;
     Make(settings, false);
-    EXPECT_EQ(ResultOf([&] { device->StartWithHandler(recorder.Handler()); }), AUDCLNT_E_DEVICE_INVALIDATED);
+    EXPECT_EQ(ResultCodeOf([&] { device->StartWithHandler(recorder.Handler()); }),
+              AUDCLNT_E_DEVICE_INVALIDATED);
     EXPECT_FALSE(device->IsActive());
     device->DataRequired(device.get(), AudioOutput::DataRequiredEventArgs{});
     EXPECT_TRUE(recorder.GetFrameCounts().empty());

@@ -10,7 +10,7 @@
 #include "EndpointBackend.h"
 #include "Orbilex/Multimedia/AudioOutput.h"
 #include "RenderRecorder.h"
-#include "ResultOf.h"
+#include "TestSupport/ComFailure.h"
 
 namespace Orbilex::Multimedia::Testing
 {
@@ -18,6 +18,7 @@ namespace
 {
 
 using Backends::VirtualEndpoint;
+using Velmora::TestSupport::ResultCodeOf;
 
 Core::ComPointer<IMMDevice> Endpoint(const wchar_t* id, Core::HRESULT idResult = Core::S_OK)
 {
@@ -82,7 +83,7 @@ TEST_F(AudioOutputTest, EndpointsThatCannotBeFetchedOrOpenedAreLeftOut)
 TEST_F(AudioOutputTest, ABackendThatMakesNoEnumeratorFailsConstructionWithItsResult)
 {
     const AudioBackend refusing([](IMMDeviceEnumerator**) { return Core::REGDB_E_CLASSNOTREG; });
-    EXPECT_EQ(ResultOf([&] { AudioOutput output(comInitializer, refusing); }), Core::REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(ResultCodeOf([&] { AudioOutput output(comInitializer, refusing); }), Core::REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(AudioOutputTest, TheVirtualBackendIsTheNamedOneAndRendersOnItsOwnClock)

@@ -12,7 +12,9 @@
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/ResultCodeText.h"
 #include "Orbilex/Multimedia/WaveStream.h"
-#include "TemporaryFile.h"
+#include "TestSupport/ComFailure.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "WaveFixtures.h"
 
 // Damaged WAVE files on disk, read as the import reads them: attach, ask the sampling rate and the sample
@@ -31,6 +33,8 @@ using Core::E_UNEXPECTED;
 using Core::HRESULT;
 using Core::S_OK;
 using Core::Stream;
+using Velmora::TestSupport::ReadBytes;
+using Velmora::TestSupport::TemporaryFolder;
 
 // What reading a file came to: the result of attaching, then of the format queries, then the frames that
 // were counted (and read, both ways).
@@ -58,16 +62,12 @@ constexpr Outcome Frames(std::int64_t frames)
 // The result code of the action's ComException, whose description must be the system's text for that code.
 template <class Action> HRESULT FailureOf(Action action)
 {
-    try
+    const Velmora::TestSupport::ComFailure failure = Velmora::TestSupport::ComFailureOf(action);
+    if (failure.isRaised)
     {
-        action();
+        EXPECT_EQ(failure.description, Core::FormatResultCode(failure.resultCode));
     }
-    catch (const Core::ComException& exception)
-    {
-        EXPECT_EQ(exception.GetDescription(), Core::FormatResultCode(exception.GetResultCode()));
-        return exception.GetResultCode();
-    }
-    return S_OK;
+    return failure.resultCode;
 }
 
 template <class Frame> std::int64_t ReadEveryFrame(WaveStream& wave)
@@ -81,9 +81,9 @@ template <class Frame> std::int64_t ReadEveryFrame(WaveStream& wave)
     return total;
 }
 
-Outcome ReadAsTheImportDoes(const TemporaryFile& file)
+Outcome ReadAsTheImportDoes(const Core::tstring& path)
 {
-    Core::FileStream stream(file.GetWidePath(), Stream::Mode::Read);
+    Core::FileStream stream(path, Stream::Mode::Read);
     std::optional<WaveStream> wave;
     Outcome outcome;
     outcome.attach = FailureOf([&] { wave.emplace(stream); });
@@ -228,13 +228,14 @@ class DamagedWaveFiles : public testing::TestWithParam<DamagedWave>
 TEST_P(DamagedWaveFiles, GiveTheirErrorOrTheFramesThereAndStayUnchanged)
 {
     const DamagedWave& damaged = GetParam();
-    TemporaryFile file;
+    const TemporaryFolder folder;
+    const Core::tstring path = folder.WidePath("test.wav");
     {
-        Core::FileStream stream(file.GetWidePath(), Stream::Mode::Write);
+        Core::FileStream stream(path, Stream::Mode::Write);
         stream.Write(damaged.bytes.size(), damaged.bytes.data());
     }
-    EXPECT_EQ(ReadAsTheImportDoes(file), damaged.outcome);
-    EXPECT_EQ(file.ReadBytes(), damaged.bytes);
+    EXPECT_EQ(ReadAsTheImportDoes(path), damaged.outcome);
+    EXPECT_EQ(ReadBytes(folder.Path("test.wav")), damaged.bytes);
 }
 
 auto Named = [](const testing::TestParamInfo<DamagedWave>& info) { return info.param.name; };
@@ -245,13 +246,14 @@ INSTANTIATE_TEST_SUITE_P(FramesAndChannels, DamagedWaveFiles, testing::ValuesIn(
 
 TEST(DamagedWaveFiles, TheWholeReferenceFileReadsItsFiveFrames)
 {
-    TemporaryFile file;
+    const TemporaryFolder folder;
+    const Core::tstring path = folder.WidePath("test.wav");
     {
-        Core::FileStream stream(file.GetWidePath(), Stream::Mode::Write);
+        Core::FileStream stream(path, Stream::Mode::Write);
         const std::vector<std::uint8_t> bytes = Reference::File();
         stream.Write(bytes.size(), bytes.data());
     }
-    EXPECT_EQ(ReadAsTheImportDoes(file), Frames(Reference::FrameCount));
+    EXPECT_EQ(ReadAsTheImportDoes(path), Frames(Reference::FrameCount));
 }
 
 } // namespace

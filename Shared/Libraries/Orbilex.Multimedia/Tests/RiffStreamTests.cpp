@@ -7,7 +7,7 @@
 #include "MemoryStream.h"
 #include "Orbilex/Multimedia/RiffStream.Chunk.h"
 #include "Orbilex/Multimedia/RiffStream.RiffChunk.h"
-#include "ResultOf.h"
+#include "TestSupport/ComFailure.h"
 
 namespace Orbilex::Multimedia
 {
@@ -17,7 +17,7 @@ namespace
 using Core::Stream;
 using Testing::ByteBuilder;
 using Testing::MemoryStream;
-using Testing::ResultOf;
+using Velmora::TestSupport::ResultCodeOf;
 using Chunk = RiffStream::Chunk;
 
 constexpr std::uint32_t FormType = MakeFourCC("TEST");
@@ -124,7 +124,7 @@ TEST(RiffStream, DetachReportsAFailedSizePatchAndStillReleasesTheTree)
     RiffStream riff(FormType);
     riff.Attach(stream);
     stream.FailWritesAfter(0);
-    EXPECT_EQ(ResultOf([&] { riff.Detach(); }), Core::HRESULT_FROM_WIN32(Core::Win32Error::DiskFull));
+    EXPECT_EQ(ResultCodeOf([&] { riff.Detach(); }), Core::HRESULT_FROM_WIN32(Core::Win32Error::DiskFull));
     EXPECT_FALSE(riff.IsValid());
 }
 
@@ -161,7 +161,7 @@ TEST(RiffStream, GrowthPastThirtyTwoBitsIsRefusedAndChangesNothing)
     riff.Attach(stream);
     Chunk& child = riff.GetRoot()->CreateChild<Chunk>(MakeFourCC("abcd"));
     const std::int64_t rootRoom = 0xFFFFFFFFll - riff.GetRoot()->GetSize();
-    EXPECT_EQ(ResultOf([&] { child.Grow(rootRoom + 1); }), Core::E_FAIL)
+    EXPECT_EQ(ResultCodeOf([&] { child.Grow(rootRoom + 1); }), Core::E_FAIL)
         << "the root has less room than the child";
     EXPECT_EQ(child.GetSize(), 0);
     EXPECT_EQ(riff.GetRoot()->GetSize(), 12);
@@ -276,7 +276,7 @@ TEST(RiffStream, DamagedOrForeignRootsAreRefusedWithTheStreamBackAtTheStart)
             SCOPED_TRACE(c.name);
             MemoryStream stream(mode, c.bytes);
             RiffStream riff(FormType);
-            EXPECT_EQ(ResultOf([&] { riff.Attach(stream); }), Core::E_FAIL);
+            EXPECT_EQ(ResultCodeOf([&] { riff.Attach(stream); }), Core::E_FAIL);
             EXPECT_FALSE(riff.IsValid());
             EXPECT_EQ(stream.GetPosition(), 0);
             EXPECT_EQ(stream.GetBytes(), c.bytes) << "nothing is written into a refused file";
@@ -290,7 +290,7 @@ TEST(RiffStream, AChunkOfAnotherIdentifierIsRefusedWhereItStands)
                         ByteBuilder().Header("RIFF", 12).Text("TEST").Header("abcd", 0).Get());
     RiffStream riff(FormType);
     riff.Attach(stream);
-    EXPECT_EQ(ResultOf([&] { riff.GetRoot()->CreateChild<Chunk>(MakeFourCC("wxyz")); }), Core::E_FAIL);
+    EXPECT_EQ(ResultCodeOf([&] { riff.GetRoot()->CreateChild<Chunk>(MakeFourCC("wxyz")); }), Core::E_FAIL);
     EXPECT_EQ(stream.GetPosition(), 12);
     EXPECT_TRUE(riff.GetRoot()->GetChildren().empty());
 }
@@ -299,7 +299,7 @@ TEST(RiffStream, AModeOutsideTheThreeIsUnexpected)
 {
     MemoryStream stream(static_cast<Stream::Mode>(0));
     RiffStream riff(FormType);
-    EXPECT_EQ(ResultOf([&] { riff.Attach(stream); }), Core::E_UNEXPECTED);
+    EXPECT_EQ(ResultCodeOf([&] { riff.Attach(stream); }), Core::E_UNEXPECTED);
     EXPECT_FALSE(riff.IsValid());
 }
 

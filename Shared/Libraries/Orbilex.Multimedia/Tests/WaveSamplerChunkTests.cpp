@@ -8,7 +8,7 @@
 #include "Orbilex/Multimedia/RiffStream.RiffChunk.h"
 #include "Orbilex/Multimedia/WaveStream.InstrumentChunk.h"
 #include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
-#include "ResultOf.h"
+#include "TestSupport/ComFailure.h"
 
 namespace Orbilex::Multimedia
 {
@@ -18,6 +18,7 @@ namespace
 using namespace Testing;
 using Audio::AudioSampleType;
 using Core::Stream;
+using Velmora::TestSupport::ResultCodeOf;
 
 using Loop = WaveStream::SamplerChunk::Loop;
 
@@ -101,11 +102,11 @@ TEST(WaveSamplerChunk, AppendingIsRefusedOnAReadStreamAndAfterOddData)
     oddWave.SetFormat(8000, AudioSampleType::Monaural8Bit);
     const float frames[] = {0.0f, 0.5f, -0.5f};
     oddWave.Write<float>(3, frames);
-    EXPECT_EQ(ResultOf([&] { oddWave.AppendSamplerChunk(false); }), Core::E_FAIL);
+    EXPECT_EQ(ResultCodeOf([&] { oddWave.AppendSamplerChunk(false); }), Core::E_FAIL);
 
     MemoryStream read(Stream::Mode::Read, WrittenWithSampler(60, nullptr));
     WaveStream readWave(read);
-    EXPECT_EQ(ResultOf([&] { readWave.AppendSamplerChunk(false); }), Core::E_FAIL);
+    EXPECT_EQ(ResultCodeOf([&] { readWave.AppendSamplerChunk(false); }), Core::E_FAIL);
 }
 
 } // namespace

@@ -12,8 +12,8 @@
 #include "Orbilex/Multimedia/WaveStream.DataChunk.h"
 #include "Orbilex/Multimedia/WaveStream.FactChunk.h"
 #include "Orbilex/Multimedia/WaveStream.FormatChunk.h"
-#include "ResultOf.h"
 #include "StereoSamplePrinter.h"
+#include "TestSupport/ComFailure.h"
 #include "WaveFixtures.h"
 
 namespace Orbilex::Multimedia
@@ -25,6 +25,7 @@ using namespace Testing;
 using Audio::AudioSampleType;
 using Audio::StereoSample;
 using Core::Stream;
+using Velmora::TestSupport::ResultCodeOf;
 using Frames = std::vector<StereoSample<float>>;
 
 std::vector<std::uint8_t> Pcm16Data(const std::vector<std::int16_t>& values)
@@ -255,7 +256,7 @@ TEST(WaveStream, TheWalkEndsAtBytesThatAreNoChunkHeader)
     EXPECT_EQ(ReadAllMono(wave, 10), std::vector<float>{0.5f});
 
     MemoryStream zerosBeforeData(Stream::Mode::Read, WaveFile({format, zeros, data}));
-    EXPECT_EQ(ResultOf([&] { WaveStream refused(zerosBeforeData); }), Core::E_FAIL)
+    EXPECT_EQ(ResultCodeOf([&] { WaveStream refused(zerosBeforeData); }), Core::E_FAIL)
         << "no data chunk is reached";
 }
 
@@ -355,7 +356,7 @@ TEST(WaveStream, DamagedFilesAreRefusedWhenAttaching)
     {
         SCOPED_TRACE(c.name);
         MemoryStream stream(Stream::Mode::Read, c.bytes);
-        EXPECT_EQ(ResultOf([&] { WaveStream wave(stream); }), Core::E_FAIL);
+        EXPECT_EQ(ResultCodeOf([&] { WaveStream wave(stream); }), Core::E_FAIL);
         EXPECT_EQ(stream.GetPosition(), 0);
     }
 }
@@ -384,8 +385,8 @@ TEST(WaveStream, FormatsWithoutStorageAttachButAreUnexpectedWhenUsed)
             WaveFile({ChunkOf("fmt ", c.format), ChunkOf("data", std::vector<std::uint8_t>(64, 0))}));
         WaveStream wave(stream);
         float sample = 0;
-        EXPECT_EQ(ResultOf([&] { wave.GetSampleType(); }), Core::E_UNEXPECTED);
-        EXPECT_EQ(ResultOf([&] { wave.Read(1, &sample); }), Core::E_UNEXPECTED);
+        EXPECT_EQ(ResultCodeOf([&] { wave.GetSampleType(); }), Core::E_UNEXPECTED);
+        EXPECT_EQ(ResultCodeOf([&] { wave.Read(1, &sample); }), Core::E_UNEXPECTED);
     }
 }
 
@@ -394,8 +395,8 @@ TEST(WaveStream, AFileWithoutFormatAttachesButHasNoFormatToTell)
     MemoryStream stream(Stream::Mode::Read, WaveFile({ChunkOf("data", Pcm16Data({1, 2}))}));
     WaveStream wave(stream);
     EXPECT_EQ(wave.GetSize(), 0);
-    EXPECT_EQ(ResultOf([&] { wave.GetSamplingRate(); }), Core::E_POINTER);
-    EXPECT_EQ(ResultOf([&] { wave.GetSampleType(); }), Core::E_POINTER);
+    EXPECT_EQ(ResultCodeOf([&] { wave.GetSamplingRate(); }), Core::E_POINTER);
+    EXPECT_EQ(ResultCodeOf([&] { wave.GetSampleType(); }), Core::E_POINTER);
 }
 
 TEST(WaveStream, DetachForgetsTheChunks)
@@ -407,7 +408,7 @@ TEST(WaveStream, DetachForgetsTheChunks)
     EXPECT_EQ(wave.GetDataChunk(), nullptr);
     EXPECT_FALSE(wave.IsValid());
     EXPECT_EQ(wave.GetSize(), 0);
-    EXPECT_EQ(ResultOf([&] { wave.GetSamplingRate(); }), Core::E_POINTER);
+    EXPECT_EQ(ResultCodeOf([&] { wave.GetSamplingRate(); }), Core::E_POINTER);
     EXPECT_EQ(stream.GetPosition(), 0);
 }
 
@@ -416,7 +417,7 @@ TEST(WaveStream, AFailedAttachLeavesNothingAttached)
     MemoryStream good(Stream::Mode::Read, Mono16File({1, 2}));
     MemoryStream bad(Stream::Mode::Read, WaveFile({ChunkOf("fmt ", PcmFormat(1, 8000, 16))}));
     WaveStream wave(good);
-    EXPECT_EQ(ResultOf([&] { wave.Attach(bad); }), Core::E_FAIL);
+    EXPECT_EQ(ResultCodeOf([&] { wave.Attach(bad); }), Core::E_FAIL);
     EXPECT_FALSE(wave.IsValid());
     EXPECT_EQ(wave.GetFormatChunk(), nullptr);
 }

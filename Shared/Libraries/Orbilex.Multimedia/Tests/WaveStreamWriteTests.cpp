@@ -15,9 +15,10 @@
 #include "Orbilex/Multimedia/WaveStream.DataChunk.h"
 #include "Orbilex/Multimedia/WaveStream.FactChunk.h"
 #include "Orbilex/Multimedia/WaveStream.FormatChunk.h"
-#include "ResultOf.h"
 #include "StereoSamplePrinter.h"
-#include "TemporaryFile.h"
+#include "TestSupport/ComFailure.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "WaveFixtures.h"
 
 namespace Orbilex::Multimedia
@@ -30,6 +31,9 @@ using Audio::AudioSampleType;
 using Audio::StereoSample;
 using Core::FileStream;
 using Core::Stream;
+using Velmora::TestSupport::ReadBytes;
+using Velmora::TestSupport::ResultCodeOf;
+using Velmora::TestSupport::TemporaryFolder;
 
 // The export's file: mono float at the rate, with the samples.
 std::vector<std::uint8_t> ExportedBytes(std::int32_t rate, const std::vector<float>& samples)
@@ -82,16 +86,16 @@ TEST(WaveStreamWriting, TheExportLayoutByteForByte)
 
 TEST(WaveStreamWriting, TheExportThroughARealFile)
 {
-    const TemporaryFile file;
+    const TemporaryFolder folder;
     const std::vector<float> samples = {0.25f, -0.125f, 1.0f};
     {
-        FileStream stream(file.GetWidePath(), Stream::Mode::Write);
+        FileStream stream(folder.WidePath("test.wav"), Stream::Mode::Write);
         WaveStream wave(stream);
         wave.SetFormat(48000, AudioSampleType::MonauralFloat);
         wave.Write(samples.size(), samples.data());
         wave.Detach();
     }
-    EXPECT_EQ(file.ReadBytes(), ExpectedExport(48000, samples));
+    EXPECT_EQ(ReadBytes(folder.Path("test.wav")), ExpectedExport(48000, samples));
 }
 
 TEST(WaveStreamWriting, AttachingLaysOutTheDefaultFormatFactAndDataChunks)
@@ -159,7 +163,8 @@ TEST(WaveStreamWriting, SetFormatRefusals)
     {
         SCOPED_TRACE(std::to_string(c.rate) + " " + std::to_string(c.type));
         const WaveFormatExtensible before = wave.GetFormatChunk()->GetFormat();
-        EXPECT_EQ(ResultOf([&] { wave.SetFormat(c.rate, static_cast<AudioSampleType>(c.type)); }), c.result);
+        EXPECT_EQ(ResultCodeOf([&] { wave.SetFormat(c.rate, static_cast<AudioSampleType>(c.type)); }),
+                  c.result);
         if (c.result != Core::S_OK)
         {
             EXPECT_EQ(wave.GetFormatChunk()->GetFormat(), before) << "a refused format changes nothing";
@@ -169,7 +174,7 @@ TEST(WaveStreamWriting, SetFormatRefusals)
     MemoryStream file(Stream::Mode::Read,
                       WaveFile({ChunkOf("fmt ", PcmFormat(1, 8000, 16)), ChunkOf("data", {0, 0})}));
     WaveStream reader(file);
-    EXPECT_EQ(ResultOf([&] { reader.SetFormat(8000, AudioSampleType::Monaural16Bit); }), Core::E_FAIL);
+    EXPECT_EQ(ResultCodeOf([&] { reader.SetFormat(8000, AudioSampleType::Monaural16Bit); }), Core::E_FAIL);
 }
 
 // The value a float sample keeps through a format, by a formula of its own.
@@ -218,16 +223,16 @@ protected:
 
 TEST_P(WaveStreamRoundTrip, MonoSamplesThroughAWrittenFile)
 {
-    const TemporaryFile file;
+    const TemporaryFolder folder;
     {
-        FileStream stream(file.GetWidePath(), Stream::Mode::Write);
+        FileStream stream(folder.WidePath("test.wav"), Stream::Mode::Write);
         WaveStream wave(stream);
         wave.SetFormat(32000, GetParam());
         wave.Write(Signal.size(), Signal.data());
         EXPECT_EQ(wave.GetFactChunk()->GetSampleCount(), Signal.size());
         wave.Detach();
     }
-    FileStream stream(file.GetWidePath(), Stream::Mode::Read);
+    FileStream stream(folder.WidePath("test.wav"), Stream::Mode::Read);
     WaveStream wave(stream);
     EXPECT_TRUE(wave.IsValid());
     EXPECT_EQ(wave.GetSampleType(), GetParam());
@@ -248,21 +253,21 @@ TEST_P(WaveStreamRoundTrip, MonoSamplesThroughAWrittenFile)
 
 TEST_P(WaveStreamRoundTrip, StereoFramesThroughAReadWriteStream)
 {
-    const TemporaryFile file;
+    const TemporaryFolder folder;
     std::vector<StereoSample<float>> frames;
     for (const float value : Signal)
     {
         frames.push_back({value, -value / 2});
     }
     {
-        FileStream stream(file.GetWidePath(), Stream::Mode::ReadWrite);
+        FileStream stream(folder.WidePath("test.wav"), Stream::Mode::ReadWrite);
         WaveStream wave(stream);
         wave.SetFormat(44100, GetParam());
         wave.Write(2, frames.data());
         wave.Write(frames.size() - 2, frames.data() + 2);
         wave.Detach();
     }
-    FileStream stream(file.GetWidePath(), Stream::Mode::ReadWrite);
+    FileStream stream(folder.WidePath("test.wav"), Stream::Mode::ReadWrite);
     WaveStream wave(stream);
     EXPECT_EQ(wave.GetRoot()->GetChildren().size(), 3u) << "an existing file gets no second set of chunks";
     EXPECT_EQ(wave.GetSampleType(), GetParam());
@@ -337,7 +342,7 @@ TEST(WaveStreamWriting, ReadWriteRefusesDamagedFilesAndLeavesThemAsTheyWere)
     for (const auto& original : {riffBeyondTheFile, damagedFormatAtTheEnd})
     {
         MemoryStream stream(Stream::Mode::ReadWrite, original);
-        EXPECT_EQ(ResultOf([&] { WaveStream wave(stream); }), Core::E_FAIL);
+        EXPECT_EQ(ResultCodeOf([&] { WaveStream wave(stream); }), Core::E_FAIL);
         EXPECT_EQ(stream.GetBytes(), original);
     }
 }
@@ -350,7 +355,7 @@ TEST(WaveStreamWriting, AFailedCompletionIsReportedByDetach)
     wave.SetFormat(44100, AudioSampleType::MonauralFloat);
     wave.Write(samples.size(), samples.data());
     stream.FailWritesAfter(2);
-    EXPECT_EQ(ResultOf([&] { wave.Detach(); }), Core::HRESULT_FROM_WIN32(Core::Win32Error::DiskFull));
+    EXPECT_EQ(ResultCodeOf([&] { wave.Detach(); }), Core::HRESULT_FROM_WIN32(Core::Win32Error::DiskFull));
     EXPECT_FALSE(wave.IsValid());
 }
 
@@ -390,16 +395,16 @@ TEST(WaveStreamWriting, AnIndependentReaderAcceptsTheWrittenFiles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.encoding);
-        const TemporaryFile file;
+        const TemporaryFolder folder;
         const std::vector<float> samples(1234, 0.25f);
         {
-            FileStream stream(file.GetWidePath(), Stream::Mode::Write);
+            FileStream stream(folder.WidePath("test.wav"), Stream::Mode::Write);
             WaveStream wave(stream);
             wave.SetFormat(48000, c.type);
             wave.Write(samples.size(), samples.data());
             wave.Detach();
         }
-        const std::string path = " '" + file.GetPath().string() + "' 2>&1";
+        const std::string path = " '" + folder.Path("test.wav").string() + "' 2>&1";
         EXPECT_EQ(OutputOf("soxi -r" + path), "48000\n");
         EXPECT_EQ(OutputOf("soxi -c" + path), std::string(c.channels) + "\n");
         EXPECT_EQ(OutputOf("soxi -s" + path), "1234\n");

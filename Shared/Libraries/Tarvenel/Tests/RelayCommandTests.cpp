@@ -1,34 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "Orbilex/Core/ComException.h"
 #include "Tarvenel/ComponentModel/CancelEventArgs.h"
 #include "Tarvenel/Windows/Input/RelayCommand.h"
+#include "TestSupport/ComFailure.h"
 
 namespace Tarvenel::Windows::Input
 {
 namespace
 {
 
-using Orbilex::Core::ComException;
 using Orbilex::Core::HRESULT;
-
-HRESULT ResultCodeOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const ComException& exception)
-    {
-        return exception.GetResultCode();
-    }
-    return Orbilex::Core::S_OK;
-}
+using Velmora::TestSupport::ResultCodeOf;
 
 TEST(RelayCommand, WithoutPredicateIsAlwaysExecutable)
 {

@@ -5,36 +5,39 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "VelmoraProgram.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/ProgramRunner.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Cli::Testing
 {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using TestSupport::ReadText;
+using TestSupport::RunResult;
+using TestSupport::WriteText;
 
-// A test that runs velmora in a folder of its own, removed afterwards, with a pair "pair" made by the
-// test when it needs one.
+// A test that runs the built velmora program in a folder of its own, removed afterwards, with a pair "pair"
+// made by the test when it needs one.
 class CliTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "velmora-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        program = std::make_unique<VelmoraProgram>(folder);
+        program = std::make_unique<TestSupport::ProgramRunner>(VELMORA_PROGRAM, folder);
+        // The virtual audio devices keep the program off the sound card unless a test chooses otherwise.
+        program->SetEnvironment("VELMORA_AUDIO", "virtual");
         // Saves keep their history in the test's folder, never in the home folder of whoever runs the tests.
         program->SetEnvironment("XDG_STATE_HOME", (folder / "state").string());
         program->SetEnvironment("XDG_CONFIG_HOME", (folder / "config").string());
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     RunResult Run(const std::vector<std::string>& arguments, const std::string& input = {}) const
     {
@@ -113,15 +116,15 @@ protected:
         putWord(20, 0x03000000 | 16'777'000);
         meta += sample + "Full" + std::string(20, ' ');
         fs::create_directories(folder / pair);
-        WriteFile(folder / pair / "META.IMG", meta);
-        WriteFile(folder / pair / "SAMPLE.IMG",
+        WriteText(folder / pair / "META.IMG", meta);
+        WriteText(folder / pair / "SAMPLE.IMG",
                   std::string(16'777'212, '\0') + std::string("\x08\0\0\x01", 4));
     }
 
     // Both files of the pair, for comparing before and after.
     std::string PairBytes(const std::string& pair = "pair") const
     {
-        return ReadFile(folder / pair / "META.IMG") + ReadFile(folder / pair / "SAMPLE.IMG");
+        return ReadText(folder / pair / "META.IMG") + ReadText(folder / pair / "SAMPLE.IMG");
     }
 
     static std::string Describe(const std::vector<std::string>& arguments)
@@ -134,8 +137,9 @@ protected:
         return text;
     }
 
-    fs::path folder;
-    std::unique_ptr<VelmoraProgram> program;
+    TestSupport::TemporaryFolder temporaryFolder;
+    const fs::path folder = temporaryFolder.Path();
+    std::unique_ptr<TestSupport::ProgramRunner> program;
 };
 
 } // namespace Velmora::Cli::Testing

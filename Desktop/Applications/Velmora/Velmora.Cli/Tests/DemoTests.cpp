@@ -17,9 +17,9 @@ TEST_F(DemoTest, BuildsAPairWithAKeyMapAndShowsIt)
     }
     const fs::path demo = folder / "velmora-demo";
     EXPECT_EQ(fs::file_size(demo / "SAMPLE.IMG"), 16'777'216u);
-    EXPECT_NE(ReadFile(demo / "filter.svg").find("<svg"), std::string::npos);
-    EXPECT_NE(ReadFile(demo / "waveform.svg").find("<svg"), std::string::npos);
-    EXPECT_EQ(ReadFile(demo / "sine.wav").substr(0, 4), "RIFF");
+    EXPECT_NE(ReadText(demo / "filter.svg").find("<svg"), std::string::npos);
+    EXPECT_NE(ReadText(demo / "waveform.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(ReadText(demo / "sine.wav").substr(0, 4), "RIFF");
 
     // The reopened pair holds what the demo printed: the stereo pad split in two, and one key map per side.
     const Json samples = SucceedJson({"list", "velmora-demo", "samples"})["Samples"];

@@ -29,7 +29,7 @@ TEST_F(EditingTest, NewAddListExportRemoveCompactCheck)
     EXPECT_EQ(samples[1]["Pitch"], -188);
 
     Succeed({"export", "pair", "0", "exported.wav"});
-    const std::string exported = ReadFile(folder / "exported.wav");
+    const std::string exported = ReadText(folder / "exported.wav");
     ASSERT_GE(exported.size(), 58u);
     EXPECT_EQ(exported.substr(0, 4), "RIFF");
     // 2400 frames of 32-bit float mono after the 58-byte header, then the 68-byte smpl chunk.
@@ -142,8 +142,8 @@ TEST_F(EditingTest, NormalisationAndCoefficientsApplyToTheFilesAdded)
     Succeed({"add-wav", "pair", Corpus(Mono48000), "--no-normalize"});
     Succeed({"export", "pair", "0", "normalised.wav"});
     Succeed({"export", "pair", "1", "kept.wav"});
-    EXPECT_NEAR(ExportedPeak(ReadFile(folder / "normalised.wav")), 1.0f, 0.05f);
-    EXPECT_NEAR(ExportedPeak(ReadFile(folder / "kept.wav")), 0.5f, 0.05f);
+    EXPECT_NEAR(ExportedPeak(ReadText(folder / "normalised.wav")), 1.0f, 0.05f);
+    EXPECT_NEAR(ExportedPeak(ReadText(folder / "kept.wav")), 0.5f, 0.05f);
 
     const Json filtered = SucceedJson({"show", "pair", "sample", "0"});
     EXPECT_EQ(filtered["FilterCoefficient1"], 0.5);
@@ -245,7 +245,7 @@ TEST_F(EditingTest, AFolderAddsItsWaveFilesInNameOrder)
     fs::create_directory(folder / "waves");
     fs::copy_file(Corpus(Mono48000), folder / "waves" / "b.wav");
     fs::copy_file(Corpus(Mono48000), folder / "waves" / "a.WAV");
-    WriteFile(folder / "waves" / "notes.txt", "not a WAVE file");
+    WriteText(folder / "waves" / "notes.txt", "not a WAVE file");
     MakePair({(folder / "waves").string()});
     const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
     ASSERT_EQ(samples.size(), 2u);

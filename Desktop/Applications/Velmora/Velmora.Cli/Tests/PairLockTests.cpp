@@ -74,7 +74,7 @@ TEST_F(PairLockTest, ConcurrentWritersOnDifferentRowsLoseNoChangeThatReportedSuc
     {
         for (int round = 0; round < Rounds; ++round)
         {
-            std::vector<VelmoraProgram::Started> started;
+            std::vector<TestSupport::ProgramRunner::Started> started;
             for (int writer = 0; writer < writers; ++writer)
             {
                 const std::string name = "w" + std::to_string(writers) + "r" + std::to_string(round) + "s" +

@@ -63,7 +63,7 @@ protected:
     {
         CliTest::SetUp();
         recording = folder / "played.raw";
-        WriteFile(folder / "asound.conf",
+        WriteText(folder / "asound.conf",
                   "pcm.!default { type file; slave.pcm { type null }; file \"" + recording.string() +
                       "\"; format \"raw\"; hint { show on; description \"Test output\" } }\n");
         program->SetEnvironment("VELMORA_AUDIO", "");
@@ -87,13 +87,13 @@ TEST_F(PlayTest, ListsTheTestDeviceAsSelected)
 TEST_F(PlayTest, PlaysTheDecodedSampleAndThenItsLoop)
 {
     Succeed({"export", "pair", "0", "decoded.wav"});
-    const std::vector<float> decoded = ExportedValues(ReadFile(folder / "decoded.wav"));
+    const std::vector<float> decoded = ExportedValues(ReadText(folder / "decoded.wav"));
     ASSERT_EQ(decoded.size(), 2400u);
     const Json sample = SucceedJson({"show", "pair", "sample", "0"});
     const std::size_t loop = sample["LoopAddress"];
 
     Succeed({"play", "pair", "0", "--seconds", "0.3"});
-    const auto frames = RecordedFrames(ReadFile(recording));
+    const auto frames = RecordedFrames(ReadText(recording));
     // Silence until the sample starts; then every frame carries one decoded point on both channels.
     std::size_t first = 0;
     while (first < frames.size() && frames[first][0] == 0.0f)
@@ -124,7 +124,7 @@ TEST_F(PlayTest, PlaysTheDecodedSampleAndThenItsLoop)
 TEST_F(PlayTest, RenderWritesWhatTheDeviceGets)
 {
     Succeed({"play", "pair", "0", "--seconds", "0.3"});
-    const auto played = RecordedFrames(ReadFile(recording));
+    const auto played = RecordedFrames(ReadText(recording));
     Succeed({"play", "pair", "0", "--seconds", "0.3", "--render", "rendered.wav"});
     const Rendering rendered = ReadRendering(folder / "rendered.wav");
     EXPECT_EQ(rendered.samplingRate, 48000);
@@ -179,7 +179,7 @@ TEST_F(PlayTest, PlayKeyRendersBothLayersOfTheKeyPlaysItOnTheDeviceAndRefusesAnU
     EXPECT_GT(loudest, 0.1f);
 
     Succeed({"play-key", "demo", "0", "60", "--seconds", "0.1"});
-    EXPECT_FALSE(RecordedFrames(ReadFile(recording)).empty());
+    EXPECT_FALSE(RecordedFrames(ReadText(recording)).empty());
 
     const RunResult unknownKey = Run({"play-key", "demo", "0", "H4", "--render", "none.wav"});
     EXPECT_EQ(unknownKey.exitStatus, 2);

@@ -90,11 +90,11 @@ TEST_F(RepairTest, APairReadWithRepairsIsWarnedOfAndSavedOverOnlyWithRepair)
     for (const Damage& damage : damages)
     {
         SCOPED_TRACE(damage.name);
-        WriteFile(File("META.IMG"), whole.substr(0, 168));
-        WriteFile(File("SAMPLE.IMG"), whole.substr(168));
+        WriteText(File("META.IMG"), whole.substr(0, 168));
+        WriteText(File("SAMPLE.IMG"), whole.substr(168));
         if (damage.length < 0)
         {
-            WriteFile(File(damage.file), ReadFile(File(damage.file)) + "extra");
+            WriteText(File(damage.file), ReadText(File(damage.file)) + "extra");
         }
         else
         {

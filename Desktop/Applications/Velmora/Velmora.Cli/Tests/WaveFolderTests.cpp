@@ -24,12 +24,12 @@ protected:
     // A copy of a corpus file with a sampler chunk whose unity note is the key.
     void PlaceWithSamplerChunk(const std::string& corpusName, const std::string& name, int key) const
     {
-        std::string bytes = ReadFile(fs::path(VELMORA_WAV_CORPUS_DIR) / corpusName);
+        std::string bytes = ReadText(fs::path(VELMORA_WAV_CORPUS_DIR) / corpusName);
         std::string chunk = "smpl" + Word(36) + std::string(12, '\0') +
                             Word(static_cast<std::uint32_t>(key)) + std::string(20, '\0');
         bytes += chunk;
         bytes.replace(4, 4, Word(static_cast<std::uint32_t>(bytes.size() - 8)));
-        WriteFile(folder / "wavs" / name, bytes);
+        WriteText(folder / "wavs" / name, bytes);
     }
 
     static std::string Word(std::uint32_t value)
@@ -48,7 +48,7 @@ TEST_F(WaveFolderTest, LeavesOutHiddenFilesAndAppleDoubleCompanionsAndSaysSo)
     Place("sox-s16-mono-8000.wav", "Piano C4.wav");
     Place("sox-s16-mono-8000.wav", ".Piano C5.wav");
     // What a Mac writes beside each file: its file information, no RIFF header.
-    WriteFile(folder / "wavs" / "._Piano C4.wav",
+    WriteText(folder / "wavs" / "._Piano C4.wav",
               std::string("\0\x05\x16\x07\0\x02\0\0Mac OS X        ", 24) + std::string(4000, 'x'));
     const RunResult added = Run({"add-wav", "pair", (folder / "wavs").string()});
     ASSERT_EQ(added.exitStatus, 0) << added.errors;
@@ -65,7 +65,7 @@ TEST_F(WaveFolderTest, NamesEveryFileItCannotReadAndTellsThemFromFilesThatDoNotF
 {
     Place("sox-s16-mono-8000.wav", "a Piano.wav");
     Place("sox-f64-mono-44100.wav", "b Wide.wav");
-    WriteFile(folder / "wavs" / "c Notes.wav", "not a sound\n");
+    WriteText(folder / "wavs" / "c Notes.wav", "not a sound\n");
     const std::string before = PairBytes();
     const RunResult refused = Run({"add-wav", "pair", (folder / "wavs").string()});
     EXPECT_EQ(refused.exitStatus, 1);
@@ -168,7 +168,7 @@ TEST_F(WaveFolderTest, TrimMovesTheStartAndEndToTheSoundAndTheSaveFreesTheRest)
     data += std::string(2 * 800, '\0');
     const std::string format =
         Word(16) + std::string("\x01\0\x01\0", 4) + Word(8000) + Word(16000) + std::string("\x02\0\x10\0", 4);
-    WriteFile(folder / "wavs" / "Hit.wav",
+    WriteText(folder / "wavs" / "Hit.wav",
               "RIFF" + Word(static_cast<std::uint32_t>(4 + 24 + 8 + data.size())) + "WAVEfmt " + format +
                   "data" + Word(static_cast<std::uint32_t>(data.size())) + data);
     Succeed({"add-wav", "pair", (folder / "wavs" / "Hit.wav").string()});

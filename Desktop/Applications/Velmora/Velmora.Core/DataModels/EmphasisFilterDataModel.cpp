@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DataModels/ImageFormat.h"
+
 namespace Velmora::Core::DataModels
 {
 namespace
 {
 
 // One unit of a coefficient's 14 fraction bits, negated: the filter subtracts a1·x[n−1] and a2·x[n−2].
-constexpr double NegatedCoefficientUnit = -6.103515625e-05;
+constexpr double NegatedCoefficientUnit = -ImageFormat::FilterCoefficientUnit;
 // The first display point is 10 Hz: 2560 / rate bins of rate / 256 Hz each.
 constexpr double FirstPointTimesRate = 2560.0;
 constexpr double LastPointBin = 128.0;

@@ -11,8 +11,8 @@ namespace
 
 constexpr std::wstring_view ThisFile = L"SampleImage.Codec.cpp";
 
-constexpr double ReferenceSamplingRate = 48000.0;
-constexpr double PitchUnitsPerOctave = 1536.0;
+using ImageFormat::PitchUnitsPerOctave;
+using ImageFormat::ReferenceSamplingRate;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "DataModels/ImageFormat.h"
 #include "DataModels/PairOnDisk.h"
 #include "DataModels/RecordBytes.h"
 #include "DataModels/RecordField.h"
@@ -110,13 +111,13 @@ public:
     using IndexList = std::vector<std::shared_ptr<Index>>;
     using SampleList = std::vector<std::shared_ptr<Sample>>;
 
-    static constexpr std::size_t SampleDataSize = 16777216;
+    // The format's numbers (ImageFormat.h), also named through the image that keeps to them.
+    static constexpr std::size_t SampleDataSize = ImageFormat::SampleDataSize;
     using SampleData = std::array<std::uint8_t, SampleDataSize>;
 
-    // The highest sample address; the data area ends there and the 4-byte trailer follows.
-    static constexpr std::uint32_t AddressLimit = 16777211;
-    static constexpr std::uint32_t DataAreaSize = AddressLimit + 1;
-    static constexpr std::array<std::uint8_t, 4> Trailer{0x08, 0x00, 0x00, 0x01};
+    static constexpr std::uint32_t AddressLimit = ImageFormat::AddressLimit;
+    static constexpr std::uint32_t DataAreaSize = ImageFormat::DataAreaSize;
+    static constexpr std::array<std::uint8_t, 4> Trailer = ImageFormat::Trailer;
 
     // The most records an image can hold: a SampleId reaches 32767, a run starts below 65,536 and
     // holds at most 255 indices. Multisamples with empty runs are bounded on the same order, so that a
@@ -249,7 +250,6 @@ private:
     // The file name that the reports of the documented checks carry, wherever the check lives.
     static constexpr std::wstring_view SourceFileName = L"SampleImage.cpp";
     static constexpr std::wstring_view HeaderFileName = L"SampleImage.h";
-    static constexpr double FilterCoefficientScale = 6.103515625e-05;
     static constexpr std::size_t EncodingBufferSize = 4096;
 
     struct FreeSampleData
@@ -663,8 +663,8 @@ void SampleImage::DecodeSampleData(std::int16_t filterCoefficient1, std::int16_t
                                    DestinationIterator destinationBegin) const
 {
     // The sums are formed in double in this order and then rounded, so the output is bit-exact.
-    const double a1 = static_cast<float>(filterCoefficient1 * FilterCoefficientScale);
-    const double a2 = static_cast<float>(filterCoefficient2 * FilterCoefficientScale);
+    const double a1 = static_cast<float>(filterCoefficient1 * ImageFormat::FilterCoefficientUnit);
+    const double a2 = static_cast<float>(filterCoefficient2 * ImageFormat::FilterCoefficientUnit);
     float y1 = 0.0f;
     float y2 = 0.0f;
     for (; sourceBegin != sourceEnd; ++sourceBegin, ++destinationBegin)
@@ -688,8 +688,8 @@ void SampleImage::EncodeSampleData(std::int16_t filterCoefficient1, std::int16_t
                                    SourceIterator sourceBegin, SourceIterator sourceEnd,
                                    DestinationIterator destinationBegin) const
 {
-    SampleDataEncoder encoder(static_cast<float>(filterCoefficient1 * FilterCoefficientScale),
-                              static_cast<float>(filterCoefficient2 * FilterCoefficientScale));
+    SampleDataEncoder encoder(static_cast<float>(filterCoefficient1 * ImageFormat::FilterCoefficientUnit),
+                              static_cast<float>(filterCoefficient2 * ImageFormat::FilterCoefficientUnit));
     using Destination = std::iter_value_t<DestinationIterator>;
     if constexpr (std::contiguous_iterator<SourceIterator> &&
                   std::same_as<std::iter_value_t<SourceIterator>, float> &&

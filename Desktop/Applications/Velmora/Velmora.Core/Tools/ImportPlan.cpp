@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "DataModels/ImageFormat.h"
+
 namespace Velmora::Core::Tools
 {
 namespace
 {
+
+// The data area of "SAMPLE.IMG", before its four trailer bytes.
+constexpr std::uint64_t SampleMemorySize = DataModels::ImageFormat::DataAreaSize;
 
 stdext::tstring FindProblem(const ImportPlan::File& file)
 {
@@ -21,7 +26,7 @@ stdext::tstring FindProblem(const ImportPlan::File& file)
     {
         return L"no sample points";
     }
-    if (file.pointCount > ImportPlan::SampleMemorySize)
+    if (file.pointCount > SampleMemorySize)
     {
         return L"longer than the whole sample memory";
     }

@@ -14,9 +14,6 @@ namespace Velmora::Core::Tools
 class ImportPlan
 {
 public:
-    // The data area of "SAMPLE.IMG", before its four trailer bytes.
-    static constexpr std::uint64_t SampleMemorySize = 16'777'212;
-
     struct File
     {
         stdext::tstring fileName;

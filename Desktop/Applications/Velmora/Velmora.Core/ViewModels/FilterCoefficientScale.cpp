@@ -11,21 +11,21 @@ namespace Velmora::Core::ViewModels
 namespace
 {
 constexpr std::wstring_view ThisFile = L"FilterCoefficientScale.cpp";
-constexpr double StoredScale = 16384.0;
-constexpr double StoredMinimum = -32768.0;
-constexpr double StoredMaximum = 32767.0;
+using DataModels::ImageFormat::FilterCoefficientScale;
+using DataModels::ImageFormat::HighestStoredCoefficient;
+using DataModels::ImageFormat::LowestStoredCoefficient;
 } // namespace
 
 double ToFilterCoefficient(int storedCoefficient)
 {
-    return storedCoefficient / StoredScale;
+    return storedCoefficient / FilterCoefficientScale;
 }
 
 std::int16_t ToStoredFilterCoefficient(double value)
 {
     _ThrowIfFailed(std::isnan(value) ? Orbilex::Core::E_INVALIDARG : Orbilex::Core::S_OK, ThisFile, __LINE__);
-    return static_cast<std::int16_t>(
-        std::round(std::clamp(value * StoredScale, StoredMinimum, StoredMaximum)));
+    return static_cast<std::int16_t>(std::round(
+        std::clamp(value * FilterCoefficientScale, LowestStoredCoefficient, HighestStoredCoefficient)));
 }
 
 } // namespace Velmora::Core::ViewModels

@@ -109,51 +109,73 @@ void MainWindowViewModel::RequerySelectedSampleCommands()
     showEmphasisFilterImpulseResponseCommand.RaiseCanExecuteChanged();
 }
 
-void MainWindowViewModel::MultisamplesOnCollectionChanged(const MultisampleCollection::EventArgs& e)
+template <class Row>
+void MainWindowViewModel::OnRowListChanged(RowCollection<Row>& rows,
+                                           const typename RowCollection<Row>::EventArgs& e,
+                                           std::wstring_view countName)
 {
     switch (e.GetAction())
     {
     case NotifyCollectionChangedAction::Add:
-        OnMultisamplesAdded(e);
+        metaImageHeader->RaisePropertyChanged(countName);
+        for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
+        {
+            Row& row = *e.GetNewItems()[i];
+            ListenToRow(row);
+            OnRowJoined(row, e.GetNewStartingIndex() + i, NotifyCollectionChangedAction::Add);
+        }
+        AnnounceNumbers(rows, e.GetNewStartingIndex() + 1, rows.GetCount() - 1);
         break;
     case NotifyCollectionChangedAction::Remove:
-        OnMultisamplesRemoved(e);
+        metaImageHeader->RaisePropertyChanged(countName);
+        for (const auto& row : e.GetOldItems())
+        {
+            DetachRow(*row);
+            OnRowLeft(*row, e.GetOldStartingIndex());
+        }
+        AnnounceNumbers(rows, e.GetOldStartingIndex(), rows.GetCount() - 1);
         break;
     case NotifyCollectionChangedAction::Replace:
-        OnMultisamplesReplaced(e);
+        for (const auto& row : e.GetOldItems())
+        {
+            DetachRow(*row);
+        }
+        for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
+        {
+            Row& row = *e.GetNewItems()[i];
+            ListenToRow(row);
+            OnRowJoined(row, e.GetNewStartingIndex() + i, NotifyCollectionChangedAction::Replace);
+        }
         break;
     case NotifyCollectionChangedAction::Move:
-        AnnounceNumbers(multisamples, std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
+        OnRowMoved(rows, e.GetOldStartingIndex(), e.GetNewStartingIndex());
+        AnnounceNumbers(rows, std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
                         std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
         break;
     case NotifyCollectionChangedAction::Reset:
         // Rows are removed one at a time so that each is detached and disposed; a reset would skip that.
         _ThrowException(ThisFile, __LINE__);
     }
+}
+
+void MainWindowViewModel::MultisamplesOnCollectionChanged(const MultisampleCollection::EventArgs& e)
+{
+    OnRowListChanged(multisamples, e, L"MultisampleCount");
+    if (e.GetAction() == NotifyCollectionChangedAction::Remove)
+    {
+        AnnounceMovedStartIndices(e);
+    }
     upMultisampleCommand.RaiseCanExecuteChanged();
     downMultisampleCommand.RaiseCanExecuteChanged();
 }
 
-void MainWindowViewModel::OnMultisamplesAdded(const MultisampleCollection::EventArgs& e)
+void MainWindowViewModel::AnnounceMovedStartIndices(const MultisampleCollection::EventArgs& e)
 {
-    metaImageHeader->RaisePropertyChanged(L"MultisampleCount");
-    for (const auto& row : e.GetNewItems())
-    {
-        ListenToMultisample(*row);
-    }
-    AnnounceNumbers(multisamples, e.GetNewStartingIndex() + 1, multisamples.GetCount() - 1);
-}
-
-void MainWindowViewModel::OnMultisamplesRemoved(const MultisampleCollection::EventArgs& e)
-{
-    metaImageHeader->RaisePropertyChanged(L"MultisampleCount");
     auto firstMovedIndex = multisamples.GetCount() + static_cast<int>(e.GetOldItems().size());
     for (const auto& row : e.GetOldItems())
     {
         firstMovedIndex = std::min(firstMovedIndex, row->GetStartIndex());
-        DetachRow(*row);
     }
-    AnnounceNumbers(multisamples, e.GetOldStartingIndex(), multisamples.GetCount() - 1);
     for (const auto& row : multisamples)
     {
         if (row->GetStartIndex() >= firstMovedIndex)
@@ -163,100 +185,59 @@ void MainWindowViewModel::OnMultisamplesRemoved(const MultisampleCollection::Eve
     }
 }
 
-void MainWindowViewModel::OnMultisamplesReplaced(const MultisampleCollection::EventArgs& e)
-{
-    for (const auto& row : e.GetOldItems())
-    {
-        DetachRow(*row);
-    }
-    for (const auto& row : e.GetNewItems())
-    {
-        ListenToMultisample(*row);
-    }
-}
-
 void MainWindowViewModel::SamplesOnCollectionChanged(const SampleCollection::EventArgs& e)
 {
+    OnRowListChanged(samples, e, L"SampleCount");
     switch (e.GetAction())
     {
     case NotifyCollectionChangedAction::Add:
-        OnSamplesAdded(e);
+        AnnounceIndexSampleIds(e.GetNewStartingIndex() + 1, LastPossibleSampleId);
         break;
     case NotifyCollectionChangedAction::Remove:
-        OnSamplesRemoved(e);
-        break;
-    case NotifyCollectionChangedAction::Replace:
-        OnSamplesReplaced(e);
+        AnnounceIndexSampleIds(e.GetOldStartingIndex(), LastPossibleSampleId);
         break;
     case NotifyCollectionChangedAction::Move:
-        OnSamplesMoved(e);
+        AnnounceIndexSampleIds(std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
+                               std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
         break;
-    case NotifyCollectionChangedAction::Reset:
-        _ThrowException(ThisFile, __LINE__);
+    default:
+        break;
     }
     upSampleCommand.RaiseCanExecuteChanged();
     downSampleCommand.RaiseCanExecuteChanged();
 }
 
-void MainWindowViewModel::OnSamplesAdded(const SampleCollection::EventArgs& e)
+void MainWindowViewModel::OnRowJoined(SampleViewModel& row, int position,
+                                      NotifyCollectionChangedAction action)
 {
-    metaImageHeader->RaisePropertyChanged(L"SampleCount");
-    const int start = e.GetNewStartingIndex();
-    for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
+    if (action == NotifyCollectionChangedAction::Add)
     {
-        SampleViewModel& row = *e.GetNewItems()[i];
-        ListenToSample(row);
-        sampleNames.Insert(start + i + 1, row.GetName());
+        sampleNames.Insert(position + 1, row.GetName());
     }
-    AnnounceNumbers(samples, start + 1, samples.GetCount() - 1);
-    AnnounceIndexSampleIds(start + 1, LastPossibleSampleId);
-}
-
-void MainWindowViewModel::OnSamplesRemoved(const SampleCollection::EventArgs& e)
-{
-    metaImageHeader->RaisePropertyChanged(L"SampleCount");
-    const int start = e.GetOldStartingIndex();
-    for (const auto& row : e.GetOldItems())
+    else
     {
-        DetachRow(*row);
-        sampleNames.RemoveAt(start + 1);
-    }
-    AnnounceNumbers(samples, start, samples.GetCount() - 1);
-    AnnounceIndexSampleIds(start, LastPossibleSampleId);
-}
-
-void MainWindowViewModel::OnSamplesReplaced(const SampleCollection::EventArgs& e)
-{
-    for (const auto& row : e.GetOldItems())
-    {
-        DetachRow(*row);
-    }
-    const int start = e.GetNewStartingIndex();
-    for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
-    {
-        SampleViewModel& row = *e.GetNewItems()[i];
-        ListenToSample(row);
-        sampleNames.SetItem(start + i + 1, row.GetName());
+        sampleNames.SetItem(position + 1, row.GetName());
     }
 }
 
-void MainWindowViewModel::OnSamplesMoved(const SampleCollection::EventArgs& e)
+void MainWindowViewModel::OnRowLeft(SampleViewModel&, int position)
 {
-    const int from = e.GetOldStartingIndex();
-    const int to = e.GetNewStartingIndex();
+    sampleNames.RemoveAt(position + 1);
+}
+
+void MainWindowViewModel::OnRowMoved(const SampleCollection&, int from, int to)
+{
     sampleNames.Move(from + 1, to + 1);
-    AnnounceNumbers(samples, std::min(from, to), std::max(from, to));
-    AnnounceIndexSampleIds(std::min(from, to), std::max(from, to));
 }
 
-void MainWindowViewModel::ListenToMultisample(MultisampleViewModel& row)
+void MainWindowViewModel::ListenToRow(MultisampleViewModel& row)
 {
     rowTokens[&row] = row.PropertyChanged().Subscribe(
         [this, &row](Tarvenel::ComponentModel::BindableBase&, const PropertyChangedEventArgs& e)
         { MultisampleOnPropertyChanged(row, e); });
 }
 
-void MainWindowViewModel::ListenToSample(SampleViewModel& row)
+void MainWindowViewModel::ListenToRow(SampleViewModel& row)
 {
     rowTokens[&row] = row.PropertyChanged().Subscribe(
         [this, &row](Tarvenel::ComponentModel::BindableBase&, const PropertyChangedEventArgs& e)

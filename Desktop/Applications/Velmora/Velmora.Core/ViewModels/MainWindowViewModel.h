@@ -479,17 +479,27 @@ private:
     // Selection re-queries and the change handling of the lists and rows (MainWindowViewModel.Lists.cpp).
     void RequerySelectedMultisampleCommands();
     void RequerySelectedSampleCommands();
+    template <class Row> using RowCollection = ObservableCollection<std::shared_ptr<Row>>;
+    // What a change does alike in both lists of rows: rows that join are listened to and rows that leave are
+    // detached, the header's count and the rows whose numbers changed announce it, and a reset is refused.
+    // What only one list does is in the OnRow overloads for its rows and in its own handler, which calls this.
+    template <class Row>
+    void OnRowListChanged(RowCollection<Row>& rows, const typename RowCollection<Row>::EventArgs& e,
+                          std::wstring_view countName);
     void MultisamplesOnCollectionChanged(const MultisampleCollection::EventArgs& e);
-    void OnMultisamplesAdded(const MultisampleCollection::EventArgs& e);
-    void OnMultisamplesRemoved(const MultisampleCollection::EventArgs& e);
-    void OnMultisamplesReplaced(const MultisampleCollection::EventArgs& e);
+    // After a removal, the rows whose runs moved down announce StartIndex.
+    void AnnounceMovedStartIndices(const MultisampleCollection::EventArgs& e);
     void SamplesOnCollectionChanged(const SampleCollection::EventArgs& e);
-    void OnSamplesAdded(const SampleCollection::EventArgs& e);
-    void OnSamplesRemoved(const SampleCollection::EventArgs& e);
-    void OnSamplesReplaced(const SampleCollection::EventArgs& e);
-    void OnSamplesMoved(const SampleCollection::EventArgs& e);
-    void ListenToMultisample(MultisampleViewModel& row);
-    void ListenToSample(SampleViewModel& row);
+    // The sample names follow the sample rows; the multisample rows have nothing of the kind.
+    void OnRowJoined(MultisampleViewModel&, int, Tarvenel::Collections::NotifyCollectionChangedAction) {}
+    void OnRowJoined(SampleViewModel& row, int position,
+                     Tarvenel::Collections::NotifyCollectionChangedAction action);
+    void OnRowLeft(MultisampleViewModel&, int) {}
+    void OnRowLeft(SampleViewModel& row, int position);
+    void OnRowMoved(const MultisampleCollection&, int, int) {}
+    void OnRowMoved(const SampleCollection&, int from, int to);
+    void ListenToRow(MultisampleViewModel& row);
+    void ListenToRow(SampleViewModel& row);
     void StopListening(Tarvenel::ComponentModel::BindableBase& row);
     template <class Row> void DetachRow(Row& row)
     {

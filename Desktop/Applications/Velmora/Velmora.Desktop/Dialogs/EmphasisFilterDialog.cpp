@@ -7,6 +7,7 @@
 
 #include "Binding/FieldForm.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
+#include "ViewModels/FilterCoefficientScale.h"
 #include "Views/FrequencyResponsePlot.h"
 
 namespace Velmora::Desktop
@@ -14,9 +15,8 @@ namespace Velmora::Desktop
 namespace
 {
 
-// The readable range of a coefficient stored in 16 bits with 14 fraction bits.
-constexpr double LowestCoefficient = -2.0;
-constexpr double HighestCoefficient = 32767.0 / 16384.0;
+constexpr double LowestCoefficient = Core::ViewModels::LowestFilterCoefficient;
+constexpr double HighestCoefficient = Core::ViewModels::HighestFilterCoefficient;
 constexpr int CoefficientDecimals = 6;
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <QProgressBar>
 
 #include "Binding/PropertyBinding.h"
-#include "Tools/ImportPlan.h"
+#include "DataModels/ImageFormat.h"
 #include "ViewModels/MainWindowViewModel.h"
 
 namespace Velmora::Desktop
@@ -16,13 +16,13 @@ namespace Velmora::Desktop
 namespace
 {
 
-constexpr auto SampleMemorySize = Core::Tools::ImportPlan::SampleMemorySize;
+constexpr std::uint64_t SampleMemorySize = Core::DataModels::ImageFormat::DataAreaSize;
 
 QString Describe(std::uint64_t bytes)
 {
     return QObject::tr("%1 bytes (%2 s)")
         .arg(QLocale().toString(static_cast<qulonglong>(bytes)))
-        .arg(static_cast<double>(bytes) / MemoryMeter::ReferenceSamplingRate, 0, 'f', 2);
+        .arg(static_cast<double>(bytes) / Core::DataModels::ImageFormat::ReferenceSamplingRate, 0, 'f', 2);
 }
 
 } // namespace

@@ -22,8 +22,6 @@ class MemoryMeter final : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr double ReferenceSamplingRate = 48000.0;
-
     explicit MemoryMeter(Core::ViewModels::MainWindowViewModel& viewModel, QWidget* parent = nullptr);
 
     QString GetText() const;

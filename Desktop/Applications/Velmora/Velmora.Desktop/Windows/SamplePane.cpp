@@ -6,6 +6,7 @@
 #include "Binding/CollectionModel.h"
 #include "Binding/CommandBinding.h"
 #include "Binding/SelectionBinding.h"
+#include "DataModels/ImageFormat.h"
 #include "DataModels/SampleImage.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/SampleViewModel.h"
@@ -73,8 +74,9 @@ SamplePane::SamplePane(MainWindowViewModel& viewModel, PropertyBinding& viewMode
         [&viewModel](std::shared_ptr<SampleViewModel> row) { viewModel.SetSelectedSample(std::move(row)); },
         errorReporter);
     // A sample as long as the memory, playing backwards with the boost.
-    list->FitColumns({ListPane::LongName, QString(), QStringLiteral("16777216"), QStringLiteral("16777215"),
-                      tr("reverse") + tr(", +12 dB")});
+    list->FitColumns(
+        {ListPane::LongName, QString(), QString::number(Core::DataModels::ImageFormat::SampleDataSize),
+         QString::number(Core::DataModels::ImageFormat::SampleDataSize - 1), tr("reverse") + tr(", +12 dB")});
 
     commandBindings =
         ListCommands::Add(*list, errorReporter,

@@ -15,7 +15,8 @@
 #include "ImageFixture.h"
 #include "MainDataModelTestSupport.h"
 #include "Orbilex/Core/ResultCodes.h"
-#include "TestFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 // Damaged image pairs, one case each: "META.IMG" cut inside the header and inside each kind of record,
 // counts that the file cannot back, runs, sample ids and addresses that break the rules between the records,
@@ -34,7 +35,9 @@ using Orbilex::Core::E_INVALIDARG;
 using Orbilex::Core::HRESULT;
 using Orbilex::Core::HRESULT_FROM_WIN32;
 using Testing::ImageBytes;
-using Testing::TestFolder;
+using TestSupport::ReadBytes;
+using TestSupport::TemporaryFolder;
+using TestSupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr HRESULT FileNotFound = HRESULT_FROM_WIN32(Orbilex::Core::Win32Error::FileNotFound);
@@ -289,18 +292,18 @@ void Put(const std::filesystem::path& path, const Entry& entry)
     }
     else if (entry.kind == Entry::Kind::File)
     {
-        TestFolder::WriteBytes(path, entry.bytes);
+        WriteBytes(path, entry.bytes);
     }
 }
 
 // Every entry of the folder with its bytes; a folder shows as its name alone.
-std::map<std::string, Bytes> Contents(const TestFolder& folder)
+std::map<std::string, Bytes> Contents(const TemporaryFolder& folder)
 {
     std::map<std::string, Bytes> contents;
     for (const std::string& name : folder.Entries())
     {
         const std::filesystem::path path = folder.Path(name);
-        contents[name] = std::filesystem::is_directory(path) ? Bytes{} : TestFolder::ReadBytes(path);
+        contents[name] = std::filesystem::is_directory(path) ? Bytes{} : ReadBytes(path);
     }
     return contents;
 }
@@ -317,7 +320,7 @@ void ExpectDataAsRepaired(const SampleImage& image, const Entry& sample)
 class DamagedImagePairs : public testing::TestWithParam<DamagedPair>
 {
 protected:
-    TestFolder folder;
+    TemporaryFolder folder;
     SampleImage image;
 };
 
@@ -387,9 +390,9 @@ TEST(DamagedImageEdits, AreRefusedBeforeAnythingChanges)
     for (const RefusedEdit& edit : edits)
     {
         SCOPED_TRACE(edit.name);
-        TestFolder folder;
-        TestFolder::WriteBytes(folder.Path("META.IMG"), Meta(edit.damage));
-        TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), SmallData.bytes);
+        TemporaryFolder folder;
+        WriteBytes(folder.Path("META.IMG"), Meta(edit.damage));
+        WriteBytes(folder.Path("SAMPLE.IMG"), SmallData.bytes);
         SampleImage image;
         image.Load(folder.WidePath());
         const std::string described = Testing::ImageFixture::Describe(image);
@@ -403,14 +406,14 @@ TEST(DamagedImageEdits, AreRefusedBeforeAnythingChanges)
 // The data model decodes what exists of a damaged record and nothing of one that starts above its end.
 TEST(DamagedImageDecoding, KeepsInsideTheDataArea)
 {
-    TestFolder folder;
-    TestFolder::WriteBytes(folder.Path("META.IMG"), Meta(
-                                                        [](Records& records)
-                                                        {
-                                                            PutAStartAboveTheEnd(records);
-                                                            PutAnEndBeyondTheDataArea(records);
-                                                        }));
-    TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), FullSampleData());
+    TemporaryFolder folder;
+    WriteBytes(folder.Path("META.IMG"), Meta(
+                                            [](Records& records)
+                                            {
+                                                PutAStartAboveTheEnd(records);
+                                                PutAnEndBeyondTheDataArea(records);
+                                            }));
+    WriteBytes(folder.Path("SAMPLE.IMG"), FullSampleData());
     const auto model = Testing::MakeMainDataModel();
     model->Load(folder.WidePath());
 

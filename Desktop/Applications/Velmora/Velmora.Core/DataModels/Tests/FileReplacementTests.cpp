@@ -5,7 +5,8 @@
 #include "DataModels/FileReplacement.h"
 #include "ExpectedFailure.h"
 #include "Orbilex/Core/ResultCodes.h"
-#include "TestFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -13,7 +14,9 @@ namespace
 {
 
 using Orbilex::Core::HRESULT_FROM_WIN32;
-using Testing::TestFolder;
+using TestSupport::ReadBytes;
+using TestSupport::TemporaryFolder;
+using TestSupport::WriteBytes;
 namespace Win32Error = Orbilex::Core::Win32Error;
 
 const std::vector<std::uint8_t> OldBytes{1, 2, 3};
@@ -29,12 +32,12 @@ protected:
     }
     void WriteOldAndNew() const
     {
-        TestFolder::WriteBytes(folder.Path("target"), OldBytes);
-        TestFolder::WriteBytes(folder.Path("target.new"), NewBytes);
+        WriteBytes(folder.Path("target"), OldBytes);
+        WriteBytes(folder.Path("target.new"), NewBytes);
     }
-    std::vector<std::uint8_t> Target() const { return TestFolder::ReadBytes(folder.Path("target")); }
+    std::vector<std::uint8_t> Target() const { return ReadBytes(folder.Path("target")); }
 
-    TestFolder folder;
+    TemporaryFolder folder;
 };
 
 TEST_F(FileReplacementSteps, RestoreAfterReplacePutsTheOldFileBack)
@@ -45,7 +48,7 @@ TEST_F(FileReplacementSteps, RestoreAfterReplacePutsTheOldFileBack)
     replacement.KeepBackup();
     replacement.Replace();
     EXPECT_EQ(Target(), NewBytes);
-    EXPECT_EQ(TestFolder::ReadBytes(folder.Path("target.backup")), OldBytes);
+    EXPECT_EQ(ReadBytes(folder.Path("target.backup")), OldBytes);
     replacement.Restore();
     EXPECT_EQ(Target(), OldBytes);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"target"});
@@ -63,7 +66,7 @@ TEST_F(FileReplacementSteps, RestoreBeforeReplaceDropsOnlyTheExtraNames)
 
 TEST_F(FileReplacementSteps, ATargetThatWasAbsentIsRemovedAgain)
 {
-    TestFolder::WriteBytes(folder.Path("target.new"), NewBytes);
+    WriteBytes(folder.Path("target.new"), NewBytes);
     FileReplacement replacement = Make();
     replacement.RequireReplaceable();
     replacement.KeepBackup();
@@ -90,7 +93,7 @@ TEST_F(FileReplacementSteps, RefusesAFolderTargetAndALeftBackup)
     Testing::ExpectFailure([&] { Make().RequireReplaceable(); },
                            HRESULT_FROM_WIN32(Win32Error::AccessDenied));
     std::filesystem::remove(folder.Path("target"));
-    TestFolder::WriteBytes(folder.Path("target.backup"), OldBytes);
+    WriteBytes(folder.Path("target.backup"), OldBytes);
     Testing::ExpectFailure([&] { Make().RequireReplaceable(); }, HRESULT_FROM_WIN32(Win32Error::FileExists));
 }
 

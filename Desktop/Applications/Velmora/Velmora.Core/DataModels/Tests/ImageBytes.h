@@ -27,10 +27,14 @@ public:
     {
         return U16(static_cast<std::uint16_t>(value)).U16(static_cast<std::uint16_t>(value >> 16));
     }
-    // Exactly the given bytes; names are 24 of them in the files.
+    // Exactly the given bytes; names are 24 of them in the files. Byte by byte, as GCC 12 takes a range
+    // insert here, inlined into a test, for an overflow (-Wstringop-overflow) that is none.
     ImageBytes& Text(const std::string& text)
     {
-        bytes.insert(bytes.end(), text.begin(), text.end());
+        for (const char character : text)
+        {
+            U8(static_cast<std::uint8_t>(character));
+        }
         return *this;
     }
     ImageBytes& Header(std::uint32_t multisampleCount, std::uint32_t indexCount, std::uint32_t sampleCount)

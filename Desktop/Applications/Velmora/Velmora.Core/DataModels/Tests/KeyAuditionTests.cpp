@@ -11,7 +11,7 @@
 #include "MainDataModelTestSupport.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Multimedia/WaveStream.h"
-#include "TestFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "Tools/KeyAudition.h"
 
 namespace Velmora::Core::DataModels
@@ -134,7 +134,7 @@ protected:
         return frames;
     }
 
-    Testing::TestFolder folder;
+    TestSupport::TemporaryFolder folder;
     std::unique_ptr<MainDataModel> model;
 };
 

@@ -16,7 +16,7 @@
 #include "Orbilex/Multimedia/WaveStream.InstrumentChunk.h"
 #include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
 #include "Orbilex/Multimedia/WaveStream.h"
-#include "TestFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -173,7 +173,7 @@ protected:
         return CyclesPerPoint(Decoded(sample)) * SampleImage::ConvertPitchToSamplingRate(sample.GetPitch());
     }
 
-    Testing::TestFolder folder;
+    TestSupport::TemporaryFolder folder;
     std::unique_ptr<MainDataModel> model;
 };
 

@@ -8,7 +8,7 @@
 #include "DataModels/MainDataModel.h"
 #include "ExpectedFailure.h"
 #include "MainDataModelTestSupport.h"
-#include "TestFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -181,7 +181,7 @@ TEST_F(MainDataModelTest, AnotherSampleOrOtherCoefficientsWithTheSameRangeDecode
 
 TEST_F(MainDataModelTest, ClearLoadAdoptionAndCompactionDropTheDecodedData)
 {
-    const Testing::TestFolder folder;
+    const TestSupport::TemporaryFolder folder;
     ImportTwoSamples();
     model->Save(folder.WidePath());
     const std::vector<float> second = Reference(8, 12);

@@ -15,7 +15,8 @@
 #include "MainDataModelTestSupport.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Multimedia/WaveStream.h"
-#include "TestFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -104,7 +105,7 @@ protected:
 
     stdext::tstring Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
-        Testing::TestFolder::WriteBytes(folder.Path(name), bytes);
+        TestSupport::WriteBytes(folder.Path(name), bytes);
         return folder.WidePath(name);
     }
 
@@ -133,7 +134,7 @@ protected:
         }
     }
 
-    Testing::TestFolder folder;
+    TestSupport::TemporaryFolder folder;
     std::unique_ptr<MainDataModel> model;
 };
 
@@ -463,7 +464,7 @@ TEST_P(MainDataModelExport, WritesTheDecodedValuesAtTheNearestTableRate)
     ASSERT_TRUE(model->GetSamples()[0]->SetStartAddress(1));
 
     model->ExportSample(0, folder.WidePath("out.wav"));
-    const std::vector<std::uint8_t> file = Testing::TestFolder::ReadBytes(folder.Path("out.wav"));
+    const std::vector<std::uint8_t> file = TestSupport::ReadBytes(folder.Path("out.wav"));
     // The header, five frames and the smpl chunk with its loop.
     ASSERT_EQ(file.size(), 58u + 4 * 5 + 68);
     const auto field = [&](std::size_t offset)
@@ -551,8 +552,8 @@ TEST_F(MainDataModelWaveTest, ExportRefusesUnknownIdsAndDamagedRecordsBeforeCrea
         }
         meta.U32(0).U32(0).Text(std::string(24, ' '));
     }
-    Testing::TestFolder::WriteBytes(folder.Path("META.IMG"), meta.Get());
-    Testing::TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), ImageBytes::EmptySampleData());
+    TestSupport::WriteBytes(folder.Path("META.IMG"), meta.Get());
+    TestSupport::WriteBytes(folder.Path("SAMPLE.IMG"), ImageBytes::EmptySampleData());
     model->Load(folder.WidePath());
     ASSERT_EQ(model->GetSamples().size(), 2u);
     ASSERT_EQ(model->GetSamples()[0]->GetEndAddress(), 50u);

@@ -6,14 +6,14 @@
 
 #include "DataModels/SampleImage.h"
 #include "ImageFixture.h"
-#include "TestFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
 
-using Testing::TestFolder;
+using TestSupport::TemporaryFolder;
 
 // A program that keeps a pair open learns whether another one wrote over it since it was read or saved.
 class PairOnDiskTest : public testing::Test
@@ -26,7 +26,7 @@ protected:
         image.Load(folder.WidePath());
     }
 
-    TestFolder folder;
+    TemporaryFolder folder;
     SampleImage image;
 };
 

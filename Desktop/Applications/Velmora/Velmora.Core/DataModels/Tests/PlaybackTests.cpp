@@ -15,7 +15,7 @@
 #include "MainDataModelTestSupport.h"
 #include "Orbilex/Multimedia/AudioPlatform.h"
 #include "Orbilex/Multimedia/VirtualEndpoints.h"
-#include "TestFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -470,7 +470,7 @@ TEST_F(PlaybackRendering, DecodingAnotherSampleStopsThePlayingOne)
 // removes, loads and compacts; under ThreadSanitizer this must report nothing.
 TEST(PlaybackConcurrency, EditsAndSelectionsWhilePlayingAreSafe)
 {
-    const Testing::TestFolder folder;
+    const TestSupport::TemporaryFolder folder;
     auto model = Testing::MakeMainDataModel();
     SampleImage source;
     for (const std::uint32_t length : {3000u, 500u, 8000u})

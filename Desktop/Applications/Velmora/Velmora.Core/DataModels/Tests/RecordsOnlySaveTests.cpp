@@ -11,7 +11,8 @@
 #include "DataModels/SaveRecord.h"
 #include "DataModels/SaveRecovery.h"
 #include "ImageFixture.h"
-#include "TestFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 // A save that changes only records leaves "SAMPLE.IMG" alone: the same file (inode), not written (same
 // modification time), the same bytes; any save whose data may differ from the file writes it again.
@@ -22,7 +23,9 @@ namespace
 {
 
 using Testing::ImageFixture;
-using Testing::TestFolder;
+using TestSupport::ReadBytes;
+using TestSupport::TemporaryFolder;
+using TestSupport::WriteBytes;
 
 struct FileState
 {
@@ -37,7 +40,7 @@ struct FileState
         };
         EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
         return {status.st_ino, std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec,
-                TestFolder::ReadBytes(path)};
+                ReadBytes(path)};
     }
     friend bool operator==(const FileState&, const FileState&) = default;
 };
@@ -55,21 +58,21 @@ protected:
 
     FileState SampleImageState() const { return FileState::Of(folder.Path("SAMPLE.IMG")); }
 
-    TestFolder folder;
+    TemporaryFolder folder;
     SampleImage image;
 };
 
 TEST_F(RecordsOnlySave, ARenameReplacesMetaImageAloneAndLeavesSampleImageUntouched)
 {
     const FileState before = SampleImageState();
-    const std::vector<std::uint8_t> oldMeta = TestFolder::ReadBytes(folder.Path("META.IMG"));
+    const std::vector<std::uint8_t> oldMeta = ReadBytes(folder.Path("META.IMG"));
     image.GetSamples()[1]->SetName(L"Renamed");
     // The save's compaction finds no gap and moves nothing.
     image.OptimizeSamples();
     image.Save(folder.WidePath());
 
     EXPECT_EQ(SampleImageState(), before);
-    EXPECT_NE(TestFolder::ReadBytes(folder.Path("META.IMG")), oldMeta);
+    EXPECT_NE(ReadBytes(folder.Path("META.IMG")), oldMeta);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"META.IMG", "SAMPLE.IMG"}));
     SampleImage reloaded;
     reloaded.Load(folder.WidePath());
@@ -96,11 +99,11 @@ TEST_F(RecordsOnlySave, ASaveAfterAFullSaveOfChangedDataIsRecordsOnlyAgain)
 struct WritingCase
 {
     std::string name;
-    std::function<void(SampleImage&, const TestFolder&)> prepare;
+    std::function<void(SampleImage&, const TemporaryFolder&)> prepare;
     std::string savedFolder;
 };
 
-WritingCase Case(std::string name, std::function<void(SampleImage&, const TestFolder&)> prepare,
+WritingCase Case(std::string name, std::function<void(SampleImage&, const TemporaryFolder&)> prepare,
                  std::string savedFolder = {})
 {
     return {std::move(name), std::move(prepare), std::move(savedFolder)};
@@ -126,15 +129,15 @@ TEST_P(SavesThatWriteSampleImage, WriteBothFiles)
     EXPECT_EQ(after.bytes, std::vector<std::uint8_t>(data.begin(), data.end()));
 }
 
-void WriteSampleImage(const TestFolder& folder, std::vector<std::uint8_t> bytes)
+void WriteSampleImage(const TemporaryFolder& folder, std::vector<std::uint8_t> bytes)
 {
-    TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), bytes);
+    WriteBytes(folder.Path("SAMPLE.IMG"), bytes);
 }
 
 // The pair loaded again after "SAMPLE.IMG" was cut or lengthened (with zeros) to the size.
-void ResizeSampleImageAndLoad(SampleImage& image, const TestFolder& folder, std::size_t size)
+void ResizeSampleImageAndLoad(SampleImage& image, const TemporaryFolder& folder, std::size_t size)
 {
-    std::vector<std::uint8_t> bytes = TestFolder::ReadBytes(folder.Path("SAMPLE.IMG"));
+    std::vector<std::uint8_t> bytes = ReadBytes(folder.Path("SAMPLE.IMG"));
     bytes.resize(size);
     WriteSampleImage(folder, bytes);
     image.Load(folder.WidePath());
@@ -142,10 +145,10 @@ void ResizeSampleImageAndLoad(SampleImage& image, const TestFolder& folder, std:
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavesThatWriteSampleImage,
-    testing::Values(Case("AnInsertedSample", [](SampleImage& image, const TestFolder&)
+    testing::Values(Case("AnInsertedSample", [](SampleImage& image, const TemporaryFolder&)
                          { ImageFixture::AddSample(image, L"N", 8, 9); }),
                     Case("ACompactionThatMoves",
-                         [](SampleImage& image, const TestFolder&)
+                         [](SampleImage& image, const TemporaryFolder&)
                          {
                              image.GetIndices()[5]->SetSampleId(3);
                              image.GetIndices()[0]->SetSampleId(3);
@@ -153,16 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
                              image.OptimizeSamples();
                          }),
                     Case("DataHandedOutForWriting",
-                         [](SampleImage& image, const TestFolder&) { image.GetSampleData()[0] = 0x7F; }),
-                    Case("AShortFileFilledInByTheLoad", [](SampleImage& image, const TestFolder& folder)
+                         [](SampleImage& image, const TemporaryFolder&) { image.GetSampleData()[0] = 0x7F; }),
+                    Case("AShortFileFilledInByTheLoad", [](SampleImage& image, const TemporaryFolder& folder)
                          { ResizeSampleImageAndLoad(image, folder, 1000); }),
-                    Case("ALongFileCutByTheLoad", [](SampleImage& image, const TestFolder& folder)
+                    Case("ALongFileCutByTheLoad", [](SampleImage& image, const TemporaryFolder& folder)
                          { ResizeSampleImageAndLoad(image, folder, SampleImage::SampleDataSize + 1); }),
                     Case("AFileAnotherProgramRewroteSinceTheLoad",
-                         [](SampleImage&, const TestFolder& folder)
+                         [](SampleImage&, const TemporaryFolder& folder)
                          {
-                             std::vector<std::uint8_t> bytes =
-                                 TestFolder::ReadBytes(folder.Path("SAMPLE.IMG"));
+                             std::vector<std::uint8_t> bytes = ReadBytes(folder.Path("SAMPLE.IMG"));
                              bytes[0] ^= 0xFF;
                              // In place, as the instrument writes; a clock tick later, which the
                              // timestamps' coarse clock might not show within one test.
@@ -173,10 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                               modified + std::chrono::seconds(1));
                          }),
                     Case(
-                        "ASaveIntoAnotherFolder", [](SampleImage&, const TestFolder&) {}, "elsewhere"),
+                        "ASaveIntoAnotherFolder", [](SampleImage&, const TemporaryFolder&) {}, "elsewhere"),
                     Case(
                         "AnotherFolderHoldingACopyOfThePair",
-                        [](SampleImage&, const TestFolder& folder)
+                        [](SampleImage&, const TemporaryFolder& folder)
                         {
                             std::filesystem::create_directory(folder.Path("copy"));
                             for (const char* name : {"META.IMG", "SAMPLE.IMG"})
@@ -186,13 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "copy"),
                     Case("AnImageTakenOverFromAnother",
-                         [](SampleImage& image, const TestFolder&)
+                         [](SampleImage& image, const TemporaryFolder&)
                          {
                              SampleImage fresh;
                              ImageFixture::Build(fresh);
                              image.Swap(fresh);
                          }),
-                    Case("AClearedImage", [](SampleImage& image, const TestFolder&) { image.Clear(); })),
+                    Case("AClearedImage", [](SampleImage& image, const TemporaryFolder&) { image.Clear(); })),
     [](const testing::TestParamInfo<WritingCase>& info) { return info.param.name; });
 
 // The image a swap gives away keeps knowing its file, and the one it takes in knows that one's.

@@ -8,7 +8,8 @@
 #include "ExpectedFailure.h"
 #include "ImageBytes.h"
 #include "ImageFixture.h"
-#include "TestFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -21,7 +22,8 @@ using Testing::ExpectFailure;
 using Testing::ExpectOutOfRange;
 using Testing::ImageBytes;
 using Testing::ImageFixture;
-using Testing::TestFolder;
+using TestSupport::TemporaryFolder;
+using TestSupport::WriteBytes;
 
 const std::wstring SourceFile = L"SampleImage.cpp";
 const std::string Fixture = "A:3+2,B:0+3,C:5+1 | 10:0 20:3 30:-1 40:2 50:3 60:0 | s0,s1,s2,s3 | 3 6 4";
@@ -361,9 +363,9 @@ TEST(SampleImageEditing, ImportWithNothingCheckedOrWrongListsChangesNothing)
 // Loads a pair whose "META.IMG" is given and whose "SAMPLE.IMG" is empty, as a damaged file may be.
 void LoadMetaImage(SampleImage& image, const std::vector<std::uint8_t>& meta)
 {
-    const TestFolder folder;
-    TestFolder::WriteBytes(folder.Path("META.IMG"), meta);
-    TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), {});
+    const TemporaryFolder folder;
+    WriteBytes(folder.Path("META.IMG"), meta);
+    WriteBytes(folder.Path("SAMPLE.IMG"), {});
     image.Load(folder.WidePath());
 }
 

@@ -13,7 +13,8 @@
 #include "ExpectedFailure.h"
 #include "ImageBytes.h"
 #include "Orbilex/Core/ResultCodes.h"
-#include "TestFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "ValidationSwitch.h"
 
 namespace Velmora::Core::DataModels
@@ -28,8 +29,10 @@ using Orbilex::Core::HRESULT_FROM_WIN32;
 using Testing::ExpectFailure;
 using Testing::ExpectOutOfRange;
 using Testing::ImageBytes;
-using Testing::TestFolder;
 using Testing::ValidationSwitch;
+using TestSupport::ReadBytes;
+using TestSupport::TemporaryFolder;
+using TestSupport::WriteBytes;
 namespace Win32Error = Orbilex::Core::Win32Error;
 
 const std::vector<std::string> PairOnly{"META.IMG", "SAMPLE.IMG"};
@@ -90,8 +93,8 @@ protected:
                    const std::string& subfolder = {}) const
     {
         std::filesystem::create_directories(folder.Path(subfolder));
-        TestFolder::WriteBytes(folder.Path(subfolder) / "META.IMG", meta);
-        TestFolder::WriteBytes(folder.Path(subfolder) / "SAMPLE.IMG", data);
+        WriteBytes(folder.Path(subfolder) / "META.IMG", meta);
+        WriteBytes(folder.Path(subfolder) / "SAMPLE.IMG", data);
     }
     // Loads the pair from "source" and saves it into "copy".
     void ExpectSavedUnchanged(const std::vector<std::uint8_t>& meta, const std::vector<std::uint8_t>& data)
@@ -103,12 +106,9 @@ protected:
         EXPECT_EQ(Read("copy/META.IMG"), meta);
         EXPECT_EQ(Read("copy/SAMPLE.IMG"), data);
     }
-    std::vector<std::uint8_t> Read(const std::string& name) const
-    {
-        return TestFolder::ReadBytes(folder.Path(name));
-    }
+    std::vector<std::uint8_t> Read(const std::string& name) const { return ReadBytes(folder.Path(name)); }
 
-    TestFolder folder;
+    TemporaryFolder folder;
     SampleImage image;
 };
 
@@ -433,7 +433,7 @@ TEST_F(SampleImageFailedSaves, ABackupOrTheRecordOfAnEarlierSaveIsNeverOverwritt
     for (const std::string name : {"SAMPLE.IMG.velmora-backup", "velmora-save-record"})
     {
         SCOPED_TRACE(name);
-        TestFolder::WriteBytes(folder.Path(name), {1, 2, 3});
+        WriteBytes(folder.Path(name), {1, 2, 3});
         ExpectFailure([&] { image.Save(folder.WidePath()); }, HRESULT_FROM_WIN32(Win32Error::FileExists));
         std::vector<std::string> entries{"META.IMG", "SAMPLE.IMG", name};
         std::sort(entries.begin(), entries.end());

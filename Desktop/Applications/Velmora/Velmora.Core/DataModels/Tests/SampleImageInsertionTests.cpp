@@ -7,7 +7,8 @@
 #include "ExpectedFailure.h"
 #include "ImageBytes.h"
 #include "ImageFixture.h"
-#include "TestFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "ValidationSwitch.h"
 
 namespace Velmora::Core::DataModels
@@ -353,14 +354,14 @@ TEST(SampleImageOptimization, ALoopOrOffsetBeyondTheDataAreaIsClampedIntoTheSamp
 
 TEST(SampleImageOptimization, AForeignTrailerFailsAfterCompacting)
 {
-    const Testing::TestFolder folder;
+    const TestSupport::TemporaryFolder folder;
     std::vector<std::uint8_t> data = ImageBytes::EmptySampleData();
     data.back() = 0x07;
     data[500] = 0x55;
     ImageBytes meta;
     meta.Header(0, 0, 1).U32(0).U32(0).U32(0x830001F4).U32(0x030001F4).U32(0x030001F4).U32(0x030001F4);
-    Testing::TestFolder::WriteBytes(folder.Path("META.IMG"), meta.Get());
-    Testing::TestFolder::WriteBytes(folder.Path("SAMPLE.IMG"), data);
+    TestSupport::WriteBytes(folder.Path("META.IMG"), meta.Get());
+    TestSupport::WriteBytes(folder.Path("SAMPLE.IMG"), data);
     SampleImage image;
     {
         const Testing::ValidationSwitch off(false);

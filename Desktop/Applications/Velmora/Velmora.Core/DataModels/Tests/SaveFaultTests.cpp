@@ -17,7 +17,8 @@
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/ResultCodeText.h"
 #include "Orbilex/Core/ResultCodes.h"
-#include "TestFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 // Nothing is lost on save: a save that fails at any one of its file calls leaves the previous pair in the
 // folder byte for byte and no other file, on a filesystem with hard links and on one without; a save that
@@ -32,7 +33,8 @@ namespace
 {
 
 using Testing::FileCallFaults;
-using Testing::TestFolder;
+using TestSupport::ReadBytes;
+using TestSupport::TemporaryFolder;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::vector<std::string> PairOnly{"META.IMG", "SAMPLE.IMG"};
@@ -46,7 +48,7 @@ struct Pair
 
     static Pair In(const std::filesystem::path& folder)
     {
-        return {TestFolder::ReadBytes(folder / "META.IMG"), TestFolder::ReadBytes(folder / "SAMPLE.IMG")};
+        return {ReadBytes(folder / "META.IMG"), ReadBytes(folder / "SAMPLE.IMG")};
     }
     friend bool operator==(const Pair&, const Pair&) = default;
 };
@@ -134,7 +136,7 @@ protected:
 
     const bool hardLinks;
     const bool recordsOnly;
-    TestFolder root;
+    TemporaryFolder root;
     SampleImage image;
     Pair oldPair;
     Pair newPair;
@@ -216,7 +218,7 @@ int SaveInAChildProcess(const SampleImage& image, const stdext::tstring& path,
 
 // Recovers the folder that a stopped save left and checks that it holds one whole pair and nothing else;
 // returns whether that is the new pair.
-bool RecoversAWholePair(const TestFolder& root, const std::string& folder, const Pair& oldPair,
+bool RecoversAWholePair(const TemporaryFolder& root, const std::string& folder, const Pair& oldPair,
                         const Pair& newPair)
 {
     const SaveRecovery recovery(root.WidePath(folder));
@@ -318,7 +320,7 @@ std::size_t PositionOf(const std::vector<FileCallFaults::Call>& calls, const std
 
 TEST(SaveDurability, BothFilesAreFlushedBeforeTheyReplaceTheOldOnesAndTheFolderAfter)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     SampleImage image;
     Testing::ImageFixture::Build(image);
     image.Save(folder.WidePath());
@@ -360,7 +362,7 @@ TEST(SaveDurability, BothFilesAreFlushedBeforeTheyReplaceTheOldOnesAndTheFolderA
 
 TEST(SaveDurability, ARecordsOnlySaveMakesNoFileCallOnSampleImage)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     SampleImage image;
     Testing::ImageFixture::Build(image);
     image.Save(folder.WidePath());
@@ -379,7 +381,7 @@ TEST(SaveDurability, ARecordsOnlySaveMakesNoFileCallOnSampleImage)
 
 TEST(SaveDurability, APairSavedRightBeforeTheProcessEndsIsComplete)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     SampleImage image;
     Testing::ImageFixture::Build(image);
     std::filesystem::create_directory(folder.Path("reference"));

@@ -4,14 +4,17 @@
 #include <string>
 
 #include "DataModels/SaveRecord.h"
-#include "TestFolder.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
 
-using Testing::TestFolder;
+using TestSupport::ReadBytes;
+using TestSupport::TemporaryFolder;
+using TestSupport::WriteBytes;
 
 const SaveRecord::File MetaImageReplaced{
     Orbilex::Core::FileIdentity{64769, 1234567, 284, 1'766'700'000'123'456'789}, 392, 0xFEDCBA9876543210u};
@@ -22,7 +25,7 @@ const SaveRecord Records[] = {{{MetaImageReplaced, SaveRecord::File{std::nullopt
 
 TEST(SaveRecord, ReadsBackWhatWasWritten)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     for (const SaveRecord& record : Records)
     {
         record.Write(folder.WidePath("record"));
@@ -33,7 +36,7 @@ TEST(SaveRecord, ReadsBackWhatWasWritten)
 
 TEST(SaveRecord, ARecordThatKeepsEveryFileIsNone)
 {
-    TestFolder folder;
+    TemporaryFolder folder;
     SaveRecord{}.Write(folder.WidePath("record"));
     EXPECT_FALSE(SaveRecord::Read(folder.WidePath("record")).has_value());
 }
@@ -43,18 +46,18 @@ TEST(SaveRecord, ARecordCutAnywhereOrWithAnythingAddedIsNone)
 {
     for (const SaveRecord& record : Records)
     {
-        TestFolder folder;
+        TemporaryFolder folder;
         record.Write(folder.WidePath("record"));
-        const std::vector<std::uint8_t> whole = TestFolder::ReadBytes(folder.Path("record"));
+        const std::vector<std::uint8_t> whole = ReadBytes(folder.Path("record"));
         for (std::size_t size = 0; size < whole.size(); ++size)
         {
-            TestFolder::WriteBytes(folder.Path("cut"),
-                                   {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)});
+            WriteBytes(folder.Path("cut"),
+                       {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)});
             EXPECT_FALSE(SaveRecord::Read(folder.WidePath("cut")).has_value()) << size << " bytes";
         }
         std::vector<std::uint8_t> longer = whole;
         longer.push_back('x');
-        TestFolder::WriteBytes(folder.Path("longer"), longer);
+        WriteBytes(folder.Path("longer"), longer);
         EXPECT_FALSE(SaveRecord::Read(folder.WidePath("longer")).has_value());
     }
 }

@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DataModels/MainDataModel.h"
+#include "DataModels/Tests/MainDataModelTestSupport.h"
 #include "History/SaveHistory.h"
 #include "Orbilex/Core/TextHelpers.h"
-#include "Orbilex/Multimedia/AudioBackend.h"
+#include "TestSupport/FileBytes.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::History::Testing
 {
@@ -22,6 +21,7 @@ namespace Velmora::Core::History::Testing
 namespace fs = std::filesystem;
 using DataModels::MainDataModel;
 using DataModels::SampleImage;
+using TestSupport::ReadText;
 
 // A data model whose saves keep their history in a folder of the test, and whose pairs all lie on one
 // filesystem, "uuid-CARD", mounted at the folder that `mountPoint` names: a test that moves the mount point
@@ -31,17 +31,10 @@ class HistoryFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "velmora-history-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        model = std::make_unique<MainDataModel>(Orbilex::Multimedia::AudioBackend::Virtual());
+        model = DataModels::Testing::MakeMainDataModel();
         UseHistory(HistorySettings::DefaultGenerations, HistorySettings::DefaultBudget);
     }
-    void TearDown() override
-    {
-        model.reset();
-        fs::remove_all(root);
-    }
+    void TearDown() override { model.reset(); }
 
     void UseHistory(int generations, std::uint64_t budget)
     {
@@ -67,23 +60,15 @@ protected:
     void EditData(std::uint8_t value, std::uint32_t length = 1000)
     {
         SampleImage source;
-        const std::vector<std::uint8_t> bytes(length, value);
-        const SampleImage::Sample record(0, 0, false, false, false, 0, 0, 0, 0, 0, length - 1, 0, 0, 0, 0, 0,
-                                         0, 0, 0, 2 * length, L"Test");
-        source.InsertSample(record, bytes.begin(), bytes.end(), 0);
+        DataModels::Testing::AppendSample(source, std::vector<std::uint8_t>(length, value));
         model->Import(source, {}, {true});
     }
 
     std::unique_ptr<PairHistory> Open(const std::string& name) const { return history->Open(Folder(name)); }
 
-    static std::string ReadFile(const fs::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
     std::string PairBytes(const std::string& name) const
     {
-        return ReadFile(Folder(name) / "META.IMG") + ReadFile(Folder(name) / "SAMPLE.IMG");
+        return ReadText(Folder(name) / "META.IMG") + ReadText(Folder(name) / "SAMPLE.IMG");
     }
 
     std::size_t StoredContentCount(const PairHistory& pairHistory) const
@@ -92,7 +77,8 @@ protected:
         return static_cast<std::size_t>(std::distance(fs::begin(entries), fs::end(entries)));
     }
 
-    fs::path root;
+    TestSupport::TemporaryFolder temporaryFolder;
+    const fs::path root = temporaryFolder.Path();
     std::string mountPoint = "media/card";
     std::unique_ptr<MainDataModel> model;
     std::shared_ptr<SaveHistory> history;

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "History/HistorySettings.h"
+#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::History::Testing
 {
@@ -18,21 +17,14 @@ namespace fs = std::filesystem;
 class HistorySettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     void WriteConfiguration(const std::string& text) const
     {
         fs::create_directories(root / "config" / "velmora");
         std::ofstream(root / "config" / "velmora" / "history.conf") << text;
     }
 
-    fs::path root;
+    TestSupport::TemporaryFolder temporaryFolder;
+    const fs::path root = temporaryFolder.Path();
 };
 
 TEST_F(HistorySettingsTest, FollowsTheBaseDirectoryRulesAndTheLimitsGiven)

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <set>
 
 #include "History/Tests/HistoryFixture.h"
@@ -49,9 +50,9 @@ TEST_F(HistoryTest, EachSaveKeepsThePairItReplacedAndUnchangedSampleDataIsStored
 
     const fs::path restored = root / "restored";
     pairHistory->Materialize(generations[0].pair, restored);
-    EXPECT_TRUE(ReadFile(restored / "META.IMG") + ReadFile(restored / "SAMPLE.IMG") == first);
+    EXPECT_TRUE(ReadText(restored / "META.IMG") + ReadText(restored / "SAMPLE.IMG") == first);
     pairHistory->Materialize(generations[1].pair, root / "restored-2");
-    EXPECT_TRUE(ReadFile(root / "restored-2" / "META.IMG") + ReadFile(root / "restored-2" / "SAMPLE.IMG") ==
+    EXPECT_TRUE(ReadText(root / "restored-2" / "META.IMG") + ReadText(root / "restored-2" / "SAMPLE.IMG") ==
                 second);
 }
 
@@ -141,7 +142,7 @@ TEST_F(HistoryTest, APairEditedByAnotherProgramIsNotTheHeadAndTheNextSaveKeepsBo
     {
         const fs::path kept = root / ("kept-" + std::to_string(number));
         pairHistory->Materialize(pairHistory->Find(number)->pair, kept);
-        EXPECT_TRUE(ReadFile(kept / "META.IMG") + ReadFile(kept / "SAMPLE.IMG") == *bytes) << number;
+        EXPECT_TRUE(ReadText(kept / "META.IMG") + ReadText(kept / "SAMPLE.IMG") == *bytes) << number;
     }
 }
 

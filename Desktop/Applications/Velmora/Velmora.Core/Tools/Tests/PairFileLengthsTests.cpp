@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DataModels/Tests/TestFolder.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "Tools/PairFileLengths.h"
 
 namespace Velmora::Core::Tools
@@ -16,22 +16,22 @@ namespace
 {
 
 using DataModels::SampleImage;
-using DataModels::Testing::TestFolder;
+using TestSupport::TemporaryFolder;
 
-void Write(const TestFolder& folder, const char* name, std::uintmax_t length)
+void Write(const TemporaryFolder& folder, const char* name, std::uintmax_t length)
 {
     std::ofstream(folder.Path(name), std::ios::binary).close();
     std::filesystem::resize_file(folder.Path(name), length);
 }
 
-std::vector<std::wstring> Problems(const TestFolder& folder, const SampleImage::MetaImageHeader& header)
+std::vector<std::wstring> Problems(const TemporaryFolder& folder, const SampleImage::MetaImageHeader& header)
 {
     return PairFileLengths(folder.WidePath(), header).GetProblems();
 }
 
 TEST(PairFileLengths, TellsEveryFileOfAnotherLengthThanItsCountsNeed)
 {
-    const TestFolder folder;
+    const TemporaryFolder folder;
     // One multisample, two zones and one sample need 28 + 28 + 40 + 92 bytes.
     SampleImage::MetaImageHeader header;
     const std::uint32_t counts[] = {1, 0, 2, 1};
@@ -77,7 +77,7 @@ TEST(PairFileLengths, TellsEveryFileOfAnotherLengthThanItsCountsNeed)
 // An empty "META.IMG" loads as a new pair's header, whose counts need no records.
 TEST(PairFileLengths, AnEmptyFileIsOneRepairEach)
 {
-    const TestFolder folder;
+    const TemporaryFolder folder;
     Write(folder, "META.IMG", 0);
     Write(folder, "SAMPLE.IMG", 0);
     EXPECT_EQ(
@@ -91,7 +91,7 @@ TEST(PairFileLengths, AnEmptyFileIsOneRepairEach)
 
 TEST(PairFileLengths, MissingFilesAreNoneOfItsBusiness)
 {
-    const TestFolder folder;
+    const TemporaryFolder folder;
     EXPECT_TRUE(Problems(folder, SampleImage::MetaImageHeader()).empty());
 }
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Orbilex/Core/TextHelpers.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "Tools/SaveLeftovers.h"
 
 namespace Velmora::Core::Tools
@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 class SaveLeftoversTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-leftovers-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     void Create(const std::vector<std::string>& names) const
     {
         for (const auto& name : names)
@@ -36,7 +28,8 @@ protected:
     }
     SaveLeftovers Look() const { return SaveLeftovers(stdext::from_utf8(folder.string())); }
 
-    fs::path folder;
+    TestSupport::TemporaryFolder temporaryFolder;
+    const fs::path folder = temporaryFolder.Path();
 };
 
 using Outcome = DataModels::SaveRecovery::Outcome;

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/FileStream.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "Tools/WaveFileInfo.h"
 
 namespace Velmora::Core::Tools
@@ -22,16 +22,6 @@ const fs::path Corpus = VELMORA_WAV_CORPUS_DIR;
 class WaveFileInfoTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() /
-                 (std::string("velmora-tools-") + test->name() + "-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-    }
-
-    void TearDown() override { fs::remove_all(folder); }
-
     std::wstring CopyCorpusFile(const char* name, const wchar_t* newName) const
     {
         fs::copy_file(Corpus / name, folder / newName);
@@ -57,7 +47,8 @@ protected:
         return (folder / newName).wstring();
     }
 
-    fs::path folder;
+    TestSupport::TemporaryFolder temporaryFolder;
+    const fs::path folder = temporaryFolder.Path();
 };
 
 TEST_F(WaveFileInfoTest, ReadsSizeChannelsAndRateOfRealFiles)

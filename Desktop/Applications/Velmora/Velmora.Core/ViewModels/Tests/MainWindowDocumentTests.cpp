@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "Tarvenel/ComponentModel/CancelEventArgs.h"
+#include "TestSupport/FileBytes.h"
 #include "Tools/NoteName.h"
 #include "ViewModels/ImportMultisampleViewModel.h"
 #include "ViewModels/ImportSampleViewModel.h"
@@ -20,8 +21,10 @@ namespace
 {
 
 using DataModels::Testing::ImageBytes;
-using DataModels::Testing::TestFolder;
 using Tarvenel::ComponentModel::CancelEventArgs;
+using TestSupport::ReadBytes;
+using TestSupport::TemporaryFolder;
+using TestSupport::WriteBytes;
 
 const std::wstring OpenTitle = L"Select a folder that contains \"META.IMG\" and \"SAMPLE.IMG\".";
 const std::wstring SaveTitle = L"Select a folder to save \"META.IMG\" and \"SAMPLE.IMG\" in.";
@@ -151,15 +154,15 @@ TEST_F(MainWindowDocumentTests, EitherFileOfThePairMakesSaveAskAndNoLeavesEveryt
     for (const char* existing : {"META.IMG", "SAMPLE.IMG"})
     {
         SCOPED_TRACE(existing);
-        TestFolder target;
+        TemporaryFolder target;
         const std::vector<std::uint8_t> old{1, 2, 3};
-        TestFolder::WriteBytes(target.Path(existing), old);
+        WriteBytes(target.Path(existing), old);
         shell.ChooseFolder(target.WidePath());
         shell.AnswerMessageBox(MessageBoxResult::No);
         Execute(viewModel.GetSaveCommand());
 
         EXPECT_EQ(target.Entries(), std::vector<std::string>{existing});
-        EXPECT_EQ(TestFolder::ReadBytes(target.Path(existing)), old);
+        EXPECT_EQ(ReadBytes(target.Path(existing)), old);
         EXPECT_TRUE(viewModel.IsModified());
         EXPECT_EQ(viewModel.GetCurrentPath(), L"");
     }
@@ -433,7 +436,7 @@ TEST_F(MainWindowDocumentTests, FailuresOfOpenImportAndSaveNameTheFileOrFolder)
     const std::wstring notFound = L": The system cannot find the file specified.";
     const std::wstring empty = MakeFolder("empty");
     const std::wstring half = MakeFolder("half");
-    TestFolder::WriteBytes(folder.Path("half") / "META.IMG", ImageBytes().Header(0, 0, 0).Get());
+    WriteBytes(folder.Path("half") / "META.IMG", ImageBytes().Header(0, 0, 0).Get());
     const std::wstring missing = folder.WidePath("missing");
     // Open then asks nothing about unsaved changes.
     viewModel.SetIsModified(false);
@@ -492,8 +495,8 @@ struct BrokenPair
 
 void WriteFiles(const std::filesystem::path& folder, const ImageBytes& meta)
 {
-    TestFolder::WriteBytes(folder / "META.IMG", meta.Get());
-    TestFolder::WriteBytes(folder / "SAMPLE.IMG", ImageBytes::EmptySampleData());
+    WriteBytes(folder / "META.IMG", meta.Get());
+    WriteBytes(folder / "SAMPLE.IMG", ImageBytes::EmptySampleData());
 }
 
 ImageBytes& AppendMultisample(ImageBytes& bytes, std::uint16_t startIndex, std::uint8_t indexCount)
@@ -516,7 +519,7 @@ const BrokenPair BrokenPairs[] = {
      [](const std::filesystem::path& folder)
      {
          ImageBytes meta;
-         TestFolder::WriteBytes(folder / "META.IMG", meta.Header(0, 0, 0).Get());
+         WriteBytes(folder / "META.IMG", meta.Header(0, 0, 0).Get());
      },
      true},
     {"another maker",

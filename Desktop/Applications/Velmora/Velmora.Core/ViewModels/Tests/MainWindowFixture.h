@@ -11,10 +11,10 @@
 
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SampleImage.h"
-#include "DataModels/Tests/TestFolder.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
 #include "Tarvenel/ComponentModel/PresentationComException.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
@@ -208,7 +208,7 @@ protected:
         return folder.WidePath(name);
     }
 
-    DataModels::Testing::TestFolder folder;
+    TestSupport::TemporaryFolder folder;
     // Mono 16-bit at 32,000 Hz, mono 32-bit float at 48,000 Hz, and stereo 24-bit at 44,100 Hz.
     const std::wstring MonoFile = CopyCorpusFile("pywave-s16-mono-32000.wav");
     const std::wstring OtherMonoFile = CopyCorpusFile("sf-f32-mono-peak-48000.wav");

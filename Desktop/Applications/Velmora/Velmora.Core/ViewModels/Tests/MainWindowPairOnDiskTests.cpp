@@ -11,6 +11,7 @@
 
 #include "Orbilex/Core/FolderLock.h"
 #include "Tarvenel/ComponentModel/PresentationException.h"
+#include "TestSupport/FileBytes.h"
 #include "ViewModels/Tests/MainWindowFixture.h"
 
 namespace Velmora::Core::ViewModels::Testing
@@ -19,8 +20,9 @@ namespace
 {
 
 using Answer = ResolvePairChangeRequestConfirmation::Answer;
-using DataModels::Testing::TestFolder;
 using Orbilex::Core::FolderLock;
+using TestSupport::ReadBytes;
+using TestSupport::TemporaryFolder;
 
 // Another process that holds a folder's lock until it ends with the object.
 class LockingProcess
@@ -86,8 +88,8 @@ protected:
 
     std::vector<std::uint8_t> PairBytes(const char* name = "pair") const
     {
-        std::vector<std::uint8_t> bytes = TestFolder::ReadBytes(folder.Path(name) / "META.IMG");
-        const std::vector<std::uint8_t> sample = TestFolder::ReadBytes(folder.Path(name) / "SAMPLE.IMG");
+        std::vector<std::uint8_t> bytes = ReadBytes(folder.Path(name) / "META.IMG");
+        const std::vector<std::uint8_t> sample = ReadBytes(folder.Path(name) / "SAMPLE.IMG");
         bytes.insert(bytes.end(), sample.begin(), sample.end());
         return bytes;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport/FileBytes.h"
 #include "ViewModels/Tests/MainWindowFixture.h"
 
 namespace Velmora::Core::ViewModels::Testing
@@ -11,7 +12,8 @@ namespace Velmora::Core::ViewModels::Testing
 namespace
 {
 
-using DataModels::Testing::TestFolder;
+using TestSupport::ReadBytes;
+using TestSupport::TemporaryFolder;
 
 const std::wstring CutSampleImage =
     L"\"SAMPLE.IMG\" holds 1000000 bytes instead of 16777216; the sample data it "
@@ -34,8 +36,8 @@ protected:
 
     std::vector<std::uint8_t> PairBytes() const
     {
-        std::vector<std::uint8_t> bytes = TestFolder::ReadBytes(folder.Path("pair") / "META.IMG");
-        const std::vector<std::uint8_t> sample = TestFolder::ReadBytes(folder.Path("pair") / "SAMPLE.IMG");
+        std::vector<std::uint8_t> bytes = ReadBytes(folder.Path("pair") / "META.IMG");
+        const std::vector<std::uint8_t> sample = ReadBytes(folder.Path("pair") / "SAMPLE.IMG");
         bytes.insert(bytes.end(), sample.begin(), sample.end());
         return bytes;
     }

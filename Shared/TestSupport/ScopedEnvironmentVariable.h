@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace Orbilex::Multimedia::Testing
+namespace Velmora::TestSupport
 {
 
 // Sets (or, for a null value, removes) an environment variable while it lives, then puts back what
@@ -41,4 +41,4 @@ private:
     std::optional<std::string> previous;
 };
 
-} // namespace Orbilex::Multimedia::Testing
+} // namespace Velmora::TestSupport
