@@ -1,5 +1,5 @@
-#include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
+#include "ViewModels/EditStepScope.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,6 +9,7 @@
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/RowNumbering.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -123,8 +124,8 @@ void MainWindowViewModel::MultisamplesOnCollectionChanged(const MultisampleColle
         OnMultisamplesReplaced(e);
         break;
     case NotifyCollectionChangedAction::Move:
-        AnnounceNumbers(multisamples, std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
-                        std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
+        RenumberRows(multisamples, std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
+                     std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
         break;
     case NotifyCollectionChangedAction::Reset:
         // Rows are removed one at a time so that each is detached and disposed; a reset would skip that.
@@ -137,23 +138,26 @@ void MainWindowViewModel::MultisamplesOnCollectionChanged(const MultisampleColle
 void MainWindowViewModel::OnMultisamplesAdded(const MultisampleCollection::EventArgs& e)
 {
     metaImageHeader->RaisePropertyChanged(L"MultisampleCount");
+    const int added = static_cast<int>(e.GetNewItems().size());
+    NumberAddedRows(multisamples, e.GetNewStartingIndex(), added);
     for (const auto& row : e.GetNewItems())
     {
         ListenToMultisample(*row);
     }
-    AnnounceNumbers(multisamples, e.GetNewStartingIndex() + 1, multisamples.GetCount() - 1);
+    RenumberRows(multisamples, e.GetNewStartingIndex() + added, multisamples.GetCount() - 1);
 }
 
 void MainWindowViewModel::OnMultisamplesRemoved(const MultisampleCollection::EventArgs& e)
 {
     metaImageHeader->RaisePropertyChanged(L"MultisampleCount");
     auto firstMovedIndex = multisamples.GetCount() + static_cast<int>(e.GetOldItems().size());
+    UnnumberRows(e.GetOldItems());
     for (const auto& row : e.GetOldItems())
     {
         firstMovedIndex = std::min(firstMovedIndex, row->GetStartIndex());
         DetachRow(*row);
     }
-    AnnounceNumbers(multisamples, e.GetOldStartingIndex(), multisamples.GetCount() - 1);
+    RenumberRows(multisamples, e.GetOldStartingIndex(), multisamples.GetCount() - 1);
     for (const auto& row : multisamples)
     {
         if (row->GetStartIndex() >= firstMovedIndex)
@@ -165,6 +169,8 @@ void MainWindowViewModel::OnMultisamplesRemoved(const MultisampleCollection::Eve
 
 void MainWindowViewModel::OnMultisamplesReplaced(const MultisampleCollection::EventArgs& e)
 {
+    UnnumberRows(e.GetOldItems());
+    NumberAddedRows(multisamples, e.GetNewStartingIndex(), static_cast<int>(e.GetNewItems().size()));
     for (const auto& row : e.GetOldItems())
     {
         DetachRow(*row);
@@ -202,13 +208,15 @@ void MainWindowViewModel::OnSamplesAdded(const SampleCollection::EventArgs& e)
 {
     metaImageHeader->RaisePropertyChanged(L"SampleCount");
     const int start = e.GetNewStartingIndex();
-    for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
+    const int added = static_cast<int>(e.GetNewItems().size());
+    NumberAddedRows(samples, start, added);
+    for (int i = 0; i < added; ++i)
     {
         SampleViewModel& row = *e.GetNewItems()[i];
         ListenToSample(row);
         sampleNames.Insert(start + i + 1, row.GetName());
     }
-    AnnounceNumbers(samples, start + 1, samples.GetCount() - 1);
+    RenumberRows(samples, start + added, samples.GetCount() - 1);
     AnnounceIndexSampleIds(start + 1, LastPossibleSampleId);
 }
 
@@ -216,17 +224,20 @@ void MainWindowViewModel::OnSamplesRemoved(const SampleCollection::EventArgs& e)
 {
     metaImageHeader->RaisePropertyChanged(L"SampleCount");
     const int start = e.GetOldStartingIndex();
+    UnnumberRows(e.GetOldItems());
     for (const auto& row : e.GetOldItems())
     {
         DetachRow(*row);
         sampleNames.RemoveAt(start + 1);
     }
-    AnnounceNumbers(samples, start, samples.GetCount() - 1);
+    RenumberRows(samples, start, samples.GetCount() - 1);
     AnnounceIndexSampleIds(start, LastPossibleSampleId);
 }
 
 void MainWindowViewModel::OnSamplesReplaced(const SampleCollection::EventArgs& e)
 {
+    UnnumberRows(e.GetOldItems());
+    NumberAddedRows(samples, e.GetNewStartingIndex(), static_cast<int>(e.GetNewItems().size()));
     for (const auto& row : e.GetOldItems())
     {
         DetachRow(*row);
@@ -245,7 +256,7 @@ void MainWindowViewModel::OnSamplesMoved(const SampleCollection::EventArgs& e)
     const int from = e.GetOldStartingIndex();
     const int to = e.GetNewStartingIndex();
     sampleNames.Move(from + 1, to + 1);
-    AnnounceNumbers(samples, std::min(from, to), std::max(from, to));
+    RenumberRows(samples, std::min(from, to), std::max(from, to));
     AnnounceIndexSampleIds(std::min(from, to), std::max(from, to));
 }
 

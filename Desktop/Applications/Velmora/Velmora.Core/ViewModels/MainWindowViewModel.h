@@ -498,13 +498,6 @@ private:
     }
     void MultisampleOnPropertyChanged(MultisampleViewModel& row, const PropertyChangedEventArgs& e);
     void SampleOnPropertyChanged(SampleViewModel& row, const PropertyChangedEventArgs& e);
-    template <class Collection> static void AnnounceNumbers(Collection& rows, int first, int last)
-    {
-        for (int number = first < 0 ? 0 : first; number <= last; ++number)
-        {
-            rows[number]->RaisePropertyChanged(L"Number");
-        }
-    }
     // Index rows whose SampleId lies in [first, last] announce SampleId.
     void AnnounceIndexSampleIds(int first, int last);
 
