@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/ThrowHelpers.h"
@@ -210,12 +212,14 @@ void MainWindowViewModel::OnSamplesAdded(const SampleCollection::EventArgs& e)
     const int start = e.GetNewStartingIndex();
     const int added = static_cast<int>(e.GetNewItems().size());
     NumberAddedRows(samples, start, added);
-    for (int i = 0; i < added; ++i)
+    std::vector<stdext::tstring> names;
+    names.reserve(e.GetNewItems().size());
+    for (const auto& row : e.GetNewItems())
     {
-        SampleViewModel& row = *e.GetNewItems()[i];
-        ListenToSample(row);
-        sampleNames.Insert(start + i + 1, row.GetName());
+        ListenToSample(*row);
+        names.push_back(row->GetName());
     }
+    sampleNames.InsertRange(start + 1, std::move(names));
     RenumberRows(samples, start + added, samples.GetCount() - 1);
     AnnounceIndexSampleIds(start + 1, LastPossibleSampleId);
 }
@@ -228,8 +232,8 @@ void MainWindowViewModel::OnSamplesRemoved(const SampleCollection::EventArgs& e)
     for (const auto& row : e.GetOldItems())
     {
         DetachRow(*row);
-        sampleNames.RemoveAt(start + 1);
     }
+    sampleNames.RemoveRange(start + 1, static_cast<int>(e.GetOldItems().size()));
     RenumberRows(samples, start, samples.GetCount() - 1);
     AnnounceIndexSampleIds(start, LastPossibleSampleId);
 }

@@ -1,8 +1,10 @@
 #include "ViewModels/MultisampleViewModel.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/ThrowHelpers.h"
@@ -76,10 +78,12 @@ MultisampleViewModel::MultisampleViewModel(std::shared_ptr<Multisample> multisam
     const auto imageIndexCount = static_cast<int>(mainWindowViewModel.GetMainDataModel().GetIndices().size());
     // A run that reaches past the index list shows only the indices that exist.
     const int rowCount = std::clamp(imageIndexCount - GetStartIndex(), 0, GetIndexCount());
+    std::vector<std::shared_ptr<IndexViewModel>> rows;
     for (int position = 0; position < rowCount; ++position)
     {
-        indices.Add(CreateIndexRow(position));
+        rows.push_back(CreateIndexRow(position));
     }
+    indices.InsertRange(0, std::move(rows));
 }
 
 MultisampleViewModel::~MultisampleViewModel()
@@ -102,7 +106,7 @@ void MultisampleViewModel::Dispose()
         return;
     }
     SetSelectedIndex(nullptr);
-    RemoveRowsFromBack(indices);
+    RemoveEveryRow(indices);
     mainWindowViewModel.GetSampleNames().CollectionChanged().Unsubscribe(
         std::exchange(sampleNamesChangedToken, {}));
     indices.CollectionChanged().Unsubscribe(std::exchange(indicesChangedToken, {}));

@@ -78,8 +78,10 @@ inline CollectionColumn<std::wstring> NameColumn(QString header)
 }
 
 // An observable collection as a Qt table model. Each change notification becomes the matching row
-// signals: an add inserts rows, a remove removes them, a move moves one, a replace changes the rows'
-// data, and only a reset resets the model. The model keeps its own copy of the items, brought in line
+// signals: an add inserts its run of rows at once, a remove removes them, a move moves one, a replace
+// changes the rows' data, and a reset resets the model. A change that fills an empty list or empties a
+// full one is a reset too, as a whole reload is: the views then lay out their rows once instead of
+// shifting them. The model keeps its own copy of the items, brought in line
 // between the begin and end signals, so views always see a consistent list even though the collection
 // announces after the fact.
 //
@@ -282,9 +284,19 @@ private:
         switch (e.GetAction())
         {
         case Action::Add:
+            if (items.empty())
+            {
+                ResetItems();
+                break;
+            }
             InsertItems(e.GetNewStartingIndex(), e.GetNewItems());
             break;
         case Action::Remove:
+            if (collection->GetCount() == 0)
+            {
+                ResetItems();
+                break;
+            }
             RemoveItems(e.GetOldStartingIndex(), static_cast<int>(e.GetOldItems().size()));
             break;
         case Action::Replace:
