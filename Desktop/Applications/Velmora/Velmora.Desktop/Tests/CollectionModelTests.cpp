@@ -129,6 +129,25 @@ private Q_SLOTS:
         }
         QCOMPARE(seen.Take(), expectedSignals);
         QCOMPARE(ShownValues(model), expectedValues);
+        for (int row = 0; row < model.rowCount(); ++row)
+        {
+            QCOMPARE(model.RowOf(model.ItemAt(row)), row);
+        }
+    }
+
+    // A row that left is in no row; one listed twice is found at its first place, then at the place left.
+    void RowOfFollowsRowsThatLeaveOrAreListedTwice()
+    {
+        const RowPointer twice = MakeRow(7);
+        Rows rows(std::vector<RowPointer>{MakeRow(1), twice, MakeRow(2), twice});
+        Model model(rows, ValueColumns());
+        const RowPointer removed = rows[0];
+        rows.RemoveAt(0);
+        QCOMPARE(model.RowOf(removed), -1);
+        QCOMPARE(model.RowOf(twice), 0);
+        rows.RemoveAt(0);
+        rows.Insert(0, MakeRow(3));
+        QCOMPARE(model.RowOf(twice), 2);
     }
 
     // Rows coming into an empty list, as after opening a pair, are one reset: the views lay them out once.
