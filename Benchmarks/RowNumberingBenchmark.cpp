@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Orbilex/Multimedia/AudioBackend.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 #include "Support/TemporaryFolder.h"
@@ -84,7 +85,7 @@ private:
     }
 
     TemporaryFolder folder;
-    MainWindowViewModel viewModel;
+    MainWindowViewModel viewModel{Orbilex::Multimedia::AudioBackend::Virtual()};
     Tarvenel::ComponentModel::EventToken openToken;
     std::vector<std::pair<std::shared_ptr<SampleViewModel>, Tarvenel::ComponentModel::EventToken>> followers;
     long numbersRead = 0;
