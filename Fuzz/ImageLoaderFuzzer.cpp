@@ -1,7 +1,7 @@
-// Loads a "META.IMG" of fuzzed bytes beside a small "SAMPLE.IMG", asks the consistency query, saves the
-// pair into another folder, and decodes every sample through the main data model as the main window decodes
-// the one selected; on request it then edits the records. Whatever the bytes, nothing may crash or read
-// outside a buffer; a pair that loaded must be saved as it was read.
+// Loads a "META.IMG" of fuzzed bytes with a small "SAMPLE.IMG" from memory, asks the consistency query, saves
+// the pair into a folder, and decodes every sample through the main data model, which reads the same bytes
+// from a folder, as the main window decodes the one selected; on request it then edits the records. Whatever
+// the bytes, nothing may crash or read outside a buffer; a pair that loaded must be saved as it was read.
 //
 // Input: one control byte (bit 0: validation off; bit 1: no "SAMPLE.IMG" beside it; bit 2: edit the
 // records afterwards), then "META.IMG".
@@ -19,6 +19,7 @@
 #include "FuzzCheck.h"
 #include "FuzzedBytes.h"
 #include "Orbilex/Core/ComException.h"
+#include "Orbilex/Core/MemoryStream.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
 #include "TestSupport/FileBytes.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -184,8 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteBytes(fixture.scratch.Path(hasSampleData ? "pair/META.IMG" : "meta-only/META.IMG"), meta);
 
     SampleImage::SetValidationCheckEnabled((control & 1) == 0);
-    const bool loaded = Attempt([&] { fixture.image.Load(folder); });
-    FuzzCheck(hasSampleData || !loaded, "a pair without SAMPLE.IMG loaded");
+    Orbilex::Core::MemoryStream metaImage(meta);
+    Orbilex::Core::MemoryStream sampleImage(fixture.smallSampleData);
+    // A folder without "SAMPLE.IMG" is refused before anything changes (the data model's load checks that).
+    const bool loaded = hasSampleData && Attempt([&] { fixture.image.Load(metaImage, sampleImage); });
     // A failed load leaves the image as far as it got; querying and saving it must be safe too.
     static_cast<void>(fixture.image.CheckConsistency());
     fixture.image.Save(fixture.savedFolder);

@@ -1,9 +1,9 @@
 // The sample and multisample lists of the main window over the full generated image (4,000 samples, 500
 // multisamples): opening the pair and clearing it (New) with the lists following the view model, each
 // against the bare view model, and a one-row change (a renamed sample) reaching the list. The lists add and
-// remove rows as the view model announces them and gather the renumbering announcements into one change per
-// pass of the event loop, so they may add at most half again to the view model's own time; a rename reaches
-// the list in under 1 ms.
+// remove rows as the view model announces them, a whole list at once, and gather the rows' announcements
+// into one change per pass of the event loop, so they may add at most half again to the view model's own
+// time; a rename reaches the list in under 1 ms.
 #include <memory>
 
 #include <QTableView>
@@ -92,8 +92,7 @@ void Open(benchmark::State& state, bool hasLists)
     }
 }
 
-// New takes the rows away one at a time from the front, and the view model renumbers every later row at
-// each step: millions of announcements that the lists must take in passing.
+// New takes every row away: one removal per list, which the lists show as one reset.
 void New(benchmark::State& state, bool hasLists)
 {
     for (auto _ : state)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Orbilex/Core/ComException.h"
+#include "Orbilex/Core/MemoryStream.h"
 #include "Orbilex/Core/Stream.h"
 
 namespace Orbilex::Multimedia::Testing
@@ -45,12 +46,9 @@ public:
         {
             Fail(Core::E_FAIL);
         }
-        const std::int64_t available = std::max<std::int64_t>(GetSize() - position, 0);
-        const std::uint64_t count = std::min(size, static_cast<std::uint64_t>(available));
-        if (count > 0)
-        {
-            std::memcpy(buffer, bytes.data() + position, count);
-        }
+        Core::MemoryStream reader(bytes);
+        reader.Seek(position, Origin::Begin);
+        const std::uint64_t count = reader.Read(size, buffer);
         position += static_cast<std::int64_t>(count);
         return count;
     }

@@ -96,12 +96,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"InsertAtEnd",
                                  [](Names& n) { n.Insert(4, L"E"); },
                                  {Add, {L"E"}, 4, {}, -1, {L"A", L"B", L"C", L"D", L"E"}}},
+                      ChangeCase{"InsertRangeInTheMiddle",
+                                 [](Names& n) {
+                                     n.InsertRange(2, {L"E", L"F"});
+                                 },
+                                 {Add, {L"E", L"F"}, 2, {}, -1, {L"A", L"B", L"E", L"F", L"C", L"D"}}},
+                      ChangeCase{"InsertRangeIntoTheEnd",
+                                 [](Names& n) {
+                                     n.InsertRange(4, {L"E", L"F"});
+                                 },
+                                 {Add, {L"E", L"F"}, 4, {}, -1, {L"A", L"B", L"C", L"D", L"E", L"F"}}},
                       ChangeCase{"RemoveAtMiddle",
                                  [](Names& n) { n.RemoveAt(1); },
                                  {Remove, {}, -1, {L"B"}, 1, {L"A", L"C", L"D"}}},
                       ChangeCase{"RemoveAtLast",
                                  [](Names& n) { n.RemoveAt(3); },
                                  {Remove, {}, -1, {L"D"}, 3, {L"A", L"B", L"C"}}},
+                      ChangeCase{"RemoveRangeInTheMiddle",
+                                 [](Names& n) { n.RemoveRange(1, 2); },
+                                 {Remove, {}, -1, {L"B", L"C"}, 1, {L"A", L"D"}}},
+                      ChangeCase{"RemoveRangeOfEverything",
+                                 [](Names& n) { n.RemoveRange(0, 4); },
+                                 {Remove, {}, -1, {L"A", L"B", L"C", L"D"}, 0, {}}},
                       ChangeCase{"ReplaceAtIndex",
                                  [](Names& n) { n.SetItem(2, L"X"); },
                                  {Replace, {L"X"}, 2, {L"C"}, 2, {L"A", L"B", L"X", L"D"}}},
@@ -155,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"InsertPastTheEnd", [](Names& n) { n.Insert(3, L"X"); }},
                       RefusedCase{"InsertBeforeTheStart", [](Names& n) { n.Insert(-1, L"X"); }},
                       RefusedCase{"RemoveAtCount", [](Names& n) { n.RemoveAt(2); }},
+                      RefusedCase{"InsertRangePastTheEnd", [](Names& n) { n.InsertRange(3, {L"X"}); }},
+                      RefusedCase{"RemoveRangePastTheEnd", [](Names& n) { n.RemoveRange(1, 2); }},
+                      RefusedCase{"RemoveRangeOfNegativeCount", [](Names& n) { n.RemoveRange(1, -1); }},
                       RefusedCase{"ReplaceAtCount", [](Names& n) { n.SetItem(2, L"X"); }},
                       RefusedCase{"MoveFromCount", [](Names& n) { n.Move(2, 0); }},
                       RefusedCase{"MoveToCount", [](Names& n) { n.Move(0, 2); }},
@@ -168,6 +187,20 @@ TEST(ObservableCollection, EmptyListRefusesRemovalAndReading)
     EXPECT_THROW(names.RemoveAt(0), Orbilex::Core::OutOfRangeException);
     EXPECT_THROW(static_cast<void>(names[0]), Orbilex::Core::OutOfRangeException);
     EXPECT_EQ(names.GetCount(), 0);
+}
+
+TEST(ObservableCollection, EmptyRunsChangeAndAnnounceNothing)
+{
+    Names names(Items{L"A"});
+    std::vector<Seen> seen;
+    const Names* sender = nullptr;
+    names.CollectionChanged().Subscribe(RecordInto(seen, sender));
+
+    names.InsertRange(1, {});
+    names.RemoveRange(1, 0);
+
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(ContentsOf(names), (Items{L"A"}));
 }
 
 TEST(ObservableCollection, IndexOfFindsTheFirstEqualItem)

@@ -192,6 +192,25 @@ void SampleImage::Load(const stdext::tstring& path)
     // Taken before reading, so that a change while reading counts as a change since.
     PairOnDisk readFrom = PairOnDisk::In(paths.GetFolder());
     FileStream metaFile(metaPath, Stream::Mode::Read);
+    FileStream sampleFile(samplePath, Stream::Mode::Read);
+    const bool isSampleImageWhole = LoadStreams(metaFile, sampleFile);
+    metaFile.Close();
+    sampleFile.Close();
+    pairOnDisk = std::move(readFrom);
+    if (isSampleImageWhole)
+    {
+        sampleDataRevisionOnDisk = sampleDataRevision;
+    }
+}
+
+void SampleImage::Load(Stream& metaImage, Stream& sampleImage)
+{
+    LoadStreams(metaImage, sampleImage);
+    pairOnDisk = {};
+}
+
+bool SampleImage::LoadStreams(Stream& metaFile, Stream& sampleFile)
+{
     MetaImageHeader loaded;
     std::array<std::uint8_t, sizeof(MetaImageHeader)> headerBytes{};
     std::memcpy(&loaded, headerBytes.data(), metaFile.Read(headerBytes.size(), headerBytes.data()));
@@ -217,8 +236,7 @@ void SampleImage::Load(const stdext::tstring& path)
                           LoadBadFormatIdLine);
         }
         LoadRecords(metaFile);
-        metaFile.Close();
-        isSampleImageWhole = LoadSampleData(samplePath);
+        isSampleImageWhole = LoadSampleData(sampleFile);
     }
     catch (...)
     {
@@ -230,11 +248,7 @@ void SampleImage::Load(const stdext::tstring& path)
         _ThrowIfFalse(std::equal(Trailer.begin(), Trailer.end(), sampleData->end() - Trailer.size()),
                       SourceFileName, LoadBadTrailerLine);
     }
-    pairOnDisk = std::move(readFrom);
-    if (isSampleImageWhole)
-    {
-        sampleDataRevisionOnDisk = sampleDataRevision;
-    }
+    return isSampleImageWhole;
 }
 
 void SampleImage::RequireLoadableCounts(const MetaImageHeader& loaded)
@@ -251,7 +265,7 @@ void SampleImage::LoadRecords(Stream& metaFile)
     const std::uint64_t tableSize = std::uint64_t{header.GetMultisampleCount()} * sizeof(Multisample) +
                                     std::uint64_t{header.GetIndexCount()} * sizeof(Index) +
                                     std::uint64_t{header.GetSampleCount()} * sizeof(Sample);
-    const std::int64_t fileRest = metaFile.GetSize() - static_cast<std::int64_t>(sizeof(MetaImageHeader));
+    const std::int64_t fileRest = metaFile.GetSize() - metaFile.GetPosition();
     std::vector<std::uint8_t> tables(
         std::min(tableSize, static_cast<std::uint64_t>(std::max<std::int64_t>(fileRest, 0))));
     tables.resize(metaFile.Read(tables.size(), tables.data()));
@@ -266,16 +280,12 @@ void SampleImage::LoadRecords(Stream& metaFile)
     }
 }
 
-bool SampleImage::LoadSampleData(const stdext::tstring& samplePath)
+bool SampleImage::LoadSampleData(Stream& sampleFile)
 {
-    FileStream sampleFile(samplePath, Stream::Mode::Read);
     // A short file leaves the rest as an empty image holds it: zero, then the trailer.
     const std::uint64_t read = sampleFile.Read(SampleDataSize, sampleData->data());
     ResetSampleDataFrom(read);
-    const bool isWhole =
-        read == SampleDataSize && sampleFile.GetSize() == static_cast<std::int64_t>(SampleDataSize);
-    sampleFile.Close();
-    return isWhole;
+    return read == SampleDataSize && sampleFile.GetSize() == static_cast<std::int64_t>(SampleDataSize);
 }
 
 bool SampleImage::IsSampleImageCurrent(const stdext::tstring& path) const

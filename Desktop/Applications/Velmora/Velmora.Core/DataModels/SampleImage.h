@@ -151,6 +151,9 @@ public:
     void Swap(SampleImage& other) noexcept;
     // Replaces the image with the pair in the folder.
     void Load(const stdext::tstring& path);
+    // Replaces the image with the pair that the two streams hold from their current positions on, as the
+    // files of a folder would be read; the image then comes from no folder (GetPairOnDisk).
+    void Load(Orbilex::Core::Stream& metaImage, Orbilex::Core::Stream& sampleImage);
     // Writes the pair into the folder; the previous pair survives any failure unchanged, and a crash
     // leaves files from which SaveRecovery puts the old or the new pair in place.
     void Save(const stdext::tstring& path) const;
@@ -262,8 +265,10 @@ private:
     void ResetSampleDataFrom(std::size_t position);
     static void RequireLoadableCounts(const MetaImageHeader& loaded);
     void LoadRecords(Orbilex::Core::Stream& metaFile);
-    // True when the file held exactly the data, neither shorter nor longer.
-    bool LoadSampleData(const stdext::tstring& samplePath);
+    // The loading of both Load overloads; true when the sample stream held exactly the data, neither
+    // shorter nor longer.
+    bool LoadStreams(Orbilex::Core::Stream& metaFile, Orbilex::Core::Stream& sampleFile);
+    bool LoadSampleData(Orbilex::Core::Stream& sampleFile);
     std::vector<std::uint8_t> GetMetaImageBytes() const;
 
     stdext::tstring FindCountFault() const;

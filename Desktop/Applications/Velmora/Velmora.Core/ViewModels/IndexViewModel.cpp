@@ -5,7 +5,6 @@
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/RecordSetter.h"
-#include "ViewModels/RowPosition.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -25,11 +24,6 @@ IndexViewModel::~IndexViewModel()
 void IndexViewModel::Dispose()
 {
     isDisposed = true;
-}
-
-int IndexViewModel::GetNumber() const
-{
-    return GetRowPosition(multisampleViewModel.GetIndices(), this);
 }
 
 void IndexViewModel::SetField(Field field, std::int64_t value)

@@ -46,7 +46,9 @@ public:
     void SampleNamesOnCollectionChanged(const StringCollection::EventArgs& e);
 
     // The position of this row in its multisample row's Indices, -1 while it is in none.
-    int GetNumber() const;
+    int GetNumber() const { return number; }
+    // For the change handler of that list, which keeps the number (RowNumbering.h).
+    void SetNumber(int value) { number = value; }
     const MultisampleViewModel& GetMultisample() const { return multisampleViewModel; }
 
     // The record's numbers by their field; the named accessors forward here, and a change is announced under
@@ -100,6 +102,7 @@ private:
     MainWindowViewModel& mainWindowViewModel;
     MultisampleViewModel& multisampleViewModel;
     bool isDisposed = false;
+    int number = -1;
 };
 
 } // namespace Velmora::Core::ViewModels

@@ -278,17 +278,20 @@ void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
 // Multisample rows first: once their index rows are gone, a removed sample row has no SampleId to announce.
 void MainWindowViewModel::RemoveAllRows()
 {
-    RemoveRowsFromBack(multisamples);
-    RemoveRowsFromBack(samples);
+    RemoveEveryRow(multisamples);
+    RemoveEveryRow(samples);
 }
 
 void MainWindowViewModel::AppendMissingMultisampleRows()
 {
-    const auto& records = mainDataModel->GetMultisamples();
-    while (multisamples.GetCount() < static_cast<int>(records.size()))
+    const auto count = static_cast<int>(mainDataModel->GetMultisamples().size());
+    std::vector<std::shared_ptr<MultisampleViewModel>> rows;
+    for (int position = multisamples.GetCount(); position < count; ++position)
     {
-        multisamples.Add(CreateMultisampleRow(multisamples.GetCount()));
+        rows.push_back(CreateMultisampleRow(position));
     }
+    // One insertion, so that a view takes the rows in at once.
+    multisamples.InsertRange(multisamples.GetCount(), std::move(rows));
 }
 
 void MainWindowViewModel::AnnounceHeaderFields()

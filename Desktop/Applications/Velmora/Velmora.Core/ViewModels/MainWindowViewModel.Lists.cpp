@@ -1,14 +1,17 @@
-#include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
+#include "ViewModels/EditStepScope.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/ThrowHelpers.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/RowNumbering.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -114,43 +117,46 @@ void MainWindowViewModel::OnRowListChanged(RowCollection<Row>& rows,
                                            const typename RowCollection<Row>::EventArgs& e,
                                            std::wstring_view countName)
 {
+    const int added = static_cast<int>(e.GetNewItems().size());
     switch (e.GetAction())
     {
     case NotifyCollectionChangedAction::Add:
         metaImageHeader->RaisePropertyChanged(countName);
-        for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
+        NumberAddedRows(rows, e.GetNewStartingIndex(), added);
+        for (const auto& row : e.GetNewItems())
         {
-            Row& row = *e.GetNewItems()[i];
-            ListenToRow(row);
-            OnRowJoined(row, e.GetNewStartingIndex() + i, NotifyCollectionChangedAction::Add);
+            ListenToRow(*row);
         }
-        AnnounceNumbers(rows, e.GetNewStartingIndex() + 1, rows.GetCount() - 1);
+        OnRowsJoined(e);
+        RenumberRows(rows, e.GetNewStartingIndex() + added, rows.GetCount() - 1);
         break;
     case NotifyCollectionChangedAction::Remove:
         metaImageHeader->RaisePropertyChanged(countName);
+        UnnumberRows(e.GetOldItems());
         for (const auto& row : e.GetOldItems())
         {
             DetachRow(*row);
-            OnRowLeft(*row, e.GetOldStartingIndex());
         }
-        AnnounceNumbers(rows, e.GetOldStartingIndex(), rows.GetCount() - 1);
+        OnRowsLeft(e);
+        RenumberRows(rows, e.GetOldStartingIndex(), rows.GetCount() - 1);
         break;
     case NotifyCollectionChangedAction::Replace:
+        UnnumberRows(e.GetOldItems());
+        NumberAddedRows(rows, e.GetNewStartingIndex(), added);
         for (const auto& row : e.GetOldItems())
         {
             DetachRow(*row);
         }
-        for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
+        for (const auto& row : e.GetNewItems())
         {
-            Row& row = *e.GetNewItems()[i];
-            ListenToRow(row);
-            OnRowJoined(row, e.GetNewStartingIndex() + i, NotifyCollectionChangedAction::Replace);
+            ListenToRow(*row);
         }
+        OnRowsJoined(e);
         break;
     case NotifyCollectionChangedAction::Move:
         OnRowMoved(rows, e.GetOldStartingIndex(), e.GetNewStartingIndex());
-        AnnounceNumbers(rows, std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
-                        std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
+        RenumberRows(rows, std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
+                     std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
         break;
     case NotifyCollectionChangedAction::Reset:
         // Rows are removed one at a time so that each is detached and disposed; a reset would skip that.
@@ -207,22 +213,30 @@ void MainWindowViewModel::SamplesOnCollectionChanged(const SampleCollection::Eve
     downSampleCommand.RaiseCanExecuteChanged();
 }
 
-void MainWindowViewModel::OnRowJoined(SampleViewModel& row, int position,
-                                      NotifyCollectionChangedAction action)
+// The names follow the rows in one change each, so that a list showing them sees one insertion or removal.
+void MainWindowViewModel::OnRowsJoined(const SampleCollection::EventArgs& e)
 {
-    if (action == NotifyCollectionChangedAction::Add)
+    const int start = e.GetNewStartingIndex();
+    if (e.GetAction() == NotifyCollectionChangedAction::Replace)
     {
-        sampleNames.Insert(position + 1, row.GetName());
+        for (int i = 0; i < static_cast<int>(e.GetNewItems().size()); ++i)
+        {
+            sampleNames.SetItem(start + i + 1, e.GetNewItems()[i]->GetName());
+        }
+        return;
     }
-    else
+    std::vector<stdext::tstring> names;
+    names.reserve(e.GetNewItems().size());
+    for (const auto& row : e.GetNewItems())
     {
-        sampleNames.SetItem(position + 1, row.GetName());
+        names.push_back(row->GetName());
     }
+    sampleNames.InsertRange(start + 1, std::move(names));
 }
 
-void MainWindowViewModel::OnRowLeft(SampleViewModel&, int position)
+void MainWindowViewModel::OnRowsLeft(const SampleCollection::EventArgs& e)
 {
-    sampleNames.RemoveAt(position + 1);
+    sampleNames.RemoveRange(e.GetOldStartingIndex() + 1, static_cast<int>(e.GetOldItems().size()));
 }
 
 void MainWindowViewModel::OnRowMoved(const SampleCollection&, int from, int to)

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DataModels/MainDataModel.h"
 #include "ViewModels/ErrorConversion.h"
@@ -128,11 +131,14 @@ void MainWindowViewModel::RemoveSampleRecord(int sampleId)
 
 void MainWindowViewModel::InsertMissingSampleRows(int firstPosition)
 {
-    const auto& records = mainDataModel->GetSamples();
-    for (int position = firstPosition; samples.GetCount() < static_cast<int>(records.size()); ++position)
+    const auto missing = static_cast<int>(mainDataModel->GetSamples().size()) - samples.GetCount();
+    std::vector<std::shared_ptr<SampleViewModel>> rows;
+    for (int position = firstPosition; position < firstPosition + missing; ++position)
     {
-        samples.Insert(position, CreateSampleRow(position));
+        rows.push_back(CreateSampleRow(position));
     }
+    // One insertion, so that a view takes the rows in at once.
+    samples.InsertRange(firstPosition, std::move(rows));
 }
 
 } // namespace Velmora::Core::ViewModels

@@ -491,11 +491,10 @@ private:
     void AnnounceMovedStartIndices(const MultisampleCollection::EventArgs& e);
     void SamplesOnCollectionChanged(const SampleCollection::EventArgs& e);
     // The sample names follow the sample rows; the multisample rows have nothing of the kind.
-    void OnRowJoined(MultisampleViewModel&, int, Tarvenel::Collections::NotifyCollectionChangedAction) {}
-    void OnRowJoined(SampleViewModel& row, int position,
-                     Tarvenel::Collections::NotifyCollectionChangedAction action);
-    void OnRowLeft(MultisampleViewModel&, int) {}
-    void OnRowLeft(SampleViewModel& row, int position);
+    void OnRowsJoined(const MultisampleCollection::EventArgs&) {}
+    void OnRowsJoined(const SampleCollection::EventArgs& e);
+    void OnRowsLeft(const MultisampleCollection::EventArgs&) {}
+    void OnRowsLeft(const SampleCollection::EventArgs& e);
     void OnRowMoved(const MultisampleCollection&, int, int) {}
     void OnRowMoved(const SampleCollection&, int from, int to);
     void ListenToRow(MultisampleViewModel& row);
@@ -508,13 +507,6 @@ private:
     }
     void MultisampleOnPropertyChanged(MultisampleViewModel& row, const PropertyChangedEventArgs& e);
     void SampleOnPropertyChanged(SampleViewModel& row, const PropertyChangedEventArgs& e);
-    template <class Collection> static void AnnounceNumbers(Collection& rows, int first, int last)
-    {
-        for (int number = first < 0 ? 0 : first; number <= last; ++number)
-        {
-            rows[number]->RaisePropertyChanged(L"Number");
-        }
-    }
     // Index rows whose SampleId lies in [first, last] announce SampleId.
     void AnnounceIndexSampleIds(int first, int last);
 

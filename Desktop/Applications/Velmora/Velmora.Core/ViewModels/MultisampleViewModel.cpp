@@ -1,8 +1,10 @@
 #include "ViewModels/MultisampleViewModel.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/ThrowHelpers.h"
@@ -15,7 +17,7 @@
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/PairErrorContext.h"
 #include "ViewModels/RecordSetter.h"
-#include "ViewModels/RowPosition.h"
+#include "ViewModels/RowNumbering.h"
 #include "ViewModels/RowRemoval.h"
 #include "ViewModels/StepDescription.h"
 #include "ViewModels/TrimmedName.h"
@@ -76,10 +78,12 @@ MultisampleViewModel::MultisampleViewModel(std::shared_ptr<Multisample> multisam
     const auto imageIndexCount = static_cast<int>(mainWindowViewModel.GetMainDataModel().GetIndices().size());
     // A run that reaches past the index list shows only the indices that exist.
     const int rowCount = std::clamp(imageIndexCount - GetStartIndex(), 0, GetIndexCount());
+    std::vector<std::shared_ptr<IndexViewModel>> rows;
     for (int position = 0; position < rowCount; ++position)
     {
-        indices.Add(CreateIndexRow(position));
+        rows.push_back(CreateIndexRow(position));
     }
+    indices.InsertRange(0, std::move(rows));
 }
 
 MultisampleViewModel::~MultisampleViewModel()
@@ -102,15 +106,10 @@ void MultisampleViewModel::Dispose()
         return;
     }
     SetSelectedIndex(nullptr);
-    RemoveRowsFromBack(indices);
+    RemoveEveryRow(indices);
     mainWindowViewModel.GetSampleNames().CollectionChanged().Unsubscribe(
         std::exchange(sampleNamesChangedToken, {}));
     indices.CollectionChanged().Unsubscribe(std::exchange(indicesChangedToken, {}));
-}
-
-int MultisampleViewModel::GetNumber() const
-{
-    return GetRowPosition(mainWindowViewModel.GetMultisamples(), this);
 }
 
 stdext::tstring MultisampleViewModel::GetName() const
@@ -365,10 +364,12 @@ void MultisampleViewModel::IndicesOnCollectionChanged(const IndexCollection::Eve
         OnIndicesRemoved(e);
         break;
     case NotifyCollectionChangedAction::Replace:
+        UnnumberRows(e.GetOldItems());
+        NumberAddedRows(indices, e.GetNewStartingIndex(), static_cast<int>(e.GetNewItems().size()));
         break;
     case NotifyCollectionChangedAction::Move:
-        AnnounceIndexNumbers(std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
-                             std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
+        RenumberRows(indices, std::min(e.GetOldStartingIndex(), e.GetNewStartingIndex()),
+                     std::max(e.GetOldStartingIndex(), e.GetNewStartingIndex()));
         break;
     case NotifyCollectionChangedAction::Reset:
         // The index rows are removed one at a time so that each is disposed; a reset would lose them.
@@ -392,20 +393,22 @@ void MultisampleViewModel::OnIndicesAdded(const IndexCollection::EventArgs& e)
 {
     mainWindowViewModel.GetMetaImageHeader().RaisePropertyChanged(L"IndexCount");
     const int added = static_cast<int>(e.GetNewItems().size());
+    NumberAddedRows(indices, e.GetNewStartingIndex(), added);
     AnnounceIndexCountAndMovedStarts(GetStartIndex() + e.GetNewStartingIndex() + added);
-    AnnounceIndexNumbers(e.GetNewStartingIndex() + 1, indices.GetCount() - 1);
+    RenumberRows(indices, e.GetNewStartingIndex() + added, indices.GetCount() - 1);
 }
 
 void MultisampleViewModel::OnIndicesRemoved(const IndexCollection::EventArgs& e)
 {
     mainWindowViewModel.GetMetaImageHeader().RaisePropertyChanged(L"IndexCount");
+    UnnumberRows(e.GetOldItems());
     for (const auto& row : e.GetOldItems())
     {
         row->Dispose();
     }
     const int removed = static_cast<int>(e.GetOldItems().size());
     AnnounceIndexCountAndMovedStarts(GetStartIndex() + e.GetOldStartingIndex() + removed - 1);
-    AnnounceIndexNumbers(e.GetOldStartingIndex(), indices.GetCount() - 1);
+    RenumberRows(indices, e.GetOldStartingIndex(), indices.GetCount() - 1);
 }
 
 void MultisampleViewModel::AnnounceIndexCountAndMovedStarts(int firstMovedStart)
@@ -422,14 +425,6 @@ void MultisampleViewModel::AnnounceIndexCountAndMovedStarts(int firstMovedStart)
         {
             row.RaisePropertyChanged(L"StartIndex");
         }
-    }
-}
-
-void MultisampleViewModel::AnnounceIndexNumbers(int first, int last)
-{
-    for (int position = first; position <= last && position < indices.GetCount(); ++position)
-    {
-        indices[position]->RaisePropertyChanged(L"Number");
     }
 }
 

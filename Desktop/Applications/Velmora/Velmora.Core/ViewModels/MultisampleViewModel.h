@@ -46,7 +46,9 @@ public:
     void Dispose();
 
     // The position of this row in MainWindowViewModel's Multisamples, -1 while it is in none.
-    int GetNumber() const;
+    int GetNumber() const { return number; }
+    // For the change handler of that list, which keeps the number (RowNumbering.h).
+    void SetNumber(int value) { number = value; }
     // Without the blanks that pad the record's name.
     stdext::tstring GetName() const;
     void SetName(const stdext::tstring& value);
@@ -112,7 +114,6 @@ private:
     void OnIndicesAdded(const IndexCollection::EventArgs& e);
     void OnIndicesRemoved(const IndexCollection::EventArgs& e);
     void AnnounceIndexCountAndMovedStarts(int firstMovedStart);
-    void AnnounceIndexNumbers(int first, int last);
 
     // Kept until destruction, so that a row still bound by the view after its removal reads its last values.
     std::shared_ptr<Multisample> multisample;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<Commands> commands;
     Tarvenel::ComponentModel::EventToken indicesChangedToken;
     Tarvenel::ComponentModel::EventToken sampleNamesChangedToken;
+    int number = -1;
 };
 
 } // namespace Velmora::Core::ViewModels

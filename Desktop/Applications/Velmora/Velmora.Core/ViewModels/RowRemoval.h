@@ -5,14 +5,11 @@
 namespace Velmora::Core::ViewModels
 {
 
-// Empties a list of rows one row at a time, so that its change handling detaches and disposes each row. From
-// the back, so that no remaining row changes its number: the emptying stays linear in the rows.
-template <class Row> void RemoveRowsFromBack(Tarvenel::Collections::ObservableCollection<Row>& rows)
+// Empties a list of rows as one removal that carries every row, not as a reset, so that its change handling
+// detaches and disposes each row, and a view removes them all at once.
+template <class Row> void RemoveEveryRow(Tarvenel::Collections::ObservableCollection<Row>& rows)
 {
-    while (rows.GetCount() > 0)
-    {
-        rows.RemoveAt(rows.GetCount() - 1);
-    }
+    rows.RemoveRange(0, rows.GetCount());
 }
 
 } // namespace Velmora::Core::ViewModels

@@ -10,7 +10,6 @@
 #include "ViewModels/FilterCoefficientScale.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/RecordSetter.h"
-#include "ViewModels/RowPosition.h"
 #include "ViewModels/StepDescription.h"
 #include "ViewModels/TrimmedName.h"
 
@@ -145,11 +144,6 @@ SampleViewModel::Commands& SampleViewModel::GetCommands()
     }
     commands = std::move(made);
     return *commands;
-}
-
-int SampleViewModel::GetNumber() const
-{
-    return GetRowPosition(mainWindowViewModel.GetSamples(), this);
 }
 
 stdext::tstring SampleViewModel::GetName() const

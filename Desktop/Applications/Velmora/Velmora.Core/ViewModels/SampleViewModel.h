@@ -58,7 +58,9 @@ public:
     void Dispose();
 
     // The position of this row in MainWindowViewModel's Samples, -1 while it is in none.
-    int GetNumber() const;
+    int GetNumber() const { return number; }
+    // For the change handler of that list, which keeps the number (RowNumbering.h).
+    void SetNumber(int value) { number = value; }
     // Without the blanks that pad the record's name; a new name also renames the row's SampleNames entry.
     stdext::tstring GetName() const;
     void SetName(const stdext::tstring& value);
@@ -282,6 +284,7 @@ private:
     // Empty until a command is asked for.
     std::unique_ptr<Commands> commands;
     bool isDisposed = false;
+    int number = -1;
 };
 
 } // namespace Velmora::Core::ViewModels

@@ -78,8 +78,10 @@ inline CollectionColumn<std::wstring> NameColumn(QString header)
 }
 
 // An observable collection as a Qt table model. Each change notification becomes the matching row
-// signals: an add inserts rows, a remove removes them, a move moves one, a replace changes the rows'
-// data, and only a reset resets the model. The model keeps its own copy of the items, brought in line
+// signals: an add inserts its run of rows at once, a remove removes them, a move moves one, a replace
+// changes the rows' data, and a reset resets the model. A change that fills an empty list or empties a
+// full one is a reset too, as a whole reload is: the views then lay out their rows once instead of
+// shifting them. The model keeps its own copy of the items, brought in line
 // between the begin and end signals, so views always see a consistent list even though the collection
 // announces after the fact.
 //
@@ -112,6 +114,7 @@ public:
         {
             Listen(item);
         }
+        Renumber(0, rowCount() - 1);
         collectionToken = collection.CollectionChanged().Subscribe(
             [this](Collection&, const typename Collection::EventArgs& e) { OnCollectionChanged(e); });
     }
@@ -135,11 +138,23 @@ public:
 
     const T& ItemAt(int row) const { return items.at(static_cast<std::size_t>(row)); }
 
-    // -1 when the item is not in the model.
+    // -1 when the item is not in the model. A view model row listed once answers from the row number that the
+    // model keeps as the list changes; anything else is searched for.
     int RowOf(const T& item) const
     {
-        const auto found = std::find(items.begin(), items.end(), item);
-        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+        if constexpr (Detail::IsBindableRow<T>::value)
+        {
+            const auto found = rows.find(item.get());
+            if (found == rows.end())
+            {
+                return -1;
+            }
+            if (found->second.count == 1)
+            {
+                return found->second.row;
+            }
+        }
+        return FindRow(item);
     }
 
     // True while a change of the collection is being applied: selection changes that views make then come
@@ -231,6 +246,8 @@ private:
     {
         Tarvenel::ComponentModel::EventToken token;
         int count = 0;
+        // Where the row is while it is listed once.
+        int row = -1;
         std::uint64_t markedColumns = 0;
     };
 
@@ -282,9 +299,19 @@ private:
         switch (e.GetAction())
         {
         case Action::Add:
+            if (items.empty())
+            {
+                ResetItems();
+                break;
+            }
             InsertItems(e.GetNewStartingIndex(), e.GetNewItems());
             break;
         case Action::Remove:
+            if (collection->GetCount() == 0)
+            {
+                ResetItems();
+                break;
+            }
             RemoveItems(e.GetOldStartingIndex(), static_cast<int>(e.GetOldItems().size()));
             break;
         case Action::Replace:
@@ -312,6 +339,7 @@ private:
         {
             Listen(item);
         }
+        Renumber(first, rowCount() - 1);
     }
 
     void RemoveItems(int first, int count)
@@ -328,6 +356,7 @@ private:
         {
             StopListening(item);
         }
+        Renumber(first, rowCount() - 1);
     }
 
     void ReplaceItems(int first, const std::vector<T>& replacements)
@@ -339,6 +368,7 @@ private:
             item = replacements[offset];
             Listen(item);
         }
+        Renumber(first, first + static_cast<int>(replacements.size()) - 1);
         if (!replacements.empty())
         {
             Q_EMIT dataChanged(index(first, 0),
@@ -363,6 +393,7 @@ private:
             std::rotate(first + to, first + from, first + from + 1);
         }
         endMoveRows();
+        Renumber(std::min(from, to), std::max(from, to));
     }
 
     void ResetItems()
@@ -377,6 +408,7 @@ private:
         {
             Listen(item);
         }
+        Renumber(0, rowCount() - 1);
         endResetModel();
     }
 
@@ -401,10 +433,40 @@ private:
         if constexpr (Detail::IsBindableRow<T>::value)
         {
             const auto found = rows.find(item.get());
-            if (found != rows.end() && --found->second.count == 0)
+            if (found == rows.end())
+            {
+                return;
+            }
+            if (--found->second.count == 0)
             {
                 item->PropertyChanged().Unsubscribe(found->second.token);
                 rows.erase(found);
+            }
+            else if (found->second.count == 1)
+            {
+                found->second.row = FindRow(item);
+            }
+        }
+    }
+
+    int FindRow(const T& item) const
+    {
+        const auto found = std::find(items.begin(), items.end(), item);
+        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+    }
+
+    // Gives the rows at [first, last] their positions: a change costs only the rows that moved.
+    void Renumber(int first, int last)
+    {
+        if constexpr (Detail::IsBindableRow<T>::value)
+        {
+            for (int row = first; row <= last; ++row)
+            {
+                const auto found = rows.find(items[static_cast<std::size_t>(row)].get());
+                if (found != rows.end())
+                {
+                    found->second.row = row;
+                }
             }
         }
     }

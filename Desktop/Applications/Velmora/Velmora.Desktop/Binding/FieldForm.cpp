@@ -221,6 +221,7 @@ void FieldForm::AddChoiceEditor(const QString& label, std::wstring_view property
     connect(&choices, &QAbstractItemModel::rowsInserted, this, [this, &added] { RefreshField(added); });
     connect(&choices, &QAbstractItemModel::rowsRemoved, this, [this, &added] { RefreshField(added); });
     connect(&choices, &QAbstractItemModel::rowsMoved, this, [this, &added] { RefreshField(added); });
+    connect(&choices, &QAbstractItemModel::modelReset, this, [this, &added] { RefreshField(added); });
 }
 
 void FieldForm::AddLabelEditor(const QString& label, std::vector<std::wstring> properties,

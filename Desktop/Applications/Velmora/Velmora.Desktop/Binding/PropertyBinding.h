@@ -21,6 +21,14 @@ namespace Velmora::Desktop
 // Brings a view model's PropertyChanged into Qt: every announcement is emitted as propertyChanged, and
 // the handlers registered for a name run when that name is announced.
 //
+// Three things called "event" meet here and in CollectionModel. Tarvenel::ComponentModel::Event is the
+// COM-like multicast event: handlers subscribe for a token and unsubscribe with it, and only the owner
+// raises it. The view models' change notifications, PropertyChanged and CollectionChanged, are such
+// events, raised after a change and naming what changed. Qt signals (propertyChanged here, the row and data
+// signals of CollectionModel) are what the widgets connect to; the bindings turn notifications into
+// signals, and what the user does goes back as calls of the view model, never as a raised event.
+// (Orbilex::Core::Event is none of these: a thread's wake-up signal, which the audio backends wait on.)
+//
 // Thread: the user-interface thread only. Lifecycle: the source outlives the binding, or the binding
 // keeps it alive through keepAlive (rows, which the lists release while a view may still show them).
 class PropertyBinding final : public QObject

@@ -77,6 +77,10 @@ private Q_SLOTS:
         QTest::newRow("replace") << 5 << QStringList{"changed 1,0-1,1"} << std::vector<int>{10, 99, 12};
         QTest::newRow("move onto itself") << 6 << QStringList{} << std::vector<int>{10, 11, 12};
         QTest::newRow("clear") << 7 << QStringList{"reset"} << std::vector<int>{};
+        QTest::newRow("insert a run")
+            << 8 << QStringList{"inserted 1-2"} << std::vector<int>{10, 98, 99, 11, 12};
+        QTest::newRow("remove a run") << 9 << QStringList{"removed 0-1"} << std::vector<int>{12};
+        QTest::newRow("remove everything") << 10 << QStringList{"reset"} << std::vector<int>{};
     }
 
     void EachChangeBecomesItsRowSignal()
@@ -110,12 +114,51 @@ private Q_SLOTS:
         case 6:
             rows.Move(1, 1);
             break;
+        case 8:
+            rows.InsertRange(1, {MakeRow(98), MakeRow(99)});
+            break;
+        case 9:
+            rows.RemoveRange(0, 2);
+            break;
+        case 10:
+            rows.RemoveRange(0, 3);
+            break;
         default:
             rows.Clear();
             break;
         }
         QCOMPARE(seen.Take(), expectedSignals);
         QCOMPARE(ShownValues(model), expectedValues);
+        for (int row = 0; row < model.rowCount(); ++row)
+        {
+            QCOMPARE(model.RowOf(model.ItemAt(row)), row);
+        }
+    }
+
+    // A row that left is in no row; one listed twice is found at its first place, then at the place left.
+    void RowOfFollowsRowsThatLeaveOrAreListedTwice()
+    {
+        const RowPointer twice = MakeRow(7);
+        Rows rows(std::vector<RowPointer>{MakeRow(1), twice, MakeRow(2), twice});
+        Model model(rows, ValueColumns());
+        const RowPointer removed = rows[0];
+        rows.RemoveAt(0);
+        QCOMPARE(model.RowOf(removed), -1);
+        QCOMPARE(model.RowOf(twice), 0);
+        rows.RemoveAt(0);
+        rows.Insert(0, MakeRow(3));
+        QCOMPARE(model.RowOf(twice), 2);
+    }
+
+    // Rows coming into an empty list, as after opening a pair, are one reset: the views lay them out once.
+    void FillingAnEmptyListResetsTheModel()
+    {
+        Rows rows;
+        Model model(rows, ValueColumns());
+        ModelSignals seen(model);
+        rows.InsertRange(0, {MakeRow(1), MakeRow(2)});
+        QCOMPARE(seen.Take(), QStringList{"reset"});
+        QCOMPARE(ShownValues(model), (std::vector<int>{1, 2}));
     }
 
     // A row that announces a shown property changes its cells once the event loop runs, however often it

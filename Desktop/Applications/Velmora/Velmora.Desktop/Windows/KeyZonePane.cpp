@@ -122,6 +122,7 @@ void KeyZonePane::ShowMultisample()
     {
         connect(model, signal, this, &KeyZonePane::UpdateKeyboardStrip);
     }
+    connect(model, &QAbstractItemModel::modelReset, this, &KeyZonePane::UpdateKeyboardStrip);
     connect(model, &QAbstractItemModel::rowsMoved, this, &KeyZonePane::UpdateKeyboardStrip);
     connect(model, &QAbstractItemModel::dataChanged, this, &KeyZonePane::UpdateKeyboardStrip);
     multisampleBinding->On({L"SelectedIndex"}, this, [this] { UpdateKeyboardStrip(); });

@@ -26,9 +26,20 @@ public:
         return {NotifyCollectionChangedAction::Add, {std::move(item)}, index, {}, -1};
     }
 
+    // A contiguous run of items, first at index.
+    static NotifyCollectionChangedEventArgs Added(std::vector<T> items, std::int32_t index)
+    {
+        return {NotifyCollectionChangedAction::Add, std::move(items), index, {}, -1};
+    }
+
     static NotifyCollectionChangedEventArgs Removed(T item, std::int32_t index)
     {
         return {NotifyCollectionChangedAction::Remove, {}, -1, {std::move(item)}, index};
+    }
+
+    static NotifyCollectionChangedEventArgs Removed(std::vector<T> items, std::int32_t index)
+    {
+        return {NotifyCollectionChangedAction::Remove, {}, -1, std::move(items), index};
     }
 
     static NotifyCollectionChangedEventArgs Replaced(T newItem, T oldItem, std::int32_t index)

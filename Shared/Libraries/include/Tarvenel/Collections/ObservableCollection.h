@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -70,12 +71,42 @@ public:
         Announce(EventArgs::Added(std::move(item), index));
     }
 
+    // Inserts a run of items, the first at index, announced as one addition; an empty run announces nothing.
+    void InsertRange(std::int32_t index, std::vector<T> added)
+    {
+        CheckReentrancy();
+        RequireIndex(index, GetCount());
+        RequireCountFits(added.size());
+        if (added.empty())
+        {
+            return;
+        }
+        items.insert(At(index), added.begin(), added.end());
+        Announce(EventArgs::Added(std::move(added), index));
+    }
+
     void RemoveAt(std::int32_t index)
     {
         CheckReentrancy();
         RequireIndex(index, GetCount() - 1);
         T removed = std::move(items[static_cast<std::size_t>(index)]);
         items.erase(At(index));
+        Announce(EventArgs::Removed(std::move(removed), index));
+    }
+
+    // Removes count items from index on, announced as one removal; none announces nothing.
+    void RemoveRange(std::int32_t index, std::int32_t count)
+    {
+        CheckReentrancy();
+        RequireIndex(index, GetCount());
+        RequireIndex(count, GetCount() - index);
+        if (count == 0)
+        {
+            return;
+        }
+        std::vector<T> removed(std::make_move_iterator(At(index)),
+                               std::make_move_iterator(At(index + count)));
+        items.erase(At(index), At(index + count));
         Announce(EventArgs::Removed(std::move(removed), index));
     }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "DataModels/SampleImage.h"
 #include "ImageFixture.h"
+#include "Orbilex/Core/MemoryStream.h"
+#include "TestSupport/FileBytes.h"
 #include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
@@ -46,6 +50,22 @@ TEST_F(PairOnDiskTest, APairReadOrSavedHasNotChangedUntilAnotherWriterComes)
     image.Save(folder.WidePath());
     EXPECT_FALSE(image.GetPairOnDisk().HasChanged());
     EXPECT_TRUE(other.GetPairOnDisk().HasChanged());
+}
+
+TEST_F(PairOnDiskTest, APairReadFromStreamsComesFromNoFolder)
+{
+    const std::vector<std::uint8_t> meta = TestSupport::ReadBytes(folder.Path("META.IMG"));
+    const std::vector<std::uint8_t> data = TestSupport::ReadBytes(folder.Path("SAMPLE.IMG"));
+    Orbilex::Core::MemoryStream metaImage(meta);
+    Orbilex::Core::MemoryStream sampleImage(data);
+    image.Load(metaImage, sampleImage);
+
+    EXPECT_FALSE(image.GetPairOnDisk().IsRecorded());
+    EXPECT_TRUE(
+        std::equal(data.begin(), data.end(), image.GetSampleData().begin(), image.GetSampleData().end()));
+    // Saving it records the folder it went to.
+    image.Save(folder.WidePath());
+    EXPECT_TRUE(image.GetPairOnDisk().IsRecorded());
 }
 
 TEST_F(PairOnDiskTest, EachKindOfChangeToEitherFileCounts)

@@ -12,6 +12,7 @@
 #include "DataModels/SampleImage.h"
 #include "ExpectedFailure.h"
 #include "ImageBytes.h"
+#include "Orbilex/Core/MemoryStream.h"
 #include "Orbilex/Core/ResultCodes.h"
 #include "TestSupport/FileBytes.h"
 #include "TestSupport/TemporaryFolder.h"
@@ -106,6 +107,13 @@ protected:
         EXPECT_EQ(Read("copy/META.IMG"), meta);
         EXPECT_EQ(Read("copy/SAMPLE.IMG"), data);
     }
+    // Loads the pair from bytes, without files.
+    void LoadBytes(const std::vector<std::uint8_t>& meta, const std::vector<std::uint8_t>& data)
+    {
+        Orbilex::Core::MemoryStream metaImage(meta);
+        Orbilex::Core::MemoryStream sampleImage(data);
+        image.Load(metaImage, sampleImage);
+    }
     std::vector<std::uint8_t> Read(const std::string& name) const { return ReadBytes(folder.Path(name)); }
 
     TemporaryFolder folder;
@@ -140,8 +148,7 @@ TEST_F(SampleImageFiles, HandBuiltPairRoundTripsByteForByte)
 
 TEST_F(SampleImageFiles, AccessorsReadTheDocumentedOffsets)
 {
-    WritePair(HandBuiltMetaImage(), RandomSampleData(3));
-    image.Load(folder.WidePath());
+    LoadBytes(HandBuiltMetaImage(), RandomSampleData(3));
 
     const auto& header = image.GetMetaImageHeader();
     EXPECT_EQ(header.GetUnknown1(), 0xA1B2C3D4u);
@@ -215,8 +222,7 @@ TEST_F(SampleImageFiles, ShortMetaImageFillsMissingBytesWithNewRecordValues)
 {
     std::vector<std::uint8_t> meta = HandBuiltMetaImage();
     meta.resize(meta.size() - 30);
-    WritePair(meta, RandomSampleData(9));
-    image.Load(folder.WidePath());
+    LoadBytes(meta, RandomSampleData(9));
 
     ASSERT_EQ(image.GetSamples().size(), 2u);
     EXPECT_EQ(image.GetMetaImageHeader().GetSampleCount(), 2u);
@@ -235,8 +241,7 @@ TEST_F(SampleImageFiles, HeaderOnlyFileGivesNewRecordsForEveryCount)
 {
     ImageBytes meta;
     meta.Header(1, 1, static_cast<std::uint32_t>(SampleImage::MaxSampleCount));
-    WritePair(meta.Get(), ImageBytes::EmptySampleData());
-    image.Load(folder.WidePath());
+    LoadBytes(meta.Get(), ImageBytes::EmptySampleData());
     EXPECT_EQ(image.GetMultisamples().size(), 1u);
     EXPECT_EQ(image.GetIndices().size(), 1u);
     EXPECT_EQ(image.GetSamples().size(), static_cast<std::size_t>(SampleImage::MaxSampleCount));
@@ -247,8 +252,7 @@ TEST_F(SampleImageFiles, HeaderOnlyFileGivesNewRecordsForEveryCount)
 TEST_F(SampleImageFiles, ShortAndLongSampleImages)
 {
     std::vector<std::uint8_t> data(1000, 0x55);
-    WritePair(HandBuiltMetaImage(), data);
-    image.Load(folder.WidePath());
+    LoadBytes(HandBuiltMetaImage(), data);
     std::vector<std::uint8_t> expected = ImageBytes::EmptySampleData();
     std::fill(expected.begin(), expected.begin() + 1000, 0x55);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.GetSampleData().begin()));
@@ -256,16 +260,14 @@ TEST_F(SampleImageFiles, ShortAndLongSampleImages)
     // A file ending inside the trailer keeps the trailer's missing bytes.
     data.assign(SampleImage::DataAreaSize, 0x66);
     data.insert(data.end(), {0x08, 0x00});
-    WritePair(HandBuiltMetaImage(), data);
-    image.Load(folder.WidePath());
+    LoadBytes(HandBuiltMetaImage(), data);
     EXPECT_EQ(image.GetSampleData()[SampleImage::DataAreaSize - 1], 0x66);
     EXPECT_EQ(image.GetSampleData()[SampleImage::SampleDataSize - 1], 0x01);
 
     data = RandomSampleData(11);
     std::vector<std::uint8_t> longer = data;
     longer.resize(longer.size() + 100, 0x77);
-    WritePair(HandBuiltMetaImage(), longer);
-    image.Load(folder.WidePath());
+    LoadBytes(HandBuiltMetaImage(), longer);
     EXPECT_TRUE(std::equal(data.begin(), data.end(), image.GetSampleData().begin()));
 }
 
@@ -344,8 +346,7 @@ TEST_F(SampleImageFiles, FailedLoadsLeaveWhatTheirStepReached)
     // A bad header leaves the bytes read and empty lists, with the data cleared.
     std::vector<std::uint8_t> meta = HandBuiltMetaImage();
     meta[0] = 'X';
-    WritePair(meta, RandomSampleData(23), "maker");
-    ExpectFailure([&] { image.Load(folder.WidePath("maker")); }, E_FAIL);
+    ExpectFailure([&] { LoadBytes(meta, RandomSampleData(23)); }, E_FAIL);
     EXPECT_EQ(image.GetMetaImageHeader().GetMakerId() & 0xFF, static_cast<std::uint32_t>('X'));
     EXPECT_EQ(image.GetMetaImageHeader().GetSampleCount(), 2u);
     EXPECT_TRUE(image.GetSamples().empty() && image.GetIndices().empty() && image.GetMultisamples().empty());
@@ -355,8 +356,7 @@ TEST_F(SampleImageFiles, FailedLoadsLeaveWhatTheirStepReached)
     // A bad trailer keeps the records and the data read.
     std::vector<std::uint8_t> data = RandomSampleData(29);
     data.back() = 0;
-    WritePair(HandBuiltMetaImage(), data, "trailer");
-    ExpectFailure([&] { image.Load(folder.WidePath("trailer")); }, E_FAIL);
+    ExpectFailure([&] { LoadBytes(HandBuiltMetaImage(), data); }, E_FAIL);
     EXPECT_EQ(image.GetSamples().size(), 2u);
     EXPECT_EQ(image.GetSampleData()[100], data[100]);
 }
@@ -372,8 +372,7 @@ struct AbsurdCount
 
 TEST_F(SampleImageFiles, CountsBeyondTheRecordFieldsAreRefusedBeforeAnythingChanges)
 {
-    WritePair(HandBuiltMetaImage(), RandomSampleData(31), "good");
-    image.Load(folder.WidePath("good"));
+    LoadBytes(HandBuiltMetaImage(), RandomSampleData(31));
     const AbsurdCount cases[] = {
         {0, 0, 0xFFFFFFFF, L"4294967295", L"32768"},
         {0, 0, 32769, L"32769", L"32768"},
@@ -384,8 +383,8 @@ TEST_F(SampleImageFiles, CountsBeyondTheRecordFieldsAreRefusedBeforeAnythingChan
     {
         ImageBytes meta;
         meta.Header(absurd.multisamples, absurd.indices, absurd.samples);
-        WritePair(meta.Get(), ImageBytes::EmptySampleData(), "absurd");
-        ExpectOutOfRange([&] { image.Load(folder.WidePath("absurd")); }, absurd.value, L"0", absurd.maximum);
+        ExpectOutOfRange([&] { LoadBytes(meta.Get(), ImageBytes::EmptySampleData()); }, absurd.value, L"0",
+                         absurd.maximum);
         EXPECT_EQ(image.GetSamples().size(), 2u);
         EXPECT_EQ(image.GetMultisamples().size(), 2u);
         EXPECT_EQ(image.GetActualSampleDataSize(), 0x96u);

@@ -2,52 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "DataModels/SamplerInfo.h"
+#include "Orbilex/Core/MemoryStream.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-using Orbilex::Core::Stream;
-
-// Bytes in memory behind the stream interface, so that each case states its file inline.
-class MemoryStream : public Stream
-{
-public:
-    explicit MemoryStream(std::vector<unsigned char> bytes) : bytes(std::move(bytes)) {}
-
-    bool IsOpen() const override { return true; }
-    Mode GetMode() const override { return Mode::Read; }
-    std::int64_t GetSize() const override { return static_cast<std::int64_t>(bytes.size()); }
-    std::int64_t GetPosition() const override { return position; }
-    void Seek(std::int64_t offset, Origin origin) override
-    {
-        position = (origin == Origin::Begin ? 0 : position) + offset;
-    }
-    std::uint64_t Read(std::uint64_t size, void* buffer) override
-    {
-        const std::int64_t available = std::max<std::int64_t>(0, GetSize() - position);
-        const auto count = std::min<std::uint64_t>(size, static_cast<std::uint64_t>(available));
-        // An empty file has no storage, which memcpy must not be given even for no bytes.
-        if (count > 0)
-        {
-            std::memcpy(buffer, bytes.data() + position, count);
-        }
-        position += static_cast<std::int64_t>(count);
-        return count;
-    }
-    void Write(std::uint64_t, const void*) override { FAIL() << "the reader writes nothing"; }
-
-private:
-    std::vector<unsigned char> bytes;
-    std::int64_t position = 0;
-};
 
 void AppendWord(std::vector<unsigned char>& bytes, std::uint32_t value)
 {
@@ -113,7 +78,7 @@ std::vector<unsigned char> FormatAndData()
 
 SamplerInfo ReadFrom(const std::vector<unsigned char>& bytes)
 {
-    MemoryStream stream(bytes);
+    Orbilex::Core::MemoryStream stream(bytes);
     const Orbilex::Multimedia::WaveStream wave(stream);
     return SamplerInfo(wave);
 }

@@ -108,7 +108,7 @@ protected:
     std::vector<std::function<void()>> unsubscribers;
 };
 
-TEST_P(MainWindowEmptyingTests, RowsLeaveFromTheBackWithoutRenumberingTheRest)
+TEST_P(MainWindowEmptyingTests, RowsLeaveInOneRemovalWithoutRenumberingTheRest)
 {
     viewModel.SetIsModified(false);
     shell.ChooseFolder(MakePair("pair"));
@@ -132,11 +132,10 @@ TEST_P(MainWindowEmptyingTests, RowsLeaveFromTheBackWithoutRenumberingTheRest)
     GetParam().empty(viewModel, shell, MakePair("other"));
     EXPECT_EQ(Only(shell.TakeAnnouncements(), {L"Number", L"StartIndex", L"SampleId"}),
               std::vector<Announcement>{});
-    // The main window's handling disposes a removed multisample row, and so empties its zones, before a
-    // shell's handler hears of the removal.
-    EXPECT_EQ(removals, (std::vector<std::string>{"indices 1:0:0", "multisamples:1:1", "indices 0:2:2",
-                                                  "indices 0:1:1", "indices 0:0:0", "multisamples:0:0",
-                                                  "samples:2:2", "samples:1:1", "samples:0:0"}));
+    // Each list leaves in one removal. The main window's handling disposes the removed multisample rows, and
+    // so empties their zones, before a shell's handler hears of the removal.
+    EXPECT_EQ(removals, (std::vector<std::string>{"indices 0:0:0", "indices 1:0:0", "multisamples:0:0",
+                                                  "samples:0:0"}));
 }
 
 const EmptyingCase EmptyingCases[] = {

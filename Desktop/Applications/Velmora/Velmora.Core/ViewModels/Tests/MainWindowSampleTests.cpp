@@ -313,11 +313,13 @@ TEST_F(MainWindowSampleListTests, RemovingCompactsTheDataAndSelectsTheRowThatToo
     const std::uint32_t sizeBefore = viewModel.GetActualSampleDataSize();
     const std::uint32_t removedLength = Sample(1)->GetEndAddress() - Sample(1)->GetStartAddress() + 1;
     const std::uint32_t nextStart = Sample(2)->GetStartAddress();
-    viewModel.SetSelectedSample(Sample(1));
+    const auto removed = Sample(1);
+    viewModel.SetSelectedSample(removed);
     WatchRows();
     Execute(viewModel.GetRemoveSampleCommand());
 
     EXPECT_EQ(SampleRowNames(), (std::vector<std::wstring>{L"S0", L"S2", L"S3", L"S4"}));
+    EXPECT_EQ(removed->GetNumber(), -1) << "a row that left the list has no number";
     EXPECT_EQ(IndexSampleIds(), (std::vector<int>{2, 3}));
     EXPECT_EQ(viewModel.GetActualSampleDataSize(), sizeBefore - removedLength);
     EXPECT_EQ(viewModel.GetSelectedSample(), Sample(1));
