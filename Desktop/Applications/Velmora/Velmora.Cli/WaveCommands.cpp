@@ -196,6 +196,14 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
     addWav->add_option("--fade-out", fadeOutMilliseconds, "Fade the sample out over its last MS milliseconds")
         ->option_text("MS")
         ->check(CLI::Range(0.0, 600000.0));
+    addWav
+        ->add_option(
+            "--rate", samplingRate,
+            "Resample the files to R whole hertz (8000 to 96000) after the trim and the fades; a file's loop "
+            "keeps a whole number of points and stays seamless, which may move the rate by a "
+            "fraction of a hertz, and the pitch follows")
+        ->option_text("R")
+        ->check(CLI::Range(8000, 96000));
     addWav->add_flag(
         "--dry-run", isDryRun,
         "Print what the files would take from the sample memory and change nothing; exit status 1 "
@@ -240,7 +248,8 @@ WaveImportSettings WaveCommands::GetImportSettings() const
     return {.loop = loopChoice,
             .trimDecibels = trimDecibels,
             .fadeInMilliseconds = fadeInMilliseconds,
-            .fadeOutMilliseconds = fadeOutMilliseconds};
+            .fadeOutMilliseconds = fadeOutMilliseconds,
+            .samplingRate = samplingRate ? std::optional<double>(*samplingRate) : std::nullopt};
 }
 
 std::pair<double, double> WaveCommands::ParseCoefficients() const
@@ -399,6 +408,7 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
             if (const auto* info = keys.Find(entry.fileName))
             {
                 row.update(WaveLayoutText::ToJson(info->GetLayout()));
+                row["SamplingRate"] = info->GetSamplingRate();
             }
             if (keyMap)
             {
@@ -421,8 +431,8 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
     }
     else
     {
-        std::vector<std::string> columns{"File", "Points",     "Samples", "Bytes",
-                                         "Loop", "Tune cents", "Left out"};
+        std::vector<std::string> columns{"File",  "Points", "Rate Hz",    "Samples",
+                                         "Bytes", "Loop",   "Tune cents", "Left out"};
         if (keyMap)
         {
             columns.insert(columns.end(), {"Key", "Key from"});
@@ -436,9 +446,10 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
         TextTable table(columns);
         for (const auto& entry : plan.GetEntries())
         {
-            std::vector<std::string> row{FileNameOf(entry.fileName), std::to_string(entry.pointCount),
-                                         std::to_string(entry.sampleCount), std::to_string(entry.byteCount)};
             const auto* info = keys.Find(entry.fileName);
+            std::vector<std::string> row{FileNameOf(entry.fileName), std::to_string(entry.pointCount),
+                                         info ? WaveLayoutText::DescribeRate(*info) : "",
+                                         std::to_string(entry.sampleCount), std::to_string(entry.byteCount)};
             row.push_back(info ? WaveLayoutText::DescribeLoop(info->GetLayout(), info->GetPointCount()) : "");
             row.push_back(info ? WaveLayoutText::DescribeTune(info->GetLayout().GetSampler()) : "");
             row.push_back(info ? WaveLayoutText::DescribeCut(info->GetLayout()) : "");

@@ -55,6 +55,7 @@ private:
     std::optional<double> trimDecibels;
     double fadeInMilliseconds = 0.0;
     double fadeOutMilliseconds = 0.0;
+    std::optional<std::int32_t> samplingRate;
     bool isDryRun = false;
     std::string multisampleName;
     bool isSkippingUnkeyed = false;

@@ -121,7 +121,7 @@ void Shape(std::vector<float>& values, const WaveLayout& layout, const WaveImpor
 }
 
 // The pitch at which the file's points sound at its unity note: its rate shifted by the chunks' tune.
-std::int16_t PitchOf(std::int32_t samplingRate, const SamplerInfo& sampler)
+std::int16_t PitchOf(double samplingRate, const SamplerInfo& sampler)
 {
     const double tunedRate = samplingRate * std::pow(2.0, sampler.GetTuneCents() / 1200.0);
     return static_cast<std::int16_t>(std::lround(SampleImage::ConvertSamplingRateToPitch(tunedRate)));
@@ -166,12 +166,13 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
     const std::int32_t samplingRate = wave.GetSamplingRate();
     _ThrowIfFalse(samplingRate > 0, ThisFile, __LINE__);
     const WaveLayout layout(wave, waveImportSettings);
-    const std::int16_t pitch = PitchOf(samplingRate, layout.GetSampler());
+    const std::int16_t pitch = PitchOf(layout.GetConversion().GetSamplingRate(), layout.GetSampler());
 
     // Frames that cannot fit into the free data area are refused before they size any memory.
     const std::int64_t frameCount = wave.GetSize();
-    _ThrowIfFalse(frameCount <= SampleImage::DataAreaSize - sampleImage.GetActualSampleDataSize(), ThisFile,
-                  __LINE__);
+    const std::int64_t freeSize = SampleImage::DataAreaSize - sampleImage.GetActualSampleDataSize();
+    _ThrowIfFalse(frameCount <= freeSize, ThisFile, __LINE__);
+    _ThrowIfFalse(layout.GetStoredPointCount() <= static_cast<std::uint64_t>(freeSize), ThisFile, __LINE__);
     const auto count = static_cast<std::size_t>(frameCount);
 
     const SampleFormat format{pitch, filterCoefficient1, filterCoefficient2};
@@ -184,6 +185,7 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         ReadFrames(wave, values);
         std::transform(values.begin(), values.end(), values.begin(), FiniteOrZero);
         Shape(values, layout, waveImportSettings, samplingRate);
+        values = layout.GetConversion().Apply(std::move(values));
         if (isAutoNormalizationEnabled)
         {
             Normalize(values);
@@ -209,6 +211,8 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         frames = {};
         Shape(left, layout, waveImportSettings, samplingRate);
         Shape(right, layout, waveImportSettings, samplingRate);
+        left = layout.GetConversion().Apply(std::move(left));
+        right = layout.GetConversion().Apply(std::move(right));
         if (GetNormalizationMode() == NormalizationMode::Linked)
         {
             NormalizeLinked(left, right);
@@ -321,7 +325,7 @@ void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext
                                  bytes.cend(), signalToNoise.GetWriter());
     const auto n = static_cast<std::uint32_t>(values.size());
     const auto tenth = [n](std::uint32_t k) { return static_cast<std::uint32_t>(std::uint64_t{k} * n / 10); };
-    const auto loop = static_cast<std::uint32_t>(layout.GetLoopPoint());
+    const auto loop = static_cast<std::uint32_t>(layout.GetStoredLoopPoint());
     const bool isOneShot = layout.GetLoopSource() == WaveLayout::LoopSource::None;
     const SampleImage::Sample sample(format.pitch, 0, false, isOneShot, false, format.filterCoefficient1,
                                      format.filterCoefficient2, 0, tenth(1), loop, n - 1, tenth(2), tenth(3),

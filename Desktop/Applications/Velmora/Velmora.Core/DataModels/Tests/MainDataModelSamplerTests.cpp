@@ -243,6 +243,34 @@ TEST_F(MainDataModelSamplerTest, TheChunksTuneTheSampleToItsUnityNoteWithinACent
     }
 }
 
+TEST_F(MainDataModelSamplerTest, ResamplingKeepsThePitchAndMakesTheLoopWholePoints)
+{
+    const struct
+    {
+        int fileRate;
+        double rate;
+        Chunks chunks;
+        std::uint32_t loop;
+        std::uint32_t end;
+    } cases[] = {
+        // A loop of 16000 points at 48 kHz is 14700 at 44.1 kHz; it starts at 20000 * 0.91875 = 18375.
+        {48000, 44100, Looped(20000, 35999), 18375, 18375 + 14700 - 1},
+        {96000, 22050, Chunks(), 19845, 22049},
+        {8000, 32000, Chunks(), 28800, 31999},
+    };
+    for (const auto& c : cases)
+    {
+        WaveImportSettings settings;
+        settings.samplingRate = c.rate;
+        model->SetWaveImportSettings(settings);
+        model->InsertSample(Tone("Resampled.wav", 440, c.fileRate, c.chunks), 0, 0, 0);
+        const auto& sample = *model->GetSamples()[0];
+        EXPECT_EQ(sample.GetLoopAddress() - sample.GetStartAddress(), c.loop) << c.fileRate;
+        EXPECT_EQ(sample.GetEndAddress() - sample.GetStartAddress(), c.end) << c.fileRate;
+        EXPECT_NEAR(Cents(PlayedFrequency(sample), 440.0), 0.0, 1.0) << c.fileRate << " to " << c.rate;
+    }
+}
+
 TEST_F(MainDataModelSamplerTest, TrimKeepsTheSoundAndAFewMillisecondsBeforeIt)
 {
     // 0.25 s of silence, 1 s of sine, 0.5 s of silence at 8 kHz.
