@@ -61,6 +61,8 @@ private:
     bool isSkippingUnkeyed = false;
     int sampleNumber = -1;
     std::string fileName;
+    std::optional<std::int32_t> exportRate;
+    bool isUnresampled = false;
 };
 
 } // namespace Velmora::Cli

@@ -347,6 +347,49 @@ TEST_F(MainDataModelSamplerTest, ExportWritesTheLoopAndTheKeyOfAZone)
     }
 }
 
+TEST_F(MainDataModelSamplerTest, ExportWritesAFileThatPlaysAtTheSamplesPitch)
+{
+    const struct
+    {
+        int toneRate;
+        LoopChoice loop;
+        ExportRate rate;
+        std::int32_t fileRate;
+        double cents;
+    } cases[] = {
+        {22050, LoopChoice::OneShot, ExportRate::Standard(), 32000, 0.0},
+        {8000, LoopChoice::FileOrDefault, ExportRate::Standard(), 32000, 0.0},
+        {37800, LoopChoice::FileOrDefault, ExportRate::Standard(), 44100, 0.0},
+        {44100, LoopChoice::OneShot, ExportRate::Standard(), 44100, 0.0},
+        {22050, LoopChoice::OneShot, ExportRate::Given(96000), 96000, 0.0},
+        // The points as they are, at the table rate nearest in hertz: 22.05 kHz plays 6.4 semitones sharp.
+        {22050, LoopChoice::OneShot, ExportRate::Unresampled(), 32000, 1200.0 * std::log2(32000.0 / 22050.0)},
+    };
+    for (const auto& c : cases)
+    {
+        model->SetWaveImportSettings(Shaped(c.loop));
+        model->InsertSample(Tone("Tone.wav", 440, c.toneRate), 0, 0, 0);
+        model->SetExportRate(c.rate);
+        const auto path = folder.WidePath("out.wav");
+        model->ExportSample(0, path);
+        std::int32_t fileRate = 0;
+        const std::vector<float> values = ReadFloats(path, fileRate);
+        EXPECT_EQ(fileRate, c.fileRate) << c.toneRate;
+        EXPECT_NEAR(Cents(CyclesPerPoint(values) * fileRate, 440.0), c.cents, 1.0)
+            << c.toneRate << " to " << c.fileRate;
+        // A loop keeps its place: its points at the file's rate.
+        FileStream file(path, Stream::Mode::Read);
+        const SamplerInfo sampler{WaveStream(file)};
+        if (c.loop == LoopChoice::FileOrDefault)
+        {
+            ASSERT_TRUE(sampler.GetLoop().has_value()) << c.toneRate;
+            EXPECT_EQ(sampler.GetLoop()->end, values.size() - 1);
+            EXPECT_NEAR(static_cast<double>(sampler.GetLoop()->start),
+                        0.9 * static_cast<double>(values.size()), 2.0);
+        }
+    }
+}
+
 // Written with Python's struct by TestData/wav-corpus/make-smpl-inst.py, apart from Velmora's RIFF code.
 TEST(MainDataModelSamplerFile, ReadsTheChunksThatAnotherWriterMade)
 {
