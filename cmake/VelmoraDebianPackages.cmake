@@ -95,8 +95,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-# The CMake package looks for ALSA, OpenSSL's libcrypto (the save history's digests) and nlohmann-json.
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libasound2-dev, libssl-dev, nlohmann-json3-dev")
+# The CMake package looks for ALSA, OpenSSL's libcrypto (the save history's digests), nlohmann-json and,
+# through pkg-config, libsoxr (the resampling).
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+    "libasound2-dev, libssl-dev, nlohmann-json3-dev, libsoxr-dev, pkg-config")
 # A synopsis, then lines of at most 80 characters.
 set(CPACK_DEBIAN_CLI_DESCRIPTION "${PROJECT_DESCRIPTION}, for the terminal
 velmora edits the user sample memory that a hardware music workstation keeps

@@ -8,7 +8,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev alsa-utils
-    libcli11-dev nlohmann-json3-dev libssl-dev
+    libcli11-dev nlohmann-json3-dev libssl-dev libsoxr-dev
     qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core xvfb xauth xdotool
     dbus at-spi2-core python3-pyatspi
     sox hyperfine time

@@ -196,6 +196,14 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
     addWav->add_option("--fade-out", fadeOutMilliseconds, "Fade the sample out over its last MS milliseconds")
         ->option_text("MS")
         ->check(CLI::Range(0.0, 600000.0));
+    addWav
+        ->add_option(
+            "--rate", samplingRate,
+            "Resample the files to R whole hertz (8000 to 96000) after the trim and the fades; a file's loop "
+            "keeps a whole number of points and stays seamless, which may move the rate by a "
+            "fraction of a hertz, and the pitch follows")
+        ->option_text("R")
+        ->check(CLI::Range(8000, 96000));
     addWav->add_flag(
         "--dry-run", isDryRun,
         "Print what the files would take from the sample memory and change nothing; exit status 1 "
@@ -210,14 +218,25 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
     registrar.AddOutput(addWav, outputFolder);
     registrar.AddJson(addWav);
 
-    CLI::App* exportCommand =
-        registrar.Add("export",
-                      "Write sample N to a WAVE file (32-bit float, mono) at the nearest of "
-                      "32000, 44100, 48000 and 96000 Hz; its points are not resampled",
-                      [this] { return Export(); });
+    CLI::App* exportCommand = registrar.Add(
+        "export",
+        "Write sample N to a WAVE file (32-bit float, mono) that plays at the sample's pitch: at the nearest "
+        "of 32000, 44100, 48000 and 96000 Hz, resampled when the sample's own rate lies more than a cent "
+        "from it",
+        [this] { return Export(); });
     registrar.AddFolder(exportCommand, folder);
     exportCommand->add_option("N", sampleNumber, "The sample")->required();
     exportCommand->add_option("FILE", fileName, "The WAVE file to write")->required();
+    auto* rateOption =
+        exportCommand
+            ->add_option("--rate", exportRate, "Write the file at R whole hertz (8000 to 96000), resampled")
+            ->option_text("R")
+            ->check(CLI::Range(8000, 96000));
+    exportCommand
+        ->add_flag("--no-resample", isUnresampled,
+                   "Keep the points as they are, at the nearest of the four rates in hertz, whatever pitch "
+                   "that plays at")
+        ->excludes(rateOption);
 }
 
 std::vector<stdext::tstring> WaveCommands::FindFiles() const
@@ -240,7 +259,8 @@ WaveImportSettings WaveCommands::GetImportSettings() const
     return {.loop = loopChoice,
             .trimDecibels = trimDecibels,
             .fadeInMilliseconds = fadeInMilliseconds,
-            .fadeOutMilliseconds = fadeOutMilliseconds};
+            .fadeOutMilliseconds = fadeOutMilliseconds,
+            .samplingRate = samplingRate ? std::optional<double>(*samplingRate) : std::nullopt};
 }
 
 std::pair<double, double> WaveCommands::ParseCoefficients() const
@@ -399,6 +419,7 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
             if (const auto* info = keys.Find(entry.fileName))
             {
                 row.update(WaveLayoutText::ToJson(info->GetLayout()));
+                row["SamplingRate"] = info->GetSamplingRate();
             }
             if (keyMap)
             {
@@ -421,8 +442,8 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
     }
     else
     {
-        std::vector<std::string> columns{"File", "Points",     "Samples", "Bytes",
-                                         "Loop", "Tune cents", "Left out"};
+        std::vector<std::string> columns{"File",  "Points", "Rate Hz",    "Samples",
+                                         "Bytes", "Loop",   "Tune cents", "Left out"};
         if (keyMap)
         {
             columns.insert(columns.end(), {"Key", "Key from"});
@@ -436,9 +457,10 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
         TextTable table(columns);
         for (const auto& entry : plan.GetEntries())
         {
-            std::vector<std::string> row{FileNameOf(entry.fileName), std::to_string(entry.pointCount),
-                                         std::to_string(entry.sampleCount), std::to_string(entry.byteCount)};
             const auto* info = keys.Find(entry.fileName);
+            std::vector<std::string> row{FileNameOf(entry.fileName), std::to_string(entry.pointCount),
+                                         info ? WaveLayoutText::DescribeRate(*info) : "",
+                                         std::to_string(entry.sampleCount), std::to_string(entry.byteCount)};
             row.push_back(info ? WaveLayoutText::DescribeLoop(info->GetLayout(), info->GetPointCount()) : "");
             row.push_back(info ? WaveLayoutText::DescribeTune(info->GetLayout().GetSampler()) : "");
             row.push_back(info ? WaveLayoutText::DescribeCut(info->GetLayout()) : "");
@@ -571,7 +593,13 @@ ExitStatus WaveCommands::Export()
     Document& document = session.Open(folder);
     document.SelectSample(sampleNumber);
     document.GetInteraction().SetFileToSave(Session::ToPath(fileName));
-    Document::Execute(document.GetViewModel().GetExportSampleCommand(), L"no sample is selected");
+    using Core::DataModels::ExportRate;
+    auto& viewModel = document.GetViewModel();
+    // Every export says its rate, so that in the shell one export's options never reach the next.
+    viewModel.SetExportRate(isUnresampled ? ExportRate::Unresampled()
+                            : exportRate  ? ExportRate::Given(*exportRate)
+                                          : ExportRate::Standard());
+    Document::Execute(viewModel.GetExportSampleCommand(), L"no sample is selected");
     return ExitStatus::Success;
 }
 

@@ -55,11 +55,14 @@ private:
     std::optional<double> trimDecibels;
     double fadeInMilliseconds = 0.0;
     double fadeOutMilliseconds = 0.0;
+    std::optional<std::int32_t> samplingRate;
     bool isDryRun = false;
     std::string multisampleName;
     bool isSkippingUnkeyed = false;
     int sampleNumber = -1;
     std::string fileName;
+    std::optional<std::int32_t> exportRate;
+    bool isUnresampled = false;
 };
 
 } // namespace Velmora::Cli

@@ -1,5 +1,7 @@
 #include "WaveLayoutText.h"
 
+#include <cmath>
+
 #include "PropertyValue.h"
 
 namespace Velmora::Cli
@@ -44,6 +46,12 @@ std::string LoopSourceName(WaveLayout::LoopSource source)
     return "none";
 }
 
+// Whole hertz as they are; a rate that a loop's whole points moved, to a tenth.
+std::string FormatRate(double rate)
+{
+    return rate == std::round(rate) ? std::to_string(std::lround(rate)) : Output::ToFixed(rate, 1);
+}
+
 } // namespace
 
 std::string WaveLayoutText::DescribeLoop(const WaveLayout& layout, std::uint64_t pointCount)
@@ -56,7 +64,7 @@ std::string WaveLayoutText::DescribeLoop(const WaveLayout& layout, std::uint64_t
         text = "smpl " + RangeOf(*sampler.GetLoop()) + TypeNote(sampler.GetLoop()->type);
         break;
     case WaveLayout::LoopSource::Default:
-        text = "default at " + std::to_string(layout.GetLoopPoint());
+        text = "default at " + std::to_string(layout.GetStoredLoopPoint());
         break;
     case WaveLayout::LoopSource::None:
         text = "one shot";
@@ -68,6 +76,13 @@ std::string WaveLayoutText::DescribeLoop(const WaveLayout& layout, std::uint64_t
                 std::to_string(pointCount) + " points: not used";
     }
     return text;
+}
+
+std::string WaveLayoutText::DescribeRate(const Core::Tools::WaveFileInfo& info)
+{
+    const std::string fileRate = std::to_string(info.GetSamplingRate());
+    const auto& conversion = info.GetLayout().GetConversion();
+    return conversion.IsIdentity() ? fileRate : fileRate + " to " + FormatRate(conversion.GetSamplingRate());
 }
 
 std::string WaveLayoutText::DescribeTune(const SamplerInfo& sampler)
@@ -113,7 +128,8 @@ Json WaveLayoutText::ToJson(const WaveLayout& layout)
     const auto& sampler = layout.GetSampler();
     Json json = {{"LoopSource", LoopSourceName(layout.GetLoopSource())},
                  {"FirstPoint", layout.GetFirstPoint()},
-                 {"LoopAddress", layout.GetLoopPoint()},
+                 {"LoopAddress", layout.GetStoredLoopPoint()},
+                 {"StoredSamplingRate", layout.GetConversion().GetSamplingRate()},
                  {"TuneCents", sampler.GetTuneCents()},
                  {"TrimmedBefore", layout.GetTrimmedBefore()},
                  {"TrimmedAfter", layout.GetTrimmedAfter()},

@@ -34,6 +34,12 @@ TEST_F(EditingTest, NewAddListExportRemoveCompactCheck)
     EXPECT_EQ(exported.substr(0, 4), "RIFF");
     // 2400 frames of 32-bit float mono after the 58-byte header, then the 68-byte smpl chunk.
     EXPECT_EQ(exported.size(), 58u + 4u * 2400u + 68u);
+    // At 96 kHz the 2400 points are twice as many; kept as they are, they stay 2400 whatever the rate.
+    Succeed({"export", "pair", "0", "doubled.wav", "--rate", "96000"});
+    EXPECT_EQ(ReadFile(folder / "doubled.wav").size(), 58u + 4u * 4800u + 68u);
+    Succeed({"export", "pair", "0", "kept.wav", "--no-resample"});
+    EXPECT_EQ(ReadFile(folder / "kept.wav").size(), 58u + 4u * 2400u + 68u);
+    EXPECT_EQ(Run({"export", "pair", "0", "both.wav", "--rate", "96000", "--no-resample"}).exitStatus, 2);
 
     Succeed({"remove", "pair", "sample", "1"});
     const Json info = SucceedJson({"info", "pair"});
@@ -201,12 +207,13 @@ TEST_F(EditingTest, CheckTellsOfAFileCutShort)
     const RunResult check = Run({"check", "pair"});
     EXPECT_EQ(check.exitStatus, 3);
     // Cut short after velmora saved it, the pair is no longer the one its history knows.
-    EXPECT_EQ(check.output,
-              "image: \"SAMPLE.IMG\" holds 1000 bytes instead of 16777216; the sample data it lacks "
-              "reads as silence.\n"
-              "image: the pair is not the newest generation Velmora knows: another program changed it after "
-              "Velmora's last save (velmora history pair lists the generations, velmora restore pair GEN puts one "
-              "back)\n");
+    EXPECT_EQ(
+        check.output,
+        "image: \"SAMPLE.IMG\" holds 1000 bytes instead of 16777216; the sample data it lacks "
+        "reads as silence.\n"
+        "image: the pair is not the newest generation Velmora knows: another program changed it after "
+        "Velmora's last save (velmora history pair lists the generations, velmora restore pair GEN puts one "
+        "back)\n");
     EXPECT_EQ(PairBytes(), before);
 }
 

@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "CliTest.h"
+#include "DataModels/SampleImage.h"
 
 namespace Velmora::Cli::Testing
 {
@@ -155,6 +158,33 @@ TEST_F(WaveFolderTest, TheSamplerChunksShapeThePlanAndTheSamples)
     EXPECT_EQ(samples[1]["OneShot"], true);
     EXPECT_EQ(SucceedJson({"list", "pair", "indices", "0"})["Indices"][0]["OriginalKey"], 69);
     EXPECT_EQ(Run({"add-wav", "pair", wavs, "--loop", "sometimes"}).exitStatus, 2);
+}
+
+TEST_F(WaveFolderTest, RateResamplesThePlanAndTheSampleWithTheLoopInWholePoints)
+{
+    // Loop 2000 to 3999 of 4410 points at 44.1 kHz: at 22.05 kHz, 1000 to 1999.
+    Place("pystruct-smpl-inst-mono-44100.wav", "Flute.wav");
+    const std::string wav = (folder / "wavs" / "Flute.wav").string();
+    const Json plan = SucceedJson({"add-wav", "pair", wav, "--rate", "22050", "--dry-run"});
+    EXPECT_EQ(plan["Files"][0]["PointCount"], 2000);
+    EXPECT_EQ(plan["Files"][0]["ByteCount"], 2000);
+    EXPECT_EQ(plan["Files"][0]["LoopAddress"], 1000);
+    EXPECT_EQ(plan["Files"][0]["SamplingRate"], 44100);
+    EXPECT_EQ(plan["Files"][0]["StoredSamplingRate"], 22050.0);
+    const std::string table = Run({"add-wav", "pair", wav, "--rate", "22050", "--dry-run"}).output;
+    EXPECT_NE(table.find("Flute.wav    2000  44100 to 22050        1   2000"), std::string::npos) << table;
+
+    Succeed({"add-wav", "pair", wav, "--rate", "22050"});
+    const Json sample = SucceedJson({"list", "pair", "samples"})["Samples"][0];
+    EXPECT_EQ(sample["LoopAddress"], 1000);
+    EXPECT_EQ(sample["EndAddress"], 1999);
+    // 22050 Hz less the file's 25 cents.
+    EXPECT_EQ(sample["Pitch"], std::lround(Core::DataModels::SampleImage::ConvertSamplingRateToPitch(
+                                   22050.0 * std::pow(2.0, -25.0 / 1200.0))));
+    for (const char* refused : {"7999", "96001", "fast"})
+    {
+        EXPECT_EQ(Run({"add-wav", "pair", wav, "--rate", refused}).exitStatus, 2) << refused;
+    }
 }
 
 TEST_F(WaveFolderTest, TrimMovesTheStartAndEndToTheSoundAndTheSaveFreesTheRest)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "DataModels/MainDataModel.h"
+#include "DataModels/RateConversion.h"
 #include "DataModels/SamplePlayer.h"
 #include "DataModels/SignalToNoise.h"
 #include "DataModels/WaveLayout.h"
@@ -30,8 +31,6 @@ constexpr std::size_t MonauralNameLength = 24;
 constexpr std::size_t StereoNameLength = 22;
 // Frames are read in blocks, so that only the sample's own values take memory the size of the file.
 constexpr std::size_t ReadBlockFrames = 65536;
-constexpr std::array<std::int32_t, 4> ExportSamplingRates{32000, 44100, 48000, 96000};
-constexpr std::int32_t DefaultExportSamplingRate = 48000;
 
 using Orbilex::Audio::AudioSampleType;
 using Orbilex::Audio::StereoSample;
@@ -59,20 +58,6 @@ template <class T> void ReadFrames(WaveStream& wave, std::vector<T>& destination
 float FiniteOrZero(float value)
 {
     return std::isfinite(value) ? value : 0.0f;
-}
-
-// The table rate nearest to the sample's; only a strictly nearer entry replaces the current choice.
-std::int32_t ChooseExportSamplingRate(double samplingRate)
-{
-    std::int32_t choice = DefaultExportSamplingRate;
-    for (const std::int32_t candidate : ExportSamplingRates)
-    {
-        if (std::abs(candidate - samplingRate) < std::abs(choice - samplingRate))
-        {
-            choice = candidate;
-        }
-    }
-    return choice;
 }
 
 float PeakOf(const std::vector<float>& values)
@@ -121,7 +106,7 @@ void Shape(std::vector<float>& values, const WaveLayout& layout, const WaveImpor
 }
 
 // The pitch at which the file's points sound at its unity note: its rate shifted by the chunks' tune.
-std::int16_t PitchOf(std::int32_t samplingRate, const SamplerInfo& sampler)
+std::int16_t PitchOf(double samplingRate, const SamplerInfo& sampler)
 {
     const double tunedRate = samplingRate * std::pow(2.0, sampler.GetTuneCents() / 1200.0);
     return static_cast<std::int16_t>(std::lround(SampleImage::ConvertSamplingRateToPitch(tunedRate)));
@@ -138,6 +123,14 @@ std::uint32_t UnityNoteOf(const SampleImage& image, int sampleId)
         }
     }
     return 60;
+}
+
+// The points that a looped sample repeats; 0 for a one-shot or a loop outside the sample.
+std::uint64_t LoopLengthOf(const SampleImage::Sample& sample)
+{
+    const bool isLooped = !sample.GetOneShot() && sample.GetLoopAddress() >= sample.GetStartAddress() &&
+                          sample.GetLoopAddress() <= sample.GetEndAddress();
+    return isLooped ? sample.GetEndAddress() - sample.GetLoopAddress() + 1 : 0;
 }
 
 void Normalize(std::vector<float>& values)
@@ -166,12 +159,13 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
     const std::int32_t samplingRate = wave.GetSamplingRate();
     _ThrowIfFalse(samplingRate > 0, ThisFile, __LINE__);
     const WaveLayout layout(wave, waveImportSettings);
-    const std::int16_t pitch = PitchOf(samplingRate, layout.GetSampler());
+    const std::int16_t pitch = PitchOf(layout.GetConversion().GetSamplingRate(), layout.GetSampler());
 
     // Frames that cannot fit into the free data area are refused before they size any memory.
     const std::int64_t frameCount = wave.GetSize();
-    _ThrowIfFalse(frameCount <= SampleImage::DataAreaSize - sampleImage.GetActualSampleDataSize(), ThisFile,
-                  __LINE__);
+    const std::int64_t freeSize = SampleImage::DataAreaSize - sampleImage.GetActualSampleDataSize();
+    _ThrowIfFalse(frameCount <= freeSize, ThisFile, __LINE__);
+    _ThrowIfFalse(layout.GetStoredPointCount() <= static_cast<std::uint64_t>(freeSize), ThisFile, __LINE__);
     const auto count = static_cast<std::size_t>(frameCount);
 
     const SampleFormat format{pitch, filterCoefficient1, filterCoefficient2};
@@ -184,6 +178,7 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         ReadFrames(wave, values);
         std::transform(values.begin(), values.end(), values.begin(), FiniteOrZero);
         Shape(values, layout, waveImportSettings, samplingRate);
+        values = layout.GetConversion().Apply(std::move(values));
         if (isAutoNormalizationEnabled)
         {
             Normalize(values);
@@ -209,6 +204,8 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         frames = {};
         Shape(left, layout, waveImportSettings, samplingRate);
         Shape(right, layout, waveImportSettings, samplingRate);
+        left = layout.GetConversion().Apply(std::move(left));
+        right = layout.GetConversion().Apply(std::move(right));
         if (GetNormalizationMode() == NormalizationMode::Linked)
         {
             NormalizeLinked(left, right);
@@ -246,17 +243,20 @@ void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
     _ThrowIfOutOfRange<std::uint32_t>(start, 0, SampleImage::AddressLimit, ThisFile, __LINE__);
     _ThrowIfOutOfRange<std::uint32_t>(end, start, SampleImage::AddressLimit, ThisFile, __LINE__);
 
+    const double samplingRate = SampleImage::ConvertPitchToSamplingRate(sample.GetPitch());
+    const std::int32_t fileRate = exportRate.FileRateFor(samplingRate);
+    const RateConversion conversion =
+        exportRate.ConversionFor(samplingRate, end - start + 1, LoopLengthOf(sample));
     FileStream file(fileName, Stream::Mode::Write);
     WaveStream wave(file);
-    const std::int32_t fileRate =
-        ChooseExportSamplingRate(SampleImage::ConvertPitchToSamplingRate(sample.GetPitch()));
     wave.SetFormat(fileRate, AudioSampleType::MonauralFloat);
     const auto filterCoefficient1 = static_cast<std::int16_t>(sample.GetFilterCoefficient1());
     const auto filterCoefficient2 = static_cast<std::int16_t>(sample.GetFilterCoefficient2());
     // Selecting the sample has usually decoded these very values. Inserted and imported data go above the
     // used area, so the bytes of a sample's range change only with a compaction or another image, and
     // both drop the decoded values.
-    if (HoldsDecodedSampleData(sampleId, filterCoefficient1, filterCoefficient2, start, end))
+    if (conversion.IsIdentity() &&
+        HoldsDecodedSampleData(sampleId, filterCoefficient1, filterCoefficient2, start, end))
     {
         const std::vector<float>& decodedValues = player->GetValues();
         wave.Write<float>(decodedValues.size(), decodedValues.data());
@@ -267,20 +267,20 @@ void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
         const auto data = std::as_const(sampleImage).GetSampleData().cbegin();
         sampleImage.DecodeSampleData(filterCoefficient1, filterCoefficient2, data + start, data + end + 1,
                                      values.begin());
+        values = conversion.Apply(std::move(values));
         wave.Write<float>(values.size(), values.data());
     }
-    WriteSamplerChunk(wave, sampleId, fileRate);
+    WriteSamplerChunk(wave, sampleId, fileRate, conversion);
     wave.Detach();
     file.Close();
 }
 
 // After the frames: the loop (none for a one-shot) from the sample's start, and the key of a zone.
-void MainDataModel::WriteSamplerChunk(WaveStream& wave, int sampleId, std::int32_t fileRate) const
+void MainDataModel::WriteSamplerChunk(WaveStream& wave, int sampleId, std::int32_t fileRate,
+                                      const RateConversion& conversion) const
 {
     const SampleImage::Sample& sample = *sampleImage.GetSamples()[static_cast<std::size_t>(sampleId)];
-    const std::uint32_t start = sample.GetStartAddress();
-    const bool isLooped = !sample.GetOneShot() && sample.GetLoopAddress() >= start &&
-                          sample.GetLoopAddress() <= sample.GetEndAddress();
+    const bool isLooped = LoopLengthOf(sample) > 0;
     auto& chunk = wave.AppendSamplerChunk(isLooped);
     auto header = chunk.GetHeader();
     header.samplePeriod = static_cast<std::uint32_t>(std::lround(1e9 / fileRate));
@@ -289,8 +289,8 @@ void MainDataModel::WriteSamplerChunk(WaveStream& wave, int sampleId, std::int32
     if (isLooped)
     {
         WaveStream::SamplerChunk::Loop loop;
-        loop.start = sample.GetLoopAddress() - start;
-        loop.end = sample.GetEndAddress() - start;
+        loop.start = static_cast<std::uint32_t>(conversion.GetLoopPoint());
+        loop.end = static_cast<std::uint32_t>(conversion.GetPointCount() - 1);
         chunk.SetFirstLoop(loop);
     }
 }
@@ -321,7 +321,7 @@ void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext
                                  bytes.cend(), signalToNoise.GetWriter());
     const auto n = static_cast<std::uint32_t>(values.size());
     const auto tenth = [n](std::uint32_t k) { return static_cast<std::uint32_t>(std::uint64_t{k} * n / 10); };
-    const auto loop = static_cast<std::uint32_t>(layout.GetLoopPoint());
+    const auto loop = static_cast<std::uint32_t>(layout.GetStoredLoopPoint());
     const bool isOneShot = layout.GetLoopSource() == WaveLayout::LoopSource::None;
     const SampleImage::Sample sample(format.pitch, 0, false, isOneShot, false, format.filterCoefficient1,
                                      format.filterCoefficient2, 0, tenth(1), loop, n - 1, tenth(2), tenth(3),

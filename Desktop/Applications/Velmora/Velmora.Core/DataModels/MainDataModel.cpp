@@ -256,6 +256,16 @@ bool MainDataModel::SetWaveImportSettings(const WaveImportSettings& value)
     return true;
 }
 
+bool MainDataModel::SetExportRate(const ExportRate& value)
+{
+    if (value == exportRate)
+    {
+        return false;
+    }
+    exportRate = value;
+    return true;
+}
+
 bool MainDataModel::AreUnknownFieldsEnabled() const
 {
     return !SampleImage::IsValidationCheckEnabled();

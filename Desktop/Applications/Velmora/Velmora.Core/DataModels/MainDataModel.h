@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "DataModels/ExportRate.h"
 #include "DataModels/NormalizationMode.h"
 #include "DataModels/SampleImage.h"
 #include "DataModels/WaveImportSettings.h"
@@ -98,6 +99,9 @@ public:
     // The loop, trim and fades of the WAVE files that InsertSample adds.
     const WaveImportSettings& GetWaveImportSettings() const { return waveImportSettings; }
     bool SetWaveImportSettings(const WaveImportSettings& value);
+    // The rate that ExportSample writes at.
+    const ExportRate& GetExportRate() const { return exportRate; }
+    bool SetExportRate(const ExportRate& value);
     // The inverse of the image's class-wide validation flag, so it governs every image.
     bool AreUnknownFieldsEnabled() const;
     bool SetUnknownFieldsEnabled(bool value);
@@ -172,7 +176,8 @@ private:
     void ReplaceDecodedValues(std::vector<float>& values);
     void StopPlayingSampleUnless(int sampleId);
 
-    void WriteSamplerChunk(Orbilex::Multimedia::WaveStream& wave, int sampleId, std::int32_t fileRate) const;
+    void WriteSamplerChunk(Orbilex::Multimedia::WaveStream& wave, int sampleId, std::int32_t fileRate,
+                           const RateConversion& conversion) const;
     // Encodes the values and inserts them as a new sample, looping as the layout says.
     void InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
                              const SampleFormat& format, const WaveLayout& layout, int samplePosition);
@@ -182,6 +187,7 @@ private:
     bool isAutoNormalizationEnabled = true;
     bool areSidesLinked = false;
     WaveImportSettings waveImportSettings;
+    ExportRate exportRate = ExportRate::Standard();
     std::vector<double> insertedSignalToNoiseRatios;
     int decodedSampleId = -1;
     std::int16_t decodedFilterCoefficient1 = 0;

@@ -25,6 +25,9 @@ struct WaveImportSettings
     // Linear fades over the first and the last points kept.
     double fadeInMilliseconds = 0.0;
     double fadeOutMilliseconds = 0.0;
+    // The sampling rate that the points are resampled to, after the trim and the fades; none keeps the
+    // file's. A file loop then keeps a whole number of points, which may move the rate slightly.
+    std::optional<double> samplingRate;
 
     bool operator==(const WaveImportSettings&) const = default;
 };

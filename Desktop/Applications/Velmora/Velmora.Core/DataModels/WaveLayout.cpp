@@ -96,21 +96,24 @@ void WaveLayout::Arrange(std::uint64_t frameCount, std::span<const float> levels
         trimmedAfter = frameCount == 0 ? 0 : frameCount - 1 - lastPoint;
     }
     pointCount = frameCount == 0 ? 0 : lastPoint - firstPoint + 1;
-    if (takesFileLoop)
+    loopSource = takesFileLoop                                ? LoopSource::File
+                 : settings.loop == LoopChoice::FileOrDefault ? LoopSource::Default
+                                                              : LoopSource::None;
+    loopPoint = takesFileLoop ? loop->start - firstPoint : UnloopedLoopPoint(pointCount);
+    // Only a file's loop is made to repeat seamlessly; the default one is placed anew among the points.
+    conversion = RateConversion(pointCount, takesFileLoop ? pointCount - loopPoint : 0, samplingRate,
+                                settings.samplingRate);
+    storedLoopPoint =
+        takesFileLoop ? conversion.GetLoopPoint() : UnloopedLoopPoint(conversion.GetPointCount());
+}
+
+std::uint64_t WaveLayout::UnloopedLoopPoint(std::uint64_t count) const
+{
+    if (loopSource == LoopSource::Default)
     {
-        loopSource = LoopSource::File;
-        loopPoint = loop->start - firstPoint;
+        return count * 9 / 10;
     }
-    else if (settings.loop == LoopChoice::FileOrDefault)
-    {
-        loopSource = LoopSource::Default;
-        loopPoint = pointCount * 9 / 10;
-    }
-    else
-    {
-        loopSource = LoopSource::None;
-        loopPoint = pointCount == 0 ? 0 : pointCount - 1;
-    }
+    return count == 0 ? 0 : count - 1;
 }
 
 } // namespace Velmora::Core::DataModels

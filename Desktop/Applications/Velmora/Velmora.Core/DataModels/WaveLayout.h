@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "DataModels/RateConversion.h"
 #include "DataModels/SamplerInfo.h"
 #include "DataModels/WaveImportSettings.h"
 #include "Orbilex/Multimedia/WaveStream.h"
@@ -41,6 +42,11 @@ public:
     std::uint64_t GetPointCount() const { return pointCount; }
     // From the first point kept; the last point for a one-shot.
     std::uint64_t GetLoopPoint() const { return loopPoint; }
+    // How the points kept are brought to the settings' rate.
+    const RateConversion& GetConversion() const { return conversion; }
+    // The points that the sample stores after the conversion, and its loop point among them.
+    std::uint64_t GetStoredPointCount() const { return conversion.GetPointCount(); }
+    std::uint64_t GetStoredLoopPoint() const { return storedLoopPoint; }
     LoopSource GetLoopSource() const { return loopSource; }
     // The points after the file's loop, which the instrument would never play.
     std::uint64_t GetDroppedAfterLoop() const { return droppedAfterLoop; }
@@ -50,6 +56,8 @@ public:
 private:
     void Arrange(std::uint64_t frameCount, std::span<const float> levels, double samplingRate,
                  const WaveImportSettings& settings);
+    // The default loop's and a one-shot's point among count points.
+    std::uint64_t UnloopedLoopPoint(std::uint64_t count) const;
 
     SamplerInfo sampler;
     std::uint64_t firstPoint = 0;
@@ -58,6 +66,8 @@ private:
     LoopSource loopSource = LoopSource::Default;
     std::uint64_t droppedAfterLoop = 0;
     std::uint64_t trimmedAfter = 0;
+    RateConversion conversion;
+    std::uint64_t storedLoopPoint = 0;
 };
 
 } // namespace Velmora::Core::DataModels

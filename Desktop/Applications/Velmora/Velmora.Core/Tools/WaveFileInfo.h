@@ -40,7 +40,7 @@ public:
     KeySource GetKeySource() const { return keySource; }
 
     KeyMap::File GetKeyMapFile() const { return {path, originalKey, channelCount}; }
-    ImportPlan::File GetImportPlanFile() const { return {path, layout.GetPointCount(), channelCount}; }
+    ImportPlan::File GetImportPlanFile() const { return {path, layout.GetStoredPointCount(), channelCount}; }
 
 private:
     stdext::tstring path;

@@ -145,6 +145,16 @@ void MainWindowViewModel::SetWaveImportSettings(const DataModels::WaveImportSett
     AnnounceIf(mainDataModel->SetWaveImportSettings(value), L"WaveImportSettings");
 }
 
+const DataModels::ExportRate& MainWindowViewModel::GetExportRate() const
+{
+    return mainDataModel->GetExportRate();
+}
+
+void MainWindowViewModel::SetExportRate(const DataModels::ExportRate& value)
+{
+    AnnounceIf(mainDataModel->SetExportRate(value), L"ExportRate");
+}
+
 bool MainWindowViewModel::AreUnknownFieldsEnabled() const
 {
     return mainDataModel->AreUnknownFieldsEnabled();

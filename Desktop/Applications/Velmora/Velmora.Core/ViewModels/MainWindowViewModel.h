@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DataModels/ExportRate.h"
 #include "DataModels/NormalizationMode.h"
 #include "DataModels/SampleImage.h"
 #include "DataModels/WaveImportSettings.h"
@@ -128,6 +129,8 @@ public:
     void SetNormalizationMode(DataModels::NormalizationMode value);
     const DataModels::WaveImportSettings& GetWaveImportSettings() const;
     void SetWaveImportSettings(const DataModels::WaveImportSettings& value);
+    const DataModels::ExportRate& GetExportRate() const;
+    void SetExportRate(const DataModels::ExportRate& value);
     // Of the samples the last WAVE insertion added, in their order: the stored sound's signal-to-noise ratio
     // against the file's values, in dB.
     const std::vector<double>& GetInsertedSignalToNoiseRatios() const { return insertedSignalToNoiseRatios; }

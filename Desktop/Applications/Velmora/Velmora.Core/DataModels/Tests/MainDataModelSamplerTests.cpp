@@ -243,6 +243,34 @@ TEST_F(MainDataModelSamplerTest, TheChunksTuneTheSampleToItsUnityNoteWithinACent
     }
 }
 
+TEST_F(MainDataModelSamplerTest, ResamplingKeepsThePitchAndMakesTheLoopWholePoints)
+{
+    const struct
+    {
+        int fileRate;
+        double rate;
+        Chunks chunks;
+        std::uint32_t loop;
+        std::uint32_t end;
+    } cases[] = {
+        // A loop of 16000 points at 48 kHz is 14700 at 44.1 kHz; it starts at 20000 * 0.91875 = 18375.
+        {48000, 44100, Looped(20000, 35999), 18375, 18375 + 14700 - 1},
+        {96000, 22050, Chunks(), 19845, 22049},
+        {8000, 32000, Chunks(), 28800, 31999},
+    };
+    for (const auto& c : cases)
+    {
+        WaveImportSettings settings;
+        settings.samplingRate = c.rate;
+        model->SetWaveImportSettings(settings);
+        model->InsertSample(Tone("Resampled.wav", 440, c.fileRate, c.chunks), 0, 0, 0);
+        const auto& sample = *model->GetSamples()[0];
+        EXPECT_EQ(sample.GetLoopAddress() - sample.GetStartAddress(), c.loop) << c.fileRate;
+        EXPECT_EQ(sample.GetEndAddress() - sample.GetStartAddress(), c.end) << c.fileRate;
+        EXPECT_NEAR(Cents(PlayedFrequency(sample), 440.0), 0.0, 1.0) << c.fileRate << " to " << c.rate;
+    }
+}
+
 TEST_F(MainDataModelSamplerTest, TrimKeepsTheSoundAndAFewMillisecondsBeforeIt)
 {
     // 0.25 s of silence, 1 s of sine, 0.5 s of silence at 8 kHz.
@@ -316,6 +344,49 @@ TEST_F(MainDataModelSamplerTest, ExportWritesTheLoopAndTheKeyOfAZone)
         }
         ASSERT_NE(wave.GetSamplerChunk(), nullptr);
         EXPECT_EQ(wave.GetSamplerChunk()->GetHeader().samplePeriod, 20833u);
+    }
+}
+
+TEST_F(MainDataModelSamplerTest, ExportWritesAFileThatPlaysAtTheSamplesPitch)
+{
+    const struct
+    {
+        int toneRate;
+        LoopChoice loop;
+        ExportRate rate;
+        std::int32_t fileRate;
+        double cents;
+    } cases[] = {
+        {22050, LoopChoice::OneShot, ExportRate::Standard(), 32000, 0.0},
+        {8000, LoopChoice::FileOrDefault, ExportRate::Standard(), 32000, 0.0},
+        {37800, LoopChoice::FileOrDefault, ExportRate::Standard(), 44100, 0.0},
+        {44100, LoopChoice::OneShot, ExportRate::Standard(), 44100, 0.0},
+        {22050, LoopChoice::OneShot, ExportRate::Given(96000), 96000, 0.0},
+        // The points as they are, at the table rate nearest in hertz: 22.05 kHz plays 6.4 semitones sharp.
+        {22050, LoopChoice::OneShot, ExportRate::Unresampled(), 32000, 1200.0 * std::log2(32000.0 / 22050.0)},
+    };
+    for (const auto& c : cases)
+    {
+        model->SetWaveImportSettings(Shaped(c.loop));
+        model->InsertSample(Tone("Tone.wav", 440, c.toneRate), 0, 0, 0);
+        model->SetExportRate(c.rate);
+        const auto path = folder.WidePath("out.wav");
+        model->ExportSample(0, path);
+        std::int32_t fileRate = 0;
+        const std::vector<float> values = ReadFloats(path, fileRate);
+        EXPECT_EQ(fileRate, c.fileRate) << c.toneRate;
+        EXPECT_NEAR(Cents(CyclesPerPoint(values) * fileRate, 440.0), c.cents, 1.0)
+            << c.toneRate << " to " << c.fileRate;
+        // A loop keeps its place: its points at the file's rate.
+        FileStream file(path, Stream::Mode::Read);
+        const SamplerInfo sampler{WaveStream(file)};
+        if (c.loop == LoopChoice::FileOrDefault)
+        {
+            ASSERT_TRUE(sampler.GetLoop().has_value()) << c.toneRate;
+            EXPECT_EQ(sampler.GetLoop()->end, values.size() - 1);
+            EXPECT_NEAR(static_cast<double>(sampler.GetLoop()->start),
+                        0.9 * static_cast<double>(values.size()), 2.0);
+        }
     }
 }
 

@@ -463,6 +463,8 @@ TEST_P(MainDataModelExport, WritesTheDecodedValuesAtTheNearestTableRate)
     Testing::ImportAllSamples(*model, source);
     ASSERT_TRUE(model->GetSamples()[0]->SetStartAddress(1));
 
+    // The points as they are, so that they compare with the decoded or imported ones one by one.
+    model->SetExportRate(ExportRate::Unresampled());
     model->ExportSample(0, folder.WidePath("out.wav"));
     const std::vector<std::uint8_t> file = TestSupport::ReadBytes(folder.Path("out.wav"));
     // The header, five frames and the smpl chunk with its loop.
@@ -584,6 +586,8 @@ TEST_P(MainDataModelRoundTrip, ExportGivesTheImportedFileBackWithinTheCompanding
     const std::filesystem::path original = CorpusFile(GetParam().corpusName);
     ASSERT_TRUE(model->SetAutoNormalizationEnabled(false));
     model->InsertSample(Wide(original), 0, 0, 0);
+    // The points as they are, so that they compare with the decoded or imported ones one by one.
+    model->SetExportRate(ExportRate::Unresampled());
     model->ExportSample(0, folder.WidePath("back.wav"));
 
     EXPECT_EQ(model->GetSamplingRate(folder.WidePath("back.wav")), static_cast<int>(GetParam().exportedRate));

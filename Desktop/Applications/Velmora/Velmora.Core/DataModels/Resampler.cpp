@@ -1,0 +1,84 @@
+#include "DataModels/Resampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <soxr.h>
+
+#include "Orbilex/Core/ThrowHelpers.h"
+
+namespace Velmora::Core::DataModels
+{
+namespace
+{
+
+constexpr std::wstring_view ThisFile = L"Resampler.cpp";
+
+// Input points on either side of the loop period that is kept, beyond which the filter's response lies
+// below the stop band: its impulse response spans a few hundred points of the lower rate.
+constexpr double SettlingPoints = 4096.0;
+
+} // namespace
+
+std::uint64_t Resampler::CountAt(std::uint64_t count, double ratio)
+{
+    if (count == 0)
+    {
+        return 0;
+    }
+    return std::max<std::uint64_t>(
+        1, static_cast<std::uint64_t>(std::llround(static_cast<double>(count) * ratio)));
+}
+
+std::vector<float> Resampler::Resample(std::span<const float> values, double ratio)
+{
+    std::vector<float> output(CountAt(values.size(), ratio));
+    if (output.empty())
+    {
+        return output;
+    }
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+    std::size_t done = 0;
+    const soxr_error_t error = soxr_oneshot(1.0, ratio, 1, values.data(), values.size(), nullptr,
+                                            output.data(), output.size(), &done, &io, &quality, nullptr);
+    _ThrowIfFalse(error == nullptr, ThisFile, __LINE__);
+    // The last point or two of a fractional ratio may be short of the filter's tail: they hold its silence.
+    std::fill(output.begin() + static_cast<std::ptrdiff_t>(done), output.end(), 0.0f);
+    return output;
+}
+
+std::vector<float> Resampler::ResampleLooped(std::span<const float> values, std::uint64_t loopPoint,
+                                             double ratio)
+{
+    const std::span<const float> loop = values.subspan(loopPoint);
+    if (loop.empty())
+    {
+        return Resample(values, ratio);
+    }
+    // The sample as it plays: its points up to the loop, then the loop over and over. The period kept is
+    // far enough from both ends that neither the attack nor the end of the repeats reaches it.
+    const double lowerRatio = std::min(ratio, 1.0);
+    const auto settlingPeriods =
+        static_cast<std::size_t>(std::ceil(SettlingPoints / lowerRatio / static_cast<double>(loop.size())));
+    const std::size_t keptPeriod = settlingPeriods;
+    const std::size_t periodCount = 2 * settlingPeriods + 1;
+    std::vector<float> played(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(loopPoint));
+    played.reserve(loopPoint + periodCount * loop.size());
+    for (std::size_t i = 0; i < periodCount; ++i)
+    {
+        played.insert(played.end(), loop.begin(), loop.end());
+    }
+    std::vector<float> resampled = Resample(played, ratio);
+
+    const auto newLoopPoint =
+        static_cast<std::ptrdiff_t>(std::llround(static_cast<double>(loopPoint) * ratio));
+    const auto newLoopLength = static_cast<std::ptrdiff_t>(CountAt(loop.size(), ratio));
+    const auto kept =
+        resampled.begin() + newLoopPoint + static_cast<std::ptrdiff_t>(keptPeriod) * newLoopLength;
+    std::copy(kept, kept + newLoopLength, resampled.begin() + newLoopPoint);
+    resampled.resize(static_cast<std::size_t>(newLoopPoint + newLoopLength));
+    return resampled;
+}
+
+} // namespace Velmora::Core::DataModels
