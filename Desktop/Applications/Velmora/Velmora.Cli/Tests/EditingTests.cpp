@@ -36,9 +36,9 @@ TEST_F(EditingTest, NewAddListExportRemoveCompactCheck)
     EXPECT_EQ(exported.size(), 58u + 4u * 2400u + 68u);
     // At 96 kHz the 2400 points are twice as many; kept as they are, they stay 2400 whatever the rate.
     Succeed({"export", "pair", "0", "doubled.wav", "--rate", "96000"});
-    EXPECT_EQ(ReadFile(folder / "doubled.wav").size(), 58u + 4u * 4800u + 68u);
+    EXPECT_EQ(ReadText(folder / "doubled.wav").size(), 58u + 4u * 4800u + 68u);
     Succeed({"export", "pair", "0", "kept.wav", "--no-resample"});
-    EXPECT_EQ(ReadFile(folder / "kept.wav").size(), 58u + 4u * 2400u + 68u);
+    EXPECT_EQ(ReadText(folder / "kept.wav").size(), 58u + 4u * 2400u + 68u);
     EXPECT_EQ(Run({"export", "pair", "0", "both.wav", "--rate", "96000", "--no-resample"}).exitStatus, 2);
 
     Succeed({"remove", "pair", "sample", "1"});
