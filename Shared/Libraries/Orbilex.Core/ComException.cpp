@@ -5,6 +5,11 @@
 namespace Orbilex::Core
 {
 
+ComException::ComException(HRESULT resultCode, SourceLocation location)
+    : ComException(resultCode, location.GetFileNameText(), location.GetLineNumber())
+{
+}
+
 ComException::ComException(HRESULT resultCode, const tstring& fileName, std::int32_t lineNumber)
     : Exception(FormatResultCode(resultCode), fileName, lineNumber), resultCode(resultCode)
 {

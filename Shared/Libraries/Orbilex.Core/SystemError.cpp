@@ -83,6 +83,11 @@ std::uint32_t SystemError::ToWin32FromLock(int errorNumber)
     return errorNumber == EWOULDBLOCK ? Win32Error::SharingViolation : ToWin32(errorNumber);
 }
 
+void SystemError::ThrowIfError(std::uint32_t win32Error, SourceLocation location)
+{
+    _ThrowIfFailed(HRESULT_FROM_WIN32(win32Error), location);
+}
+
 void SystemError::ThrowIfError(std::uint32_t win32Error, std::wstring_view fileName, std::int32_t lineNumber)
 {
     _ThrowIfFailed(HRESULT_FROM_WIN32(win32Error), fileName, lineNumber);

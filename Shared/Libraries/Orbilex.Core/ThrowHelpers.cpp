@@ -2,6 +2,40 @@
 
 using Orbilex::Core::ComException;
 using Orbilex::Core::HRESULT;
+using Orbilex::Core::SourceLocation;
+
+void _ThrowException(SourceLocation location)
+{
+    throw ComException(Orbilex::Core::E_UNEXPECTED, location);
+}
+
+void _ThrowIfFailed(HRESULT result, SourceLocation location)
+{
+    if (Orbilex::Core::FAILED(result))
+    {
+        throw ComException(result, location);
+    }
+}
+
+void _ThrowIfFalse(bool condition, SourceLocation location)
+{
+    if (!condition)
+    {
+        throw ComException(Orbilex::Core::E_FAIL, location);
+    }
+}
+
+void _ThrowIfTrue(bool condition, SourceLocation location)
+{
+    _ThrowIfFalse(!condition, location);
+}
+
+void _ThrowOutOfRange(const stdext::tstring& value, const stdext::tstring& rangeMinimum,
+                      const stdext::tstring& rangeMaximum, SourceLocation location)
+{
+    throw Orbilex::Core::OutOfRangeException(value, rangeMinimum, rangeMaximum, location.GetFileNameText(),
+                                             location.GetLineNumber());
+}
 
 void _ThrowException(std::wstring_view fileName, std::int32_t lineNumber)
 {
@@ -27,11 +61,4 @@ void _ThrowIfFalse(bool condition, std::wstring_view fileName, std::int32_t line
 void _ThrowIfTrue(bool condition, std::wstring_view fileName, std::int32_t lineNumber)
 {
     _ThrowIfFalse(!condition, fileName, lineNumber);
-}
-
-void _ThrowOutOfRange(const stdext::tstring& value, const stdext::tstring& rangeMinimum,
-                      const stdext::tstring& rangeMaximum, std::wstring_view fileName, std::int32_t lineNumber)
-{
-    throw Orbilex::Core::OutOfRangeException(value, rangeMinimum, rangeMaximum, stdext::tstring(fileName),
-                                             lineNumber);
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <source_location>
+#include <utility>
 
 #include "Orbilex/Core/InvalidPointerException.h"
 #include "Orbilex/Core/ResultCodeText.h"
+#include "Orbilex/Core/SourceLocation.h"
+#include "Orbilex/Core/SystemError.h"
 #include "Orbilex/Core/ThrowHelpers.h"
 
 namespace Orbilex::Core
@@ -97,6 +101,49 @@ TEST(ThrowHelpers, ChecksThrowOnlyOnFailure)
     EXPECT_EQ(resultOf([] { _ThrowIfFalse(false, L"f", 1); }), E_FAIL);
     EXPECT_EQ(resultOf([] { _ThrowIfTrue(true, L"f", 1); }), E_FAIL);
     EXPECT_EQ(resultOf([] { _ThrowException(L"f", 1); }), E_UNEXPECTED);
+}
+
+using Place = std::pair<tstring, std::int32_t>;
+
+template <class Action> Place PlaceOf(Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const ComException& exception)
+    {
+        return {exception.GetFileName(), exception.GetLineNumber()};
+    }
+    return {};
+}
+
+// Folders are cut off while compiling, so the reduction costs a passing check nothing.
+constexpr SourceLocation CompiledHere;
+static_assert(CompiledHere.GetFileName() == "ExceptionTests.cpp");
+
+Place InThisFile(std::int32_t line)
+{
+    return {L"ExceptionTests.cpp", line};
+}
+
+// One call a line, so that each expected line counts on from the first.
+TEST(ThrowHelpers, ReportTheCallersFileAndLineUnlessOneIsGiven)
+{
+    const auto first = static_cast<std::int32_t>(std::source_location::current().line()) + 1;
+    EXPECT_EQ(PlaceOf([] { _ThrowException(); }), InThisFile(first));
+    EXPECT_EQ(PlaceOf([] { _ThrowIfFailed(E_FAIL); }), InThisFile(first + 1));
+    EXPECT_EQ(PlaceOf([] { _ThrowIfFalse(false); }), InThisFile(first + 2));
+    EXPECT_EQ(PlaceOf([] { _ThrowIfTrue(true); }), InThisFile(first + 3));
+    EXPECT_EQ(PlaceOf([] { _ThrowIfOutOfRange<std::int32_t>(2, 0, 1); }), InThisFile(first + 4));
+    EXPECT_EQ(PlaceOf([] { SystemError::ThrowIfError(5); }), InThisFile(first + 5));
+    EXPECT_EQ(PlaceOf([] { throw InvalidPointerException(); }), InThisFile(first + 6));
+    EXPECT_EQ(PlaceOf([] { throw ComException(E_FAIL); }), InThisFile(first + 7));
+    EXPECT_EQ(PlaceOf(
+                  [] {
+                      _ThrowIfFalse(false, {"SampleImage.cpp", 1671});
+                  }),
+              Place(L"SampleImage.cpp", 1671));
 }
 
 TEST(ThrowHelpers, RangeIncludesBothEndsAndComparesWithTheTypesSign)

@@ -2,6 +2,7 @@
 
 #include "Orbilex/Core/Exception.h"
 #include "Orbilex/Core/ResultCodes.h"
+#include "Orbilex/Core/SourceLocation.h"
 
 namespace Orbilex::Core
 {
@@ -10,6 +11,7 @@ namespace Orbilex::Core
 class ComException : public Exception
 {
 public:
+    explicit ComException(HRESULT resultCode, SourceLocation location = std::source_location::current());
     ComException(HRESULT resultCode, const tstring& fileName, std::int32_t lineNumber);
 
     HRESULT GetResultCode() const { return resultCode; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orbilex/Core/ComException.h"
+#include "Orbilex/Core/SourceLocation.h"
 
 namespace Orbilex::Core
 {
@@ -9,6 +10,7 @@ namespace Orbilex::Core
 class InvalidPointerException : public ComException
 {
 public:
+    explicit InvalidPointerException(SourceLocation location = std::source_location::current());
     InvalidPointerException(const tstring& fileName, std::int32_t lineNumber);
 };
 

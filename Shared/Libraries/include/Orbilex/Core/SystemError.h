@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "Orbilex/Core/SourceLocation.h"
+
 namespace Orbilex::Core
 {
 
@@ -22,7 +24,10 @@ public:
     // A lock that another opener holds (EWOULDBLOCK) is a sharing violation (32).
     static std::uint32_t ToWin32FromLock(int errorNumber);
 
-    // Raises ComException with HRESULT_FROM_WIN32(win32Error); 0 raises nothing.
+    // Raises ComException with HRESULT_FROM_WIN32(win32Error) at the location; 0 raises nothing.
+    static void ThrowIfError(std::uint32_t win32Error,
+                             SourceLocation location = std::source_location::current());
+    // The earlier form with a file name and a line of its own, kept while call sites move over.
     static void ThrowIfError(std::uint32_t win32Error, std::wstring_view fileName, std::int32_t lineNumber);
 };
 

@@ -6,20 +6,42 @@
 
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/OutOfRangeException.h"
+#include "Orbilex/Core/SourceLocation.h"
 #include "Orbilex/Core/TextHelpers.h"
 
-// Turn a failed check into a throw in one call. The location feeds the report only.
+// Turn a failed check into a throw in one call. The location, the caller's unless one is given,
+// feeds the report only.
+
+[[noreturn]] void _ThrowException(Orbilex::Core::SourceLocation location = std::source_location::current());
+void _ThrowIfFailed(Orbilex::Core::HRESULT result,
+                    Orbilex::Core::SourceLocation location = std::source_location::current());
+void _ThrowIfFalse(bool condition, Orbilex::Core::SourceLocation location = std::source_location::current());
+void _ThrowIfTrue(bool condition, Orbilex::Core::SourceLocation location = std::source_location::current());
+
+[[noreturn]] void _ThrowOutOfRange(const stdext::tstring& value, const stdext::tstring& rangeMinimum,
+                                   const stdext::tstring& rangeMaximum,
+                                   Orbilex::Core::SourceLocation location);
+
+// T is a 32-bit signed or unsigned integer; both ends of the range are accepted.
+template <class T>
+void _ThrowIfOutOfRange(const T& value, const T& rangeMinimum, const T& rangeMaximum,
+                        Orbilex::Core::SourceLocation location = std::source_location::current())
+{
+    static_assert(std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>);
+    if (value < rangeMinimum || value > rangeMaximum)
+    {
+        _ThrowOutOfRange(stdext::to_tstring(value), stdext::to_tstring(rangeMinimum),
+                         stdext::to_tstring(rangeMaximum), location);
+    }
+}
+
+// The earlier forms with a file name and a line of their own, kept while call sites move over.
 
 [[noreturn]] void _ThrowException(std::wstring_view fileName, std::int32_t lineNumber);
 void _ThrowIfFailed(Orbilex::Core::HRESULT result, std::wstring_view fileName, std::int32_t lineNumber);
 void _ThrowIfFalse(bool condition, std::wstring_view fileName, std::int32_t lineNumber);
 void _ThrowIfTrue(bool condition, std::wstring_view fileName, std::int32_t lineNumber);
 
-[[noreturn]] void _ThrowOutOfRange(const stdext::tstring& value, const stdext::tstring& rangeMinimum,
-                                   const stdext::tstring& rangeMaximum, std::wstring_view fileName,
-                                   std::int32_t lineNumber);
-
-// T is a 32-bit signed or unsigned integer; both ends of the range are accepted.
 template <class T>
 void _ThrowIfOutOfRange(const T& value, const T& rangeMinimum, const T& rangeMaximum, std::wstring_view fileName,
                         std::int32_t lineNumber)
@@ -27,7 +49,8 @@ void _ThrowIfOutOfRange(const T& value, const T& rangeMinimum, const T& rangeMax
     static_assert(std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>);
     if (value < rangeMinimum || value > rangeMaximum)
     {
-        _ThrowOutOfRange(stdext::to_tstring(value), stdext::to_tstring(rangeMinimum),
-                         stdext::to_tstring(rangeMaximum), fileName, lineNumber);
+        throw Orbilex::Core::OutOfRangeException(stdext::to_tstring(value), stdext::to_tstring(rangeMinimum),
+                                                 stdext::to_tstring(rangeMaximum), stdext::tstring(fileName),
+                                                 lineNumber);
     }
 }
