@@ -12,8 +12,6 @@ namespace Orbilex::Core
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"ComInitializer.cpp";
-
 enum class Apartment
 {
     None,
@@ -58,8 +56,7 @@ void UninitializeApartment()
 
 ComInitializer::ComInitializer(bool multithreaded)
 {
-    _ThrowIfFailed(InitializeApartment(multithreaded ? Apartment::Multithreaded : Apartment::SingleThreaded),
-                   ThisFile, __LINE__);
+    _ThrowIfFailed(InitializeApartment(multithreaded ? Apartment::Multithreaded : Apartment::SingleThreaded));
 }
 
 ComInitializer::~ComInitializer()

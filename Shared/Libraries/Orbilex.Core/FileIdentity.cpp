@@ -14,7 +14,6 @@ namespace Orbilex::Core
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"FileIdentity.cpp";
 constexpr std::int64_t NanosecondsPerSecond = 1'000'000'000;
 
 } // namespace
@@ -31,11 +30,11 @@ std::optional<FileIdentity> FileIdentity::Of(const tstring& path)
         {
             return std::nullopt;
         }
-        SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), ThisFile, __LINE__);
+        SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath));
     }
     if (!S_ISREG(status.st_mode))
     {
-        SystemError::ThrowIfError(Win32Error::AccessDenied, ThisFile, __LINE__);
+        SystemError::ThrowIfError(Win32Error::AccessDenied);
     }
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
                         static_cast<std::int64_t>(status.st_size),

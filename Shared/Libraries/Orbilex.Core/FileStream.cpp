@@ -42,7 +42,7 @@ int OpenFlags(Stream::Mode mode)
     case Stream::Mode::ReadWrite:
         return O_RDWR | O_CREAT;
     }
-    _ThrowException(ThisFile, __LINE__);
+    _ThrowException();
 }
 
 int Whence(Stream::Origin origin)
@@ -54,7 +54,7 @@ int Whence(Stream::Origin origin)
     case Stream::Origin::Current:
         return SEEK_CUR;
     }
-    _ThrowException(ThisFile, __LINE__);
+    _ThrowException();
 }
 
 void ThrowLastError(std::int32_t lineNumber)
@@ -159,14 +159,14 @@ void FileStream::Open(const tstring& path, Mode mode)
     const int descriptor = OpenRetrying(nativePath, flags);
     if (descriptor < 0)
     {
-        SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), ThisFile, __LINE__);
+        SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath));
         return;
     }
     const std::uint32_t error = PrepareDescriptor(descriptor, mode);
     if (error != 0)
     {
         ::close(descriptor);
-        SystemError::ThrowIfError(error, ThisFile, __LINE__);
+        SystemError::ThrowIfError(error);
     }
     handle = descriptor;
 }
@@ -186,7 +186,7 @@ void FileStream::Close()
 
 void FileStream::Flush()
 {
-    _ThrowIfFalse(IsOpen(), ThisFile, __LINE__);
+    _ThrowIfFalse(IsOpen());
     if (::fsync(handle) != 0)
     {
         ThrowLastError(__LINE__);
@@ -205,7 +205,7 @@ Stream::Mode FileStream::GetMode() const
 
 std::int64_t FileStream::GetSize() const
 {
-    _ThrowIfFalse(IsOpen(), ThisFile, __LINE__);
+    _ThrowIfFalse(IsOpen());
     struct stat status
     {
     };
@@ -234,7 +234,7 @@ std::int64_t FileStream::GetPosition() const
 
 void FileStream::Seek(std::int64_t offset, Origin origin)
 {
-    _ThrowIfFalse(IsOpen(), ThisFile, __LINE__);
+    _ThrowIfFalse(IsOpen());
     if (::lseek(handle, offset, Whence(origin)) < 0)
     {
         ThrowLastError(__LINE__);
@@ -243,8 +243,8 @@ void FileStream::Seek(std::int64_t offset, Origin origin)
 
 std::uint64_t FileStream::Read(std::uint64_t size, void* buffer)
 {
-    _ThrowIfFalse(IsOpen(), ThisFile, __LINE__);
-    _ThrowIfFalse(mode == Mode::Read || mode == Mode::ReadWrite, ThisFile, __LINE__);
+    _ThrowIfFalse(IsOpen());
+    _ThrowIfFalse(mode == Mode::Read || mode == Mode::ReadWrite);
     auto* const bytes = static_cast<char*>(buffer);
     // Short counts from the system are continued, so fewer bytes than asked mean the end of the file.
     return TransferAll(
@@ -254,8 +254,8 @@ std::uint64_t FileStream::Read(std::uint64_t size, void* buffer)
 
 void FileStream::Write(std::uint64_t size, const void* buffer)
 {
-    _ThrowIfFalse(IsOpen(), ThisFile, __LINE__);
-    _ThrowIfFalse(mode == Mode::Write || mode == Mode::ReadWrite, ThisFile, __LINE__);
+    _ThrowIfFalse(IsOpen());
+    _ThrowIfFalse(mode == Mode::Write || mode == Mode::ReadWrite);
     const auto* const bytes = static_cast<const char*>(buffer);
     // A short count (a full disk, a file-size limit) is continued until the system reports the
     // error, so that an incomplete write never passes for a complete one.
@@ -264,7 +264,7 @@ void FileStream::Write(std::uint64_t size, const void* buffer)
         __LINE__);
     if (written < size)
     {
-        SystemError::ThrowIfError(Win32Error::GeneralFailure, ThisFile, __LINE__);
+        SystemError::ThrowIfError(Win32Error::GeneralFailure);
     }
 }
 

@@ -87,7 +87,7 @@ bool FileSystem::TryCreateHardLink(const tstring& existingPath, const tstring& n
     const int errorNumber = errno;
     if (!MeansNoLinksHere(errorNumber))
     {
-        SystemError::ThrowIfError(TwoPathError(errorNumber, existing, created), ThisFile, __LINE__);
+        SystemError::ThrowIfError(TwoPathError(errorNumber, existing, created));
     }
     return false;
 }
@@ -98,7 +98,7 @@ void FileSystem::Rename(const tstring& oldPath, const tstring& newPath)
     const std::string target = NativePath::FromPath(newPath);
     if (::rename(source.c_str(), target.c_str()) != 0)
     {
-        SystemError::ThrowIfError(TwoPathError(errno, source, target), ThisFile, __LINE__);
+        SystemError::ThrowIfError(TwoPathError(errno, source, target));
     }
 }
 
@@ -125,7 +125,7 @@ void FileSystem::FlushDirectory(const tstring& path)
     ::close(descriptor);
     if (errorNumber != EINVAL)
     {
-        SystemError::ThrowIfError(SystemError::ToWin32(errorNumber), ThisFile, __LINE__);
+        SystemError::ThrowIfError(SystemError::ToWin32(errorNumber));
     }
 }
 

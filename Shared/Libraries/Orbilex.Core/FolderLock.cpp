@@ -21,7 +21,6 @@ namespace Orbilex::Core
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"FolderLock.cpp";
 constexpr std::chrono::milliseconds RetryInterval{20};
 
 // One line of /proc/locks reads "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a waiter's line has
@@ -107,7 +106,7 @@ bool FolderLock::TryLock(const tstring& folder, Mode wanted)
         descriptor = ::open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor < 0)
         {
-            SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), ThisFile, __LINE__);
+            SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath));
         }
     }
     int result = 0;
@@ -126,7 +125,7 @@ bool FolderLock::TryLock(const tstring& folder, Mode wanted)
         {
             return false;
         }
-        SystemError::ThrowIfError(SystemError::ToWin32(errorNumber), ThisFile, __LINE__);
+        SystemError::ThrowIfError(SystemError::ToWin32(errorNumber));
     }
     handle = descriptor;
     mode = wanted;

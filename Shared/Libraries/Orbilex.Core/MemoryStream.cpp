@@ -8,17 +8,11 @@
 
 namespace Orbilex::Core
 {
-namespace
-{
-
-constexpr std::wstring_view ThisFile = L"MemoryStream.cpp";
-
-} // namespace
 
 void MemoryStream::Seek(std::int64_t offset, Origin origin)
 {
     const std::int64_t target = (origin == Origin::Current ? position : 0) + offset;
-    _ThrowIfFailed(target < 0 ? HRESULT_FROM_WIN32(Win32Error::InvalidParameter) : S_OK, ThisFile, __LINE__);
+    _ThrowIfFailed(target < 0 ? HRESULT_FROM_WIN32(Win32Error::InvalidParameter) : S_OK);
     position = target;
 }
 
@@ -37,7 +31,7 @@ std::uint64_t MemoryStream::Read(std::uint64_t size, void* buffer)
 
 void MemoryStream::Write(std::uint64_t, const void*)
 {
-    _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::AccessDenied), ThisFile, __LINE__);
+    _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::AccessDenied));
 }
 
 } // namespace Orbilex::Core

@@ -19,8 +19,6 @@ namespace Orbilex::Core
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"Thread.cpp";
-
 // Thrown by Exit and caught by the entry function, so that the thread's stack unwinds and its
 // objects release what they hold before the thread ends.
 struct ExitRequest
@@ -60,7 +58,7 @@ void ApplyPriority(Thread::Handle handle, std::int32_t priority)
     // the level is only kept.
     if (result != 0 && result != EPERM && result != ESRCH)
     {
-        SystemError::ThrowIfError(SystemError::ToWin32(result), ThisFile, __LINE__);
+        SystemError::ThrowIfError(SystemError::ToWin32(result));
     }
 }
 
@@ -147,8 +145,8 @@ Thread::Thread() : control(std::make_shared<Control>())
     }
     catch (const std::system_error& error)
     {
-        SystemError::ThrowIfError(SystemError::ToWin32(error.code().value()), ThisFile, __LINE__);
-        _ThrowException(ThisFile, __LINE__);
+        SystemError::ThrowIfError(SystemError::ToWin32(error.code().value()));
+        _ThrowException();
     }
 }
 
@@ -253,7 +251,7 @@ void Thread::SetPriority(std::int32_t priority)
 {
     if (!IsPriorityLevel(priority))
     {
-        SystemError::ThrowIfError(Win32Error::InvalidParameter, ThisFile, __LINE__);
+        SystemError::ThrowIfError(Win32Error::InvalidParameter);
     }
     ApplyPriority(handle.native_handle(), priority);
     this->priority = priority;
@@ -263,7 +261,7 @@ void Thread::Exit()
 {
     if (handle.get_id() != std::this_thread::get_id())
     {
-        _ThrowException(ThisFile, __LINE__);
+        _ThrowException();
     }
     throw ExitRequest{};
 }

@@ -6,13 +6,6 @@
 namespace Orbilex::Multimedia
 {
 
-namespace
-{
-
-constexpr std::wstring_view ThisFile = L"AudioOutput.Device.Caller.cpp";
-
-} // namespace
-
 AudioOutput::Device::Caller::Caller(Device* device) : device(device) {}
 
 AudioOutput::Device::Caller::~Caller()
@@ -63,7 +56,7 @@ void AudioOutput::Device::Caller::RenderKeepingErrors()
     }
     catch (...)
     {
-        device->KeepRenderError(Core::ComException(Core::E_UNEXPECTED, Core::tstring(ThisFile), __LINE__));
+        device->KeepRenderError(Core::ComException(Core::E_UNEXPECTED));
     }
 }
 

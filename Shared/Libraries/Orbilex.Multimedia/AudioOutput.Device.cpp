@@ -16,7 +16,6 @@ using Core::CriticalSection;
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"AudioOutput.Device.cpp";
 constexpr std::int32_t ExclusiveSamplingRate = 48000;
 constexpr std::uint64_t ExclusiveBufferFrames = 512;
 
@@ -39,7 +38,7 @@ AudioSampleType IntegerSampleType(std::uint16_t bitsPerSample, bool stereo)
     case 32:
         return stereo ? AudioSampleType::Stereo32Bit : AudioSampleType::Monaural32Bit;
     default:
-        _ThrowException(ThisFile, __LINE__);
+        _ThrowException();
     }
 }
 
@@ -52,10 +51,10 @@ AudioOutput::Device::Device(const std::shared_ptr<Core::ComInitializer>& comInit
     // From here on the render thread sleeps on its wake event; should the rest fail, the caller's
     // destruction stops and joins it while unwinding.
     caller.Resume();
-    _ThrowIfFailed(this->endpoint->GetId(id), ThisFile, __LINE__);
+    _ThrowIfFailed(this->endpoint->GetId(id));
     Core::ComPointer<IPropertyStore> properties;
-    _ThrowIfFailed(this->endpoint->OpenPropertyStore(StorageAccessRead, &properties), ThisFile, __LINE__);
-    _ThrowIfFailed(properties->GetValue(DeviceFriendlyNameKey, name), ThisFile, __LINE__);
+    _ThrowIfFailed(this->endpoint->OpenPropertyStore(StorageAccessRead, &properties));
+    _ThrowIfFailed(properties->GetValue(DeviceFriendlyNameKey, name));
     if (name.empty())
     {
         name = id;
@@ -110,9 +109,8 @@ void AudioOutput::Device::OpenClient()
         return;
     }
     _ThrowIfFailed(
-        endpoint->Activate(IAudioClient::InterfaceId, ClassContextAll, audioClient.ReceiveUntyped()),
-        ThisFile, __LINE__);
-    _ThrowIfFailed(audioClient->GetDevicePeriod(&defaultPeriod, &minimumPeriod), ThisFile, __LINE__);
+        endpoint->Activate(IAudioClient::InterfaceId, ClassContextAll, audioClient.ReceiveUntyped()));
+    _ThrowIfFailed(audioClient->GetDevicePeriod(&defaultPeriod, &minimumPeriod));
     bufferFrames = std::max(
         bufferFrames, Round(samplingRate * static_cast<double>(minimumPeriod) / HundredNanosecondsPerSecond));
 }
@@ -137,7 +135,7 @@ void AudioOutput::Device::SetShared(bool shared)
         CloseClient();
         OpenClient();
     }
-    _ThrowIfFalse(static_cast<bool>(audioClient), ThisFile, __LINE__);
+    _ThrowIfFalse(static_cast<bool>(audioClient));
     {
         const CriticalSection::AutoLock guard(lock);
         this->shared = shared;
@@ -163,7 +161,7 @@ void AudioOutput::Device::SetShared(bool shared)
 void AudioOutput::Device::AdoptMixFormat()
 {
     WaveFormatExtensible mixFormat;
-    _ThrowIfFailed(audioClient->GetMixFormat(mixFormat), ThisFile, __LINE__);
+    _ThrowIfFailed(audioClient->GetMixFormat(mixFormat));
     FromWaveFormat(mixFormat);
     bufferFrames = 2 * Round(static_cast<double>(defaultPeriod) * samplingRate / HundredNanosecondsPerSecond);
 }
@@ -174,7 +172,7 @@ void AudioOutput::Device::Start()
     {
         return;
     }
-    _ThrowIfFalse(static_cast<bool>(audioClient), ThisFile, __LINE__);
+    _ThrowIfFalse(static_cast<bool>(audioClient));
     if (!renderClient)
     {
         InitializeStream();
@@ -184,7 +182,7 @@ void AudioOutput::Device::Start()
     if (Core::FAILED(started))
     {
         active = false;
-        _ThrowIfFailed(started, ThisFile, __LINE__);
+        _ThrowIfFailed(started);
     }
 }
 
@@ -196,14 +194,12 @@ void AudioOutput::Device::InitializeStream()
     const WaveFormatExtensible format = ToWaveFormat();
     _ThrowIfFailed(audioClient->Initialize(shared ? ShareMode::Shared : ShareMode::Exclusive,
                                            StreamFlagsEventCallback | StreamFlagsNoPersist, bufferDuration,
-                                           shared ? 0 : bufferDuration, format, nullptr),
-                   ThisFile, __LINE__);
-    _ThrowIfFailed(audioClient->SetEventHandle(caller.GetWakeEvent().GetHandle()), ThisFile, __LINE__);
+                                           shared ? 0 : bufferDuration, format, nullptr));
+    _ThrowIfFailed(audioClient->SetEventHandle(caller.GetWakeEvent().GetHandle()));
     std::uint32_t bufferSize = 0;
-    _ThrowIfFailed(audioClient->GetBufferSize(&bufferSize), ThisFile, __LINE__);
+    _ThrowIfFailed(audioClient->GetBufferSize(&bufferSize));
     bufferFrames = bufferSize;
-    _ThrowIfFailed(audioClient->GetService(IAudioRenderClient::InterfaceId, renderClient.ReceiveUntyped()),
-                   ThisFile, __LINE__);
+    _ThrowIfFailed(audioClient->GetService(IAudioRenderClient::InterfaceId, renderClient.ReceiveUntyped()));
 }
 
 void AudioOutput::Device::Stop()
@@ -212,8 +208,8 @@ void AudioOutput::Device::Stop()
     {
         return;
     }
-    _ThrowIfFalse(static_cast<bool>(audioClient), ThisFile, __LINE__);
-    _ThrowIfFailed(audioClient->Stop(), ThisFile, __LINE__);
+    _ThrowIfFalse(static_cast<bool>(audioClient));
+    _ThrowIfFailed(audioClient->Stop());
     active = false;
 }
 
@@ -254,11 +250,11 @@ void AudioOutput::Device::Render()
     std::uint32_t queued = 0;
     if (shared)
     {
-        _ThrowIfFailed(audioClient->GetCurrentPadding(&queued), ThisFile, __LINE__);
+        _ThrowIfFailed(audioClient->GetCurrentPadding(&queued));
     }
     const std::uint32_t frames = static_cast<std::uint32_t>(bufferFrames) - queued;
     std::byte* buffer = nullptr;
-    _ThrowIfFailed(renderClient->GetBuffer(frames, &buffer), ThisFile, __LINE__);
+    _ThrowIfFailed(renderClient->GetBuffer(frames, &buffer));
     // 24-bit streams are asked for three quarters of the free frames.
     const bool packed24Bit =
         sampleType == AudioSampleType::Monaural24Bit || sampleType == AudioSampleType::Stereo24Bit;
@@ -277,7 +273,7 @@ void AudioOutput::Device::Render()
 
 void AudioOutput::Device::ReturnBuffer(std::uint32_t frameCount)
 {
-    _ThrowIfFailed(renderClient->ReleaseBuffer(frameCount, 0), ThisFile, __LINE__);
+    _ThrowIfFailed(renderClient->ReleaseBuffer(frameCount, 0));
 }
 
 WaveFormatExtensible AudioOutput::Device::ToWaveFormat() const
@@ -292,7 +288,7 @@ WaveFormatExtensible AudioOutput::Device::ToWaveFormat() const
         return WaveFormatExtensible::IeeeFloat(channelCount, rate, bitsPerSample);
     case AudioSampleType::Monaural64Bit:
     case AudioSampleType::Stereo64Bit:
-        _ThrowException(ThisFile, __LINE__);
+        _ThrowException();
     default:
         return WaveFormatExtensible::Pcm(channelCount, rate, bitsPerSample);
     }
@@ -304,7 +300,7 @@ void AudioOutput::Device::FromWaveFormat(const WaveFormatExtensible& format)
     sampleType = AudioSampleType::Monaural8Bit;
     if (format.channelCount != 1 && format.channelCount != 2)
     {
-        _ThrowException(ThisFile, __LINE__);
+        _ThrowException();
     }
     const bool stereo = format.channelCount == 2;
     if (format.IsIeeeFloat())
@@ -317,7 +313,7 @@ void AudioOutput::Device::FromWaveFormat(const WaveFormatExtensible& format)
     }
     else
     {
-        _ThrowException(ThisFile, __LINE__);
+        _ThrowException();
     }
 }
 

@@ -12,8 +12,6 @@ namespace Orbilex::Multimedia
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"AudioOutput.cpp";
-
 // An endpoint that cannot be made into a device is left out, as one that cannot be fetched is.
 std::shared_ptr<AudioOutput::Device>
 TryMakeDevice(const std::shared_ptr<Core::ComInitializer>& comInitializer,
@@ -35,12 +33,11 @@ AudioOutput::AudioOutput(const std::shared_ptr<Core::ComInitializer>& comInitial
                          const AudioBackend& backend)
 {
     Core::ComPointer<IMMDeviceEnumerator> enumerator;
-    _ThrowIfFailed(backend.CreateEnumerator(&enumerator), ThisFile, __LINE__);
+    _ThrowIfFailed(backend.CreateEnumerator(&enumerator));
     Core::ComPointer<IMMDeviceCollection> collection;
-    _ThrowIfFailed(enumerator->EnumAudioEndpoints(DataFlow::Render, DeviceStateActive, &collection), ThisFile,
-                   __LINE__);
+    _ThrowIfFailed(enumerator->EnumAudioEndpoints(DataFlow::Render, DeviceStateActive, &collection));
     std::uint32_t count = 0;
-    _ThrowIfFailed(collection->GetCount(&count), ThisFile, __LINE__);
+    _ThrowIfFailed(collection->GetCount(&count));
     for (std::uint32_t index = 0; index < count; ++index)
     {
         Core::ComPointer<IMMDevice> endpoint;

@@ -12,7 +12,6 @@ namespace Orbilex::Multimedia
 {
 namespace
 {
-constexpr std::wstring_view ThisFile = L"RiffStream.Chunk.cpp";
 constexpr std::int64_t SizeFieldOffset = 4;
 constexpr std::int64_t MaximumSize = std::numeric_limits<std::uint32_t>::max();
 
@@ -44,7 +43,7 @@ RiffStream::Chunk::Chunk(Chunk* parent, Stream& stream, std::uint32_t id)
             }
             break;
         default:
-            _ThrowException(ThisFile, __LINE__);
+            _ThrowException();
         }
     }
     catch (...)
@@ -98,8 +97,7 @@ void RiffStream::Chunk::Grow(std::int64_t delta)
 {
     for (const Chunk* chunk = this; chunk != nullptr; chunk = chunk->parent)
     {
-        _ThrowIfFalse(delta <= MaximumSize - chunk->size && delta >= -static_cast<std::int64_t>(chunk->size),
-                      ThisFile, __LINE__);
+        _ThrowIfFalse(delta <= MaximumSize - chunk->size && delta >= -static_cast<std::int64_t>(chunk->size));
     }
     for (Chunk* chunk = this; chunk != nullptr; chunk = chunk->parent)
     {
@@ -199,9 +197,9 @@ void RiffStream::Chunk::ReadHeader(std::uint32_t expectedId)
 {
     Header header{};
     const bool complete = stream->Read(header.size(), header.data()) == header.size();
-    _ThrowIfFalse(complete, ThisFile, __LINE__);
+    _ThrowIfFalse(complete);
     std::memcpy(&id, header.data(), sizeof(id));
-    _ThrowIfFalse(id == expectedId, ThisFile, __LINE__);
+    _ThrowIfFalse(id == expectedId);
     std::memcpy(&size, header.data() + sizeof(id), sizeof(size));
 }
 

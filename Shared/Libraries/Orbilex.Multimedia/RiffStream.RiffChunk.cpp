@@ -8,7 +8,6 @@ namespace Orbilex::Multimedia
 {
 namespace
 {
-constexpr std::wstring_view ThisFile = L"RiffStream.RiffChunk.cpp";
 }
 
 RiffStream::RiffChunk::RiffChunk(Core::Stream& stream, std::uint32_t expectedFormType)
@@ -20,9 +19,9 @@ RiffStream::RiffChunk::RiffChunk(Core::Stream& stream, std::uint32_t expectedFor
         Write(sizeof(formType), &formType);
         return;
     }
-    _ThrowIfFalse(GetSize() >= FormTypeSize, ThisFile, __LINE__);
+    _ThrowIfFalse(GetSize() >= FormTypeSize);
     const bool complete = Read(sizeof(formType), &formType) == sizeof(formType);
-    _ThrowIfFalse(complete && formType == expectedFormType, ThisFile, __LINE__);
+    _ThrowIfFalse(complete && formType == expectedFormType);
 }
 
 std::int64_t RiffStream::RiffChunk::GetOwnSize() const

@@ -10,7 +10,6 @@ namespace Orbilex::Multimedia
 {
 namespace
 {
-constexpr std::wstring_view ThisFile = L"WaveStream.FormatChunk.cpp";
 // The basic format that a new chunk holds, and the least that a plain tag needs: every field up to
 // the bits per sample. The extensible tag needs the whole record for its sub-format.
 constexpr std::uint64_t BasicFormatSize = 18;
@@ -58,12 +57,12 @@ AudioSampleType WaveStream::FormatChunk::GetSampleType() const
         return static_cast<AudioSampleType>(static_cast<std::uint32_t>(AudioSampleType::MonauralFloat) +
                                             stereoOffset);
     }
-    _ThrowException(ThisFile, __LINE__);
+    _ThrowException();
 }
 
 void WaveStream::FormatChunk::SetFormat(std::int32_t samplingRate, AudioSampleType sampleType)
 {
-    _ThrowIfFalse(GetStream().GetMode() != Core::Stream::Mode::Read, ThisFile, __LINE__);
+    _ThrowIfFalse(GetStream().GetMode() != Core::Stream::Mode::Read);
     bool isFloat = false;
     switch (sampleType)
     {
@@ -81,7 +80,7 @@ void WaveStream::FormatChunk::SetFormat(std::int32_t samplingRate, AudioSampleTy
     case AudioSampleType::Stereo32Bit:
         break;
     default:
-        _ThrowException(ThisFile, __LINE__);
+        _ThrowException();
     }
     const auto channels = static_cast<std::uint16_t>(Audio::GetAudioSampleChannelCount(sampleType));
     const auto bits = static_cast<std::uint16_t>(Audio::GetAudioSampleBitCount(sampleType));
@@ -89,8 +88,7 @@ void WaveStream::FormatChunk::SetFormat(std::int32_t samplingRate, AudioSampleTy
     // The byte rate is a 32-bit field as well; a rate the reader would refuse is never written.
     const auto largestRate =
         std::min(LargestSamplingRate, std::numeric_limits<std::uint32_t>::max() / blockAlign);
-    _ThrowIfOutOfRange<std::int32_t>(samplingRate, 1, static_cast<std::int32_t>(largestRate), ThisFile,
-                                     __LINE__);
+    _ThrowIfOutOfRange<std::int32_t>(samplingRate, 1, static_cast<std::int32_t>(largestRate));
 
     if (format.formatTag != Format::FormatExtensible)
     {
@@ -109,15 +107,13 @@ void WaveStream::FormatChunk::SetFormat(std::int32_t samplingRate, AudioSampleTy
 void WaveStream::FormatChunk::Validate() const
 {
     const bool extensible = format.formatTag == Format::FormatExtensible;
-    _ThrowIfFalse(formatBytes >= (extensible ? sizeof(format) : MinimumFormatSize), ThisFile, __LINE__);
-    _ThrowIfFalse(format.samplesPerSecond != 0 && format.samplesPerSecond <= LargestSamplingRate, ThisFile,
-                  __LINE__);
-    _ThrowIfFalse(format.blockAlign != 0, ThisFile, __LINE__);
+    _ThrowIfFalse(formatBytes >= (extensible ? sizeof(format) : MinimumFormatSize));
+    _ThrowIfFalse(format.samplesPerSecond != 0 && format.samplesPerSecond <= LargestSamplingRate);
+    _ThrowIfFalse(format.blockAlign != 0);
     // Compressed encodings have blocks of their own size; they are refused by the sample type.
     const bool wholeSamples = format.IsPcm() || format.IsIeeeFloat();
     _ThrowIfFalse(!wholeSamples || std::uint32_t{format.channelCount} * format.bitsPerSample ==
-                                       std::uint32_t{format.blockAlign} * 8,
-                  ThisFile, __LINE__);
+                                       std::uint32_t{format.blockAlign} * 8);
 }
 
 void WaveStream::FormatChunk::WriteContents()

@@ -22,7 +22,6 @@ namespace Orbilex::Multimedia
 {
 namespace
 {
-constexpr std::wstring_view ThisFile = L"WaveStream.cpp";
 constexpr std::uint64_t MaximumChunkSize = std::numeric_limits<std::uint32_t>::max();
 
 using Audio::AudioSampleInfo;
@@ -58,7 +57,7 @@ template <class Visitor> decltype(auto) VisitStorageType(AudioSampleType sampleT
     case AudioSampleType::StereoFloat:
         return visit(std::type_identity<StereoSample<float>>{});
     default:
-        _ThrowException(ThisFile, __LINE__);
+        _ThrowException();
     }
 }
 
@@ -180,7 +179,7 @@ void WaveStream::Attach(Stream& stream)
         if (mode == Stream::Mode::Read)
         {
             // Without a data chunk there is nothing to stand on for reading.
-            _ThrowIfFalse(dataChunk != nullptr, ThisFile, __LINE__);
+            _ThrowIfFalse(dataChunk != nullptr);
             if (formatChunk != nullptr)
             {
                 formatChunk->Validate();
@@ -302,7 +301,7 @@ void WaveStream::AppendMissingChunks(Stream& stream)
     RiffChunk& root = *GetRoot();
     // New chunks go after the RIFF chunk's end, which must be in the file: appending where a damaged
     // size points would write up to 4 GiB beyond it.
-    _ThrowIfFalse(root.GetEndPosition() <= stream.GetSize(), ThisFile, __LINE__);
+    _ThrowIfFalse(root.GetEndPosition() <= stream.GetSize());
     root.Seek(root.GetEndPosition(), Stream::Origin::Begin);
     if (formatChunk == nullptr)
     {
@@ -324,8 +323,7 @@ void WaveStream::AppendMissingChunks(Stream& stream)
 WaveStream::SamplerChunk& WaveStream::AppendSamplerChunk(bool hasLoop)
 {
     RiffChunk& root = *GetRoot();
-    _ThrowIfFalse(root.GetStream().GetMode() != Stream::Mode::Read && (root.GetSize() & 1) == 0, ThisFile,
-                  __LINE__);
+    _ThrowIfFalse(root.GetStream().GetMode() != Stream::Mode::Read && (root.GetSize() & 1) == 0);
     root.Seek(root.GetEndPosition(), Stream::Origin::Begin);
     samplerChunk = &root.CreateChild<SamplerChunk>(hasLoop);
     return *samplerChunk;
@@ -344,7 +342,7 @@ WaveStream::FormatChunk& WaveStream::RequireFormatChunk() const
 {
     if (formatChunk == nullptr)
     {
-        throw Core::InvalidPointerException(Core::tstring(ThisFile), __LINE__);
+        throw Core::InvalidPointerException();
     }
     return *formatChunk;
 }
@@ -382,7 +380,7 @@ template <class Storage, WaveFrame T>
 void WaveStream::WriteFrames(std::uint64_t sampleCount, const T* samples)
 {
     // A data chunk's size has 32 bits; checked before the product that could overflow.
-    _ThrowIfFalse(sampleCount <= MaximumChunkSize / sizeof(Storage), ThisFile, __LINE__);
+    _ThrowIfFalse(sampleCount <= MaximumChunkSize / sizeof(Storage));
     if constexpr (std::is_same_v<Storage, T>)
     {
         dataChunk->Write(sampleCount * sizeof(T), samples);

@@ -10,8 +10,6 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"FileReplacement.cpp";
-
 using Orbilex::Core::FileSystem;
 using Orbilex::Core::HRESULT_FROM_WIN32;
 namespace Win32Error = Orbilex::Core::Win32Error;
@@ -42,11 +40,11 @@ void FileReplacement::RequireReplaceable() const
 {
     if (!FileSystem::IsRegularFile(targetPath) && !FileSystem::IsAbsent(targetPath))
     {
-        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::AccessDenied), ThisFile, __LINE__);
+        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::AccessDenied));
     }
     if (!FileSystem::IsAbsent(backupPath))
     {
-        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileExists), ThisFile, __LINE__);
+        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileExists));
     }
 }
 

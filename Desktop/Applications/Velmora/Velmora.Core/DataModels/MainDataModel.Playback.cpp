@@ -10,8 +10,6 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"MainDataModel.Playback.cpp";
-
 SamplePlayer::Fields FieldsOf(const SampleImage::Sample& sample)
 {
     return {sample.GetPitch(), sample.GetLoopTune(), sample.GetReverse(), sample.GetOneShot()};
@@ -102,8 +100,8 @@ void MainDataModel::StopPlayingSampleUnless(int sampleId)
 
 int MainDataModel::PlayKey(int multisampleId, int key, int velocity)
 {
-    _ThrowIfOutOfRange<std::int32_t>(
-        multisampleId, 0, static_cast<int>(sampleImage.GetMultisamples().size()) - 1, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<std::int32_t>(multisampleId, 0,
+                                     static_cast<int>(sampleImage.GetMultisamples().size()) - 1);
     std::vector<VoiceEngine::Voice> voices =
         Tools::KeyAudition::Voices(sampleImage, multisampleId, key, velocity);
     const auto count = static_cast<int>(voices.size());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "DataModels/MainDataModel.h"
+#include "DataModels/MainDataModelLocations.h"
 #include "DataModels/RateConversion.h"
 #include "DataModels/SamplePlayer.h"
 #include "DataModels/SignalToNoise.h"
@@ -20,12 +21,6 @@ namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-constexpr std::wstring_view ThisFile = L"MainDataModel.Wave.cpp";
-// The two documented failures report the model's main source file and these lines.
-constexpr std::wstring_view DocumentedFile = L"MainDataModel.cpp";
-constexpr int ChannelCountLine = 336;
-constexpr int ExportSampleIdLine = 362;
 
 constexpr std::size_t MonauralNameLength = 24;
 constexpr std::size_t StereoNameLength = 22;
@@ -157,15 +152,15 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
 
     // A rate of 0, or of 2^31 and more (read as negative), has no pitch: its logarithm is undefined.
     const std::int32_t samplingRate = wave.GetSamplingRate();
-    _ThrowIfFalse(samplingRate > 0, ThisFile, __LINE__);
+    _ThrowIfFalse(samplingRate > 0);
     const WaveLayout layout(wave, waveImportSettings);
     const std::int16_t pitch = PitchOf(layout.GetConversion().GetSamplingRate(), layout.GetSampler());
 
     // Frames that cannot fit into the free data area are refused before they size any memory.
     const std::int64_t frameCount = wave.GetSize();
     const std::int64_t freeSize = SampleImage::DataAreaSize - sampleImage.GetActualSampleDataSize();
-    _ThrowIfFalse(frameCount <= freeSize, ThisFile, __LINE__);
-    _ThrowIfFalse(layout.GetStoredPointCount() <= static_cast<std::uint64_t>(freeSize), ThisFile, __LINE__);
+    _ThrowIfFalse(frameCount <= freeSize);
+    _ThrowIfFalse(layout.GetStoredPointCount() <= static_cast<std::uint64_t>(freeSize));
     const auto count = static_cast<std::size_t>(frameCount);
 
     const SampleFormat format{pitch, filterCoefficient1, filterCoefficient2};
@@ -227,7 +222,7 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         break;
     }
     default:
-        _ThrowException(DocumentedFile, ChannelCountLine);
+        _ThrowException(MainDataModelLocations::ChannelCount);
     }
 }
 
@@ -235,13 +230,13 @@ void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
 {
     const SampleImage::SampleList& samples = sampleImage.GetSamples();
     _ThrowIfOutOfRange<std::int32_t>(sampleId, 0, static_cast<std::int32_t>(samples.size()) - 1,
-                                     DocumentedFile, ExportSampleIdLine);
+                                     MainDataModelLocations::ExportSampleId);
     const SampleImage::Sample& sample = *samples[static_cast<std::size_t>(sampleId)];
     // A damaged loaded record must not size the export or read beyond the data area.
     const std::uint32_t start = sample.GetStartAddress();
     const std::uint32_t end = sample.GetEndAddress();
-    _ThrowIfOutOfRange<std::uint32_t>(start, 0, SampleImage::AddressLimit, ThisFile, __LINE__);
-    _ThrowIfOutOfRange<std::uint32_t>(end, start, SampleImage::AddressLimit, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<std::uint32_t>(start, 0, SampleImage::AddressLimit);
+    _ThrowIfOutOfRange<std::uint32_t>(end, start, SampleImage::AddressLimit);
 
     const double samplingRate = SampleImage::ConvertPitchToSamplingRate(sample.GetPitch());
     const std::int32_t fileRate = exportRate.FileRateFor(samplingRate);

@@ -10,8 +10,6 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"MuLawEncoder.cpp";
-
 constexpr double Mu = 300.0;
 constexpr double Scale = 127.0;
 constexpr std::uint32_t CellSize = 1u << MuLawEncoder::CellShift;
@@ -79,8 +77,7 @@ struct MuLawEncoder::Tables
                 // The lookup compares with one threshold per cell; the cells are narrower than the
                 // thresholds' spacing everywhere in (0, 1].
                 _ThrowIfFalse(reached + 1 == ThresholdCount ||
-                                  (thresholdBits[reached + 1] >> CellShift) != cell,
-                              ThisFile, __LINE__);
+                              (thresholdBits[reached + 1] >> CellShift) != cell);
             }
             // Unsigned arithmetic wraps: the magnitude's cell start cancels again.
             cells[cell] = (reached << CellShift) + carry - start;

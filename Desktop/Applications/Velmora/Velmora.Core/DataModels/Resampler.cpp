@@ -12,8 +12,6 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"Resampler.cpp";
-
 // Input points on either side of the loop period that is kept, beyond which the filter's response lies
 // below the stop band: its impulse response spans a few hundred points of the lower rate.
 constexpr double SettlingPoints = 4096.0;
@@ -42,7 +40,7 @@ std::vector<float> Resampler::Resample(std::span<const float> values, double rat
     std::size_t done = 0;
     const soxr_error_t error = soxr_oneshot(1.0, ratio, 1, values.data(), values.size(), nullptr,
                                             output.data(), output.size(), &done, &io, &quality, nullptr);
-    _ThrowIfFalse(error == nullptr, ThisFile, __LINE__);
+    _ThrowIfFalse(error == nullptr);
     // The last point or two of a fractional ratio may be short of the filter's tail: they hold its silence.
     std::fill(output.begin() + static_cast<std::ptrdiff_t>(done), output.end(), 0.0f);
     return output;

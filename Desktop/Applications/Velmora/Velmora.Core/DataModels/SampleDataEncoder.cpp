@@ -6,12 +6,6 @@
 
 namespace Velmora::Core::DataModels
 {
-namespace
-{
-
-constexpr std::wstring_view ThisFile = L"SampleDataEncoder.cpp";
-
-} // namespace
 
 SampleDataEncoder::Path SampleDataEncoder::GetFastestPath()
 {
@@ -42,7 +36,7 @@ std::string_view SampleDataEncoder::GetName(Path path)
 
 SampleDataEncoder::SampleDataEncoder(double a1, double a2, Path path) : a1(a1), a2(a2), path(path)
 {
-    _ThrowIfFalse(IsSupported(path), ThisFile, __LINE__);
+    _ThrowIfFalse(IsSupported(path));
 }
 
 void SampleDataEncoder::Encode(std::span<const float> points, std::uint8_t* bytes)

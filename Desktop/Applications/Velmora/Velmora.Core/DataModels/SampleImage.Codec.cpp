@@ -9,8 +9,6 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"SampleImage.Codec.cpp";
-
 using ImageFormat::PitchUnitsPerOctave;
 using ImageFormat::ReferenceSamplingRate;
 
@@ -39,7 +37,7 @@ double SampleImage::ConvertPitchToSamplingRate(double pitch)
 
 float SampleImage::GetLinearSampleData(std::uint32_t address) const
 {
-    _ThrowIfOutOfRange<std::uint32_t>(address, 0, SampleDataSize - 1, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<std::uint32_t>(address, 0, SampleDataSize - 1);
     return linearTable[(*sampleData)[address]];
 }
 

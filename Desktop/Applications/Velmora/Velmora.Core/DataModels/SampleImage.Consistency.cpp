@@ -7,8 +7,6 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"SampleImage.Consistency.cpp";
-
 using stdext::to_tstring;
 
 stdext::tstring Number(std::size_t value)
@@ -135,24 +133,24 @@ stdext::tstring SampleImage::FindAddressFault() const
 
 void SampleImage::RequireCountsMatchLists() const
 {
-    _ThrowIfFalse(FindCountFault().empty(), ThisFile, __LINE__);
+    _ThrowIfFalse(FindCountFault().empty());
 }
 
 void SampleImage::RequireRunInsideIndices(int multisampleId) const
 {
     const Multisample& multisample = *multisamples[multisampleId];
     const auto end = static_cast<std::size_t>(multisample.GetStartIndex() + multisample.GetIndexCount());
-    _ThrowIfFalse(end <= indices.size(), ThisFile, __LINE__);
+    _ThrowIfFalse(end <= indices.size());
 }
 
 void SampleImage::RequireSamplesInsideData() const
 {
-    _ThrowIfFalse(FindAddressFault().empty(), ThisFile, __LINE__);
+    _ThrowIfFalse(FindAddressFault().empty());
 }
 
 void SampleImage::RequireSoundStructure() const
 {
-    _ThrowIfFalse(CheckStructure().empty(), ThisFile, __LINE__);
+    _ThrowIfFalse(CheckStructure().empty());
 }
 
 } // namespace Velmora::Core::DataModels

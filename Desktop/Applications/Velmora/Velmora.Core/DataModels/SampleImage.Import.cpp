@@ -1,30 +1,22 @@
 #include "DataModels/SampleImage.h"
 
+#include "DataModels/SampleImageLocations.h"
 #include "Orbilex/Core/ThrowHelpers.h"
 
 namespace Velmora::Core::DataModels
 {
-namespace
-{
-
-constexpr std::wstring_view ThisFile = L"SampleImage.Import.cpp";
-
-constexpr int ImportMultisampleCheckListLine = 1479;
-constexpr int ImportSampleCheckListLine = 1480;
-
-} // namespace
 
 // Samples first, so that the imported zones can be pointed at their new positions. A zone whose
 // sample was not imported gets no sample rather than an unrelated one of this image.
 void SampleImage::Import(const SampleImage& sampleImage, const std::vector<bool>& multisampleCheckList,
                          const std::vector<bool>& sampleCheckList)
 {
-    _ThrowIfFalse(multisampleCheckList.size() == sampleImage.multisamples.size(), SourceFileName,
-                  ImportMultisampleCheckListLine);
-    _ThrowIfFalse(sampleCheckList.size() == sampleImage.samples.size(), SourceFileName,
-                  ImportSampleCheckListLine);
+    _ThrowIfFalse(multisampleCheckList.size() == sampleImage.multisamples.size(),
+                  SampleImageLocations::ImportMultisampleCheckList);
+    _ThrowIfFalse(sampleCheckList.size() == sampleImage.samples.size(),
+                  SampleImageLocations::ImportSampleCheckList);
     // Importing from itself would read the lists and the data it is appending to.
-    _ThrowIfTrue(&sampleImage == this, ThisFile, __LINE__);
+    _ThrowIfTrue(&sampleImage == this);
     sampleImage.RequireSoundStructure();
     RequireCountsMatchLists();
     RequireImportFits(sampleImage, multisampleCheckList, sampleCheckList);
@@ -84,7 +76,7 @@ void SampleImage::RequireImportFits(const SampleImage& source, const std::vector
         }
     }
     RequireSampleRoom(sampleCount, static_cast<int>(samples.size()));
-    _ThrowIfFalse(dataSize <= std::int64_t{DataAreaSize} - actualSampleDataSize, ThisFile, __LINE__);
+    _ThrowIfFalse(dataSize <= std::int64_t{DataAreaSize} - actualSampleDataSize);
 
     std::vector<int> runLengths;
     for (std::size_t m = 0; m < multisampleCheckList.size(); ++m)

@@ -1,23 +1,12 @@
 #include "DataModels/SampleImage.h"
 
+#include "DataModels/SampleImageLocations.h"
 #include "Orbilex/Core/ThrowHelpers.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-constexpr std::wstring_view ThisFile = L"SampleImage.Indices.cpp";
-
-constexpr int InsertIndexIdLine = 1584;
-constexpr int InsertIndexPositionLine = 1587;
-constexpr int RemoveIndexIdLine = 1626;
-constexpr int RemoveIndexIndexLine = 1627;
-constexpr int MoveIndexIdLine = 1647;
-constexpr int MoveIndexIndexLine = 1650;
-constexpr int MoveIndexPositionLine = 1651;
-constexpr int CheckIndicesIdLine = 1663;
-constexpr int CheckIndicesOrderLine = 1671;
 
 constexpr int MaxRunLength = 255;
 constexpr int DefaultBank = 2;
@@ -26,9 +15,9 @@ constexpr int DefaultBank = 2;
 
 void SampleImage::InsertIndex(int multisampleId, int indexPosition)
 {
-    const Multisample& multisample = GetEditableRun(multisampleId, InsertIndexIdLine);
+    const Multisample& multisample = GetEditableRun(multisampleId, SampleImageLocations::InsertIndexId);
     const int count = multisample.GetIndexCount();
-    _ThrowIfOutOfRange<int>(indexPosition, 0, count, SourceFileName, InsertIndexPositionLine);
+    _ThrowIfOutOfRange<int>(indexPosition, 0, count, SampleImageLocations::InsertIndexPosition);
     const int start = multisample.GetStartIndex();
     const int position = start + indexPosition;
     RequireIndexInsertable(multisampleId, position);
@@ -48,9 +37,9 @@ void SampleImage::InsertIndex(int multisampleId, int indexPosition)
 
 void SampleImage::RemoveIndex(int multisampleId, int indexId)
 {
-    const Multisample& multisample = GetEditableRun(multisampleId, RemoveIndexIdLine);
+    const Multisample& multisample = GetEditableRun(multisampleId, SampleImageLocations::RemoveIndexId);
     const int count = multisample.GetIndexCount();
-    _ThrowIfOutOfRange<int>(indexId, 0, count - 1, SourceFileName, RemoveIndexIndexLine);
+    _ThrowIfOutOfRange<int>(indexId, 0, count - 1, SampleImageLocations::RemoveIndexIndex);
 
     const int position = multisample.GetStartIndex() + indexId;
     indices.erase(indices.begin() + position);
@@ -61,21 +50,21 @@ void SampleImage::RemoveIndex(int multisampleId, int indexId)
 
 void SampleImage::MoveIndex(int multisampleId, int indexId, int indexPosition)
 {
-    const Multisample& multisample = GetEditableRun(multisampleId, MoveIndexIdLine);
+    const Multisample& multisample = GetEditableRun(multisampleId, SampleImageLocations::MoveIndexId);
     const int last = multisample.GetIndexCount() - 1;
-    _ThrowIfOutOfRange<int>(indexId, 0, last, SourceFileName, MoveIndexIndexLine);
-    _ThrowIfOutOfRange<int>(indexPosition, 0, last, SourceFileName, MoveIndexPositionLine);
+    _ThrowIfOutOfRange<int>(indexId, 0, last, SampleImageLocations::MoveIndexIndex);
+    _ThrowIfOutOfRange<int>(indexPosition, 0, last, SampleImageLocations::MoveIndexPosition);
     MoveRecord(indices, multisample.GetStartIndex() + indexId, multisample.GetStartIndex() + indexPosition);
 }
 
 void SampleImage::CheckIndices(int multisampleId) const
 {
-    const Multisample& multisample = GetEditableRun(multisampleId, CheckIndicesIdLine);
+    const Multisample& multisample = GetEditableRun(multisampleId, SampleImageLocations::CheckIndicesId);
     int previousKey = -1;
     for (int i = 0; i < multisample.GetIndexCount(); ++i)
     {
         const int topKey = indices[multisample.GetStartIndex() + i]->GetTopKey();
-        _ThrowIfFalse(topKey > previousKey, SourceFileName, CheckIndicesOrderLine);
+        _ThrowIfFalse(topKey > previousKey, SampleImageLocations::CheckIndicesOrder);
         previousKey = topKey;
     }
 }
@@ -91,15 +80,14 @@ const SampleImage::Multisample& SampleImage::GetEditableRun(int multisampleId, i
 
 void SampleImage::RequireIndexInsertable(int multisampleId, int position) const
 {
-    _ThrowIfOutOfRange<int>(multisamples[multisampleId]->GetIndexCount() + 1, 0, MaxRunLength, ThisFile,
-                            __LINE__);
-    _ThrowIfOutOfRange<int>(static_cast<int>(indices.size()) + 1, 0, MaxIndexCount, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<int>(multisamples[multisampleId]->GetIndexCount() + 1, 0, MaxRunLength);
+    _ThrowIfOutOfRange<int>(static_cast<int>(indices.size()) + 1, 0, MaxIndexCount);
     for (std::size_t k = 0; k < multisamples.size(); ++k)
     {
         const int start = multisamples[k]->GetStartIndex();
         if (static_cast<int>(k) != multisampleId && start >= position)
         {
-            _ThrowIfOutOfRange<int>(start + 1, 0, MaxStartIndex, ThisFile, __LINE__);
+            _ThrowIfOutOfRange<int>(start + 1, 0, MaxStartIndex);
         }
     }
 }

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DataModels/SampleImageLocations.h"
 #include "Orbilex/Core/ThrowHelpers.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-constexpr int InsertSampleRoomLine = 407;
-constexpr int InsertSampleLengthLine = 408;
-constexpr int InsertSamplePositionLine = 409;
-constexpr int OptimizeSamplesTrailerLine = 1804;
 
 // Whether closing the gaps moves any byte of the data: a gap lies below a sample, or bytes are left past
 // the used data, which the compaction clears.
@@ -38,13 +34,13 @@ std::shared_ptr<SampleImage::Sample>
 SampleImage::PrepareInsertedSample(const Sample& sample, std::int64_t length, int samplePosition) const
 {
     RequireCountsMatchLists();
-    _ThrowIfFalse(length <= std::int64_t{DataAreaSize} - actualSampleDataSize, HeaderFileName,
-                  InsertSampleRoomLine);
+    _ThrowIfFalse(length <= std::int64_t{DataAreaSize} - actualSampleDataSize,
+                  SampleImageLocations::InsertSampleRoom);
     // A record covers at least one point, so a start above the end never matches any length.
     const std::int64_t points = std::int64_t{sample.GetEndAddress()} - sample.GetStartAddress() + 1;
-    _ThrowIfFalse(points > 0 && points == length, HeaderFileName, InsertSampleLengthLine);
-    _ThrowIfOutOfRange<int>(samplePosition, 0, static_cast<int>(header.GetSampleCount()), HeaderFileName,
-                            InsertSamplePositionLine);
+    _ThrowIfFalse(points > 0 && points == length, SampleImageLocations::InsertSampleLength);
+    _ThrowIfOutOfRange<int>(samplePosition, 0, static_cast<int>(header.GetSampleCount()),
+                            SampleImageLocations::InsertSamplePosition);
     RequireSampleRoom(1, samplePosition);
 
     // The copy is moved before anything changes, so a record that cannot be moved changes nothing.
@@ -124,7 +120,7 @@ void SampleImage::OptimizeSamples()
         std::memset(data + actualSampleDataSize, 0, DataAreaSize - actualSampleDataSize);
     }
     _ThrowIfFalse(std::equal(Trailer.begin(), Trailer.end(), sampleData->end() - Trailer.size()),
-                  SourceFileName, OptimizeSamplesTrailerLine);
+                  SampleImageLocations::OptimizeSamplesTrailer);
 }
 
 } // namespace Velmora::Core::DataModels

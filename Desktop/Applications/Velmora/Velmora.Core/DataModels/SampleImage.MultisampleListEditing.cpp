@@ -1,20 +1,12 @@
 #include "DataModels/SampleImage.h"
 
+#include "DataModels/SampleImageLocations.h"
 #include "Orbilex/Core/ThrowHelpers.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-constexpr std::wstring_view ThisFile = L"SampleImage.Multisamples.cpp";
-
-constexpr int InsertMultisamplePositionLine = 1523;
-constexpr int RemoveMultisampleIdLine = 1535;
-constexpr int MoveMultisampleIdLine = 1547;
-constexpr int MoveMultisamplePositionLine = 1548;
-constexpr int CopyMultisampleIdLine = 1561;
-constexpr int CopyMultisamplePositionLine = 1562;
 
 constexpr int NewOffsetCount = 8;
 
@@ -24,7 +16,7 @@ void SampleImage::InsertMultisample(int multisamplePosition)
 {
     RequireCountsMatchLists();
     const auto count = static_cast<int>(header.GetMultisampleCount());
-    _ThrowIfOutOfRange<int>(multisamplePosition, 0, count, SourceFileName, InsertMultisamplePositionLine);
+    _ThrowIfOutOfRange<int>(multisamplePosition, 0, count, SampleImageLocations::InsertMultisamplePosition);
     RequireAppendableRuns({0});
 
     const stdext::tstring name = L"New Multisample " + stdext::to_tstring(count + 1);
@@ -38,7 +30,7 @@ void SampleImage::RemoveMultisample(int multisampleId)
 {
     RequireCountsMatchLists();
     _ThrowIfOutOfRange<int>(multisampleId, 0, static_cast<int>(header.GetMultisampleCount()) - 1,
-                            SourceFileName, RemoveMultisampleIdLine);
+                            SampleImageLocations::RemoveMultisampleId);
     RequireRunInsideIndices(multisampleId);
 
     while (multisamples[multisampleId]->GetIndexCount() > 0)
@@ -53,8 +45,8 @@ void SampleImage::MoveMultisample(int multisampleId, int multisamplePosition)
 {
     RequireCountsMatchLists();
     const int last = static_cast<int>(header.GetMultisampleCount()) - 1;
-    _ThrowIfOutOfRange<int>(multisampleId, 0, last, SourceFileName, MoveMultisampleIdLine);
-    _ThrowIfOutOfRange<int>(multisamplePosition, 0, last, SourceFileName, MoveMultisamplePositionLine);
+    _ThrowIfOutOfRange<int>(multisampleId, 0, last, SampleImageLocations::MoveMultisampleId);
+    _ThrowIfOutOfRange<int>(multisamplePosition, 0, last, SampleImageLocations::MoveMultisamplePosition);
     MoveRecord(multisamples, multisampleId, multisamplePosition);
 }
 
@@ -62,8 +54,8 @@ void SampleImage::CopyMultisample(int multisampleId, int multisamplePosition)
 {
     RequireCountsMatchLists();
     const auto count = static_cast<int>(header.GetMultisampleCount());
-    _ThrowIfOutOfRange<int>(multisampleId, 0, count - 1, SourceFileName, CopyMultisampleIdLine);
-    _ThrowIfOutOfRange<int>(multisamplePosition, 0, count, SourceFileName, CopyMultisamplePositionLine);
+    _ThrowIfOutOfRange<int>(multisampleId, 0, count - 1, SampleImageLocations::CopyMultisampleId);
+    _ThrowIfOutOfRange<int>(multisamplePosition, 0, count, SampleImageLocations::CopyMultisamplePosition);
     RequireRunInsideIndices(multisampleId);
     // Held, because the insertion may move the source record within the list.
     const std::shared_ptr<const Multisample> source = multisamples[multisampleId];
@@ -95,22 +87,22 @@ stdext::tstring SampleImage::CopiedName(const stdext::tstring& sourceName)
 // that begins there, so each new run start and the final index count must fit their fields.
 void SampleImage::RequireAppendableRuns(const std::vector<int>& runLengths) const
 {
-    _ThrowIfOutOfRange<int>(static_cast<int>(multisamples.size() + runLengths.size()), 0, MaxMultisampleCount,
-                            ThisFile, __LINE__);
+    _ThrowIfOutOfRange<int>(static_cast<int>(multisamples.size() + runLengths.size()), 0,
+                            MaxMultisampleCount);
     int indexCount = static_cast<int>(indices.size());
     bool runAtEnd = std::any_of(multisamples.begin(), multisamples.end(),
                                 [indexCount](const auto& multisample)
                                 { return multisample->GetStartIndex() >= indexCount; });
     for (const int length : runLengths)
     {
-        _ThrowIfOutOfRange<int>(indexCount, 0, MaxStartIndex, ThisFile, __LINE__);
+        _ThrowIfOutOfRange<int>(indexCount, 0, MaxStartIndex);
         runAtEnd = runAtEnd || length == 0;
         indexCount += length;
-        _ThrowIfOutOfRange<int>(indexCount, 0, MaxIndexCount, ThisFile, __LINE__);
+        _ThrowIfOutOfRange<int>(indexCount, 0, MaxIndexCount);
     }
     if (runAtEnd)
     {
-        _ThrowIfOutOfRange<int>(indexCount, 0, MaxStartIndex, ThisFile, __LINE__);
+        _ThrowIfOutOfRange<int>(indexCount, 0, MaxStartIndex);
     }
 }
 

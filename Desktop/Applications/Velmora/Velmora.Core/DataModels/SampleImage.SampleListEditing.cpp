@@ -1,20 +1,12 @@
 #include "DataModels/SampleImage.h"
 
+#include "DataModels/SampleImageLocations.h"
 #include "Orbilex/Core/ThrowHelpers.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-constexpr std::wstring_view ThisFile = L"SampleImage.Samples.cpp";
-
-constexpr int RemoveSampleIdLine = 1682;
-constexpr int RemoveSampleInUseLine = 1684;
-constexpr int MoveSampleIdLine = 1698;
-constexpr int MoveSamplePositionLine = 1699;
-constexpr int CopySampleIdLine = 1733;
-constexpr int CopySamplePositionLine = 1734;
 
 constexpr int MaxSampleId = 32767;
 
@@ -41,11 +33,11 @@ int MovedSampleId(int sampleId, int from, int to)
 void SampleImage::RemoveSample(int sampleId)
 {
     RequireCountsMatchLists();
-    _ThrowIfOutOfRange<int>(sampleId, 0, static_cast<int>(header.GetSampleCount()) - 1, SourceFileName,
-                            RemoveSampleIdLine);
+    _ThrowIfOutOfRange<int>(sampleId, 0, static_cast<int>(header.GetSampleCount()) - 1,
+                            SampleImageLocations::RemoveSampleId);
     _ThrowIfTrue(std::any_of(indices.begin(), indices.end(),
                              [sampleId](const auto& index) { return index->GetSampleId() == sampleId; }),
-                 SourceFileName, RemoveSampleInUseLine);
+                 SampleImageLocations::RemoveSampleInUse);
 
     samples.erase(samples.begin() + sampleId);
     ShiftSampleIds(sampleId + 1, -1);
@@ -56,8 +48,8 @@ void SampleImage::MoveSample(int sampleId, int samplePosition)
 {
     RequireCountsMatchLists();
     const int last = static_cast<int>(header.GetSampleCount()) - 1;
-    _ThrowIfOutOfRange<int>(sampleId, 0, last, SourceFileName, MoveSampleIdLine);
-    _ThrowIfOutOfRange<int>(samplePosition, 0, last, SourceFileName, MoveSamplePositionLine);
+    _ThrowIfOutOfRange<int>(sampleId, 0, last, SampleImageLocations::MoveSampleId);
+    _ThrowIfOutOfRange<int>(samplePosition, 0, last, SampleImageLocations::MoveSamplePosition);
     if (sampleId == samplePosition)
     {
         return;
@@ -78,8 +70,8 @@ void SampleImage::CopySample(int sampleId, int samplePosition)
 {
     RequireCountsMatchLists();
     const auto count = static_cast<int>(header.GetSampleCount());
-    _ThrowIfOutOfRange<int>(sampleId, 0, count - 1, SourceFileName, CopySampleIdLine);
-    _ThrowIfOutOfRange<int>(samplePosition, 0, count, SourceFileName, CopySamplePositionLine);
+    _ThrowIfOutOfRange<int>(sampleId, 0, count - 1, SampleImageLocations::CopySampleId);
+    _ThrowIfOutOfRange<int>(samplePosition, 0, count, SampleImageLocations::CopySamplePosition);
     RequireSampleRoom(1, samplePosition);
 
     const Sample& source = *samples[sampleId];
@@ -94,7 +86,7 @@ void SampleImage::CopySample(int sampleId, int samplePosition)
 // A SampleId holds at most 32767, so neither the list nor an id raised by the insertion may pass it.
 void SampleImage::RequireSampleRoom(int added, int firstShifted) const
 {
-    _ThrowIfOutOfRange<int>(static_cast<int>(samples.size()) + added, 0, MaxSampleCount, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<int>(static_cast<int>(samples.size()) + added, 0, MaxSampleCount);
     int highest = -1;
     for (const auto& index : indices)
     {
@@ -105,7 +97,7 @@ void SampleImage::RequireSampleRoom(int added, int firstShifted) const
     }
     if (highest >= 0)
     {
-        _ThrowIfOutOfRange<int>(highest + added, -1, MaxSampleId, ThisFile, __LINE__);
+        _ThrowIfOutOfRange<int>(highest + added, -1, MaxSampleId);
     }
 }
 

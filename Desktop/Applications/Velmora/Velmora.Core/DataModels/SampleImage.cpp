@@ -6,6 +6,7 @@
 
 #include "DataModels/FileReplacement.h"
 #include "DataModels/PairPaths.h"
+#include "DataModels/SampleImageLocations.h"
 #include "DataModels/SaveRecord.h"
 #include "Orbilex/Core/ContentHash.h"
 #include "Orbilex/Core/FileIdentity.h"
@@ -23,12 +24,6 @@ using Orbilex::Core::FileSystem;
 using Orbilex::Core::HRESULT_FROM_WIN32;
 using Orbilex::Core::Stream;
 namespace Win32Error = Orbilex::Core::Win32Error;
-
-constexpr int LoadMetaImageMissingLine = 1395;
-constexpr int LoadSampleImageMissingLine = 1398;
-constexpr int LoadBadMakerIdLine = 1408;
-constexpr int LoadBadFormatIdLine = 1409;
-constexpr int LoadBadTrailerLine = 1436;
 
 // Fills the list with count records from the front of the bytes that came; the bytes that did not
 // come keep the values of a new record.
@@ -103,7 +98,7 @@ SampleImage::SampleImage() : sampleData(static_cast<SampleData*>(std::calloc(1, 
 {
     if (!sampleData)
     {
-        _ThrowIfFailed(Orbilex::Core::E_OUTOFMEMORY, SourceFileName, __LINE__);
+        _ThrowIfFailed(Orbilex::Core::E_OUTOFMEMORY);
     }
     // The zero pages of calloc cost nothing until written, so an empty image touches only the
     // trailer's page.
@@ -180,13 +175,13 @@ void SampleImage::Load(const stdext::tstring& path)
     const stdext::tstring& samplePath = paths.GetSampleImage().target;
     if (!FileSystem::IsRegularFile(metaPath))
     {
-        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileNotFound), SourceFileName,
-                       LoadMetaImageMissingLine);
+        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileNotFound),
+                       SampleImageLocations::LoadMetaImageMissing);
     }
     if (!FileSystem::IsRegularFile(samplePath))
     {
-        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileNotFound), SourceFileName,
-                       LoadSampleImageMissingLine);
+        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileNotFound),
+                       SampleImageLocations::LoadSampleImageMissing);
     }
 
     // Taken before reading, so that a change while reading counts as a change since.
@@ -230,10 +225,10 @@ bool SampleImage::LoadStreams(Stream& metaFile, Stream& sampleFile)
     {
         if (IsValidationCheckEnabled())
         {
-            _ThrowIfFalse(header.GetMakerId() == MetaImageHeader::ExpectedMakerId, SourceFileName,
-                          LoadBadMakerIdLine);
-            _ThrowIfFalse(header.GetFormatId() == MetaImageHeader::ExpectedFormatId, SourceFileName,
-                          LoadBadFormatIdLine);
+            _ThrowIfFalse(header.GetMakerId() == MetaImageHeader::ExpectedMakerId,
+                          SampleImageLocations::LoadBadMakerId);
+            _ThrowIfFalse(header.GetFormatId() == MetaImageHeader::ExpectedFormatId,
+                          SampleImageLocations::LoadBadFormatId);
         }
         LoadRecords(metaFile);
         isSampleImageWhole = LoadSampleData(sampleFile);
@@ -246,17 +241,16 @@ bool SampleImage::LoadStreams(Stream& metaFile, Stream& sampleFile)
     if (IsValidationCheckEnabled())
     {
         _ThrowIfFalse(std::equal(Trailer.begin(), Trailer.end(), sampleData->end() - Trailer.size()),
-                      SourceFileName, LoadBadTrailerLine);
+                      SampleImageLocations::LoadBadTrailer);
     }
     return isSampleImageWhole;
 }
 
 void SampleImage::RequireLoadableCounts(const MetaImageHeader& loaded)
 {
-    _ThrowIfOutOfRange<std::uint32_t>(loaded.GetMultisampleCount(), 0, MaxMultisampleCount, SourceFileName,
-                                      __LINE__);
-    _ThrowIfOutOfRange<std::uint32_t>(loaded.GetIndexCount(), 0, MaxIndexCount, SourceFileName, __LINE__);
-    _ThrowIfOutOfRange<std::uint32_t>(loaded.GetSampleCount(), 0, MaxSampleCount, SourceFileName, __LINE__);
+    _ThrowIfOutOfRange<std::uint32_t>(loaded.GetMultisampleCount(), 0, MaxMultisampleCount);
+    _ThrowIfOutOfRange<std::uint32_t>(loaded.GetIndexCount(), 0, MaxIndexCount);
+    _ThrowIfOutOfRange<std::uint32_t>(loaded.GetSampleCount(), 0, MaxSampleCount);
 }
 
 void SampleImage::LoadRecords(Stream& metaFile)
@@ -323,7 +317,7 @@ void SampleImage::Save(const stdext::tstring& path) const
     sample.RequireReplaceable();
     if (!FileSystem::IsAbsent(paths.GetSaveRecord()))
     {
-        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileExists), SourceFileName, __LINE__);
+        _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileExists));
     }
     const bool writesSampleImage = !IsSampleImageCurrent(path);
     try
@@ -373,7 +367,7 @@ void SampleImage::SetRecordState(const RecordState& state)
 {
     // The lists are built on the side, so that a failure leaves the records as they were.
     MetaImageHeader restoredHeader;
-    _ThrowIfFalse(state.metaImageBytes.size() >= sizeof(MetaImageHeader), SourceFileName, __LINE__);
+    _ThrowIfFalse(state.metaImageBytes.size() >= sizeof(MetaImageHeader));
     std::memcpy(&restoredHeader, state.metaImageBytes.data(), sizeof(MetaImageHeader));
     std::span<const std::uint8_t> remaining(state.metaImageBytes);
     remaining = remaining.subspan(sizeof(MetaImageHeader));
@@ -384,7 +378,7 @@ void SampleImage::SetRecordState(const RecordState& state)
     AppendRecords(restoredMultisamples, count(state.multisampleCount), remaining);
     AppendRecords(restoredIndices, count(state.indexCount), remaining);
     AppendRecords(restoredSamples, count(state.sampleCount), remaining);
-    _ThrowIfFalse(remaining.empty(), SourceFileName, __LINE__);
+    _ThrowIfFalse(remaining.empty());
     header = restoredHeader;
     multisamples.swap(restoredMultisamples);
     indices.swap(restoredIndices);

@@ -252,7 +252,6 @@ public:
 private:
     // The file name that the reports of the documented checks carry, wherever the check lives.
     static constexpr std::wstring_view SourceFileName = L"SampleImage.cpp";
-    static constexpr std::wstring_view HeaderFileName = L"SampleImage.h";
     static constexpr std::size_t EncodingBufferSize = 4096;
 
     struct FreeSampleData

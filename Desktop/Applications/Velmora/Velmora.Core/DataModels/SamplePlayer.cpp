@@ -17,8 +17,6 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"SamplePlayer.cpp";
-
 // LoopTune is in cents.
 constexpr double CentsPerOctave = 1200.0;
 
@@ -75,7 +73,7 @@ void SamplePlayer::Implementation::EnableDevice()
     // The handler writes two 32-bit floats per frame, which is all a float stereo device expects.
     if (selectedDevice->GetSampleType() != AudioSampleType::StereoFloat)
     {
-        _ThrowIfFailed(Orbilex::Multimedia::AUDCLNT_E_UNSUPPORTED_FORMAT, ThisFile, __LINE__);
+        _ThrowIfFailed(Orbilex::Multimedia::AUDCLNT_E_UNSUPPORTED_FORMAT);
     }
     // A failing start withdraws the subscription it made, so a later enabling subscribes only once.
     subscriptionToken =
@@ -176,7 +174,7 @@ int SamplePlayer::GetDeviceCount() const
 
 const stdext::tstring& SamplePlayer::GetDeviceName(int id) const
 {
-    _ThrowIfOutOfRange<std::int32_t>(id, 0, GetDeviceCount() - 1, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<std::int32_t>(id, 0, GetDeviceCount() - 1);
     return implementation->audioOutput.GetDevices()[static_cast<std::size_t>(id)]->GetName();
 }
 
@@ -190,8 +188,8 @@ int SamplePlayer::GetSelectedDeviceId() const
 
 bool SamplePlayer::SetSelectedDeviceId(int id)
 {
-    _ThrowIfTrue(IsEnabled(), ThisFile, __LINE__);
-    _ThrowIfOutOfRange<std::int32_t>(id, 0, GetDeviceCount() - 1, ThisFile, __LINE__);
+    _ThrowIfTrue(IsEnabled());
+    _ThrowIfOutOfRange<std::int32_t>(id, 0, GetDeviceCount() - 1);
     const std::shared_ptr<Device>& device =
         implementation->audioOutput.GetDevices()[static_cast<std::size_t>(id)];
     if (device == implementation->selectedDevice)

@@ -13,7 +13,6 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"SaveRecovery.cpp";
 constexpr std::size_t HashedPieceSize = std::size_t{1} << 20;
 
 using Orbilex::Core::FileIdentity;
@@ -161,8 +160,7 @@ void SaveRecovery::Run() const
     case Outcome::Nothing:
         return;
     case Outcome::CannotTell:
-        _ThrowIfFailed(Orbilex::Core::HRESULT_FROM_WIN32(Orbilex::Core::Win32Error::AccessDenied), ThisFile,
-                       __LINE__);
+        _ThrowIfFailed(Orbilex::Core::HRESULT_FROM_WIN32(Orbilex::Core::Win32Error::AccessDenied));
         return;
     case Outcome::KeepsNewPair:
         KeepNewPair();

@@ -7,15 +7,11 @@
 
 namespace Velmora::Core::History
 {
-namespace
-{
-constexpr std::wstring_view ThisFile = L"ChangedRanges.cpp";
-} // namespace
 
 std::vector<ChangedRanges::Range> ChangedRanges::Find(std::span<const std::uint8_t> before,
                                                       std::span<const std::uint8_t> after)
 {
-    _ThrowIfFalse(before.size() == after.size(), ThisFile, __LINE__);
+    _ThrowIfFalse(before.size() == after.size());
     std::vector<Range> ranges;
     for (std::size_t begin = 0; begin < before.size(); begin += BlockSize)
     {

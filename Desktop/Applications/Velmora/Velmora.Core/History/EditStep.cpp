@@ -14,8 +14,6 @@ namespace
 
 using DataModels::SampleImage;
 
-constexpr std::wstring_view ThisFile = L"EditStep.cpp";
-
 bool HaveSameLists(const SampleImage::RecordState& first, const SampleImage::RecordState& second)
 {
     return first.multisampleCount == second.multisampleCount && first.indexCount == second.indexCount &&
@@ -100,7 +98,7 @@ void EditStep::ExchangeRecords(SampleImage& image)
     {
         // Only stretches: the other side is the records in place with the stretches swapped in, which needs
         // the lists as long as the step left them.
-        _ThrowIfFalse(HaveSameLists(left, records), ThisFile, __LINE__);
+        _ThrowIfFalse(HaveSameLists(left, records));
         SwapInto(recordChanges, left.metaImageBytes.data());
         std::swap(left.actualSampleDataSize, records.actualSampleDataSize);
         try

@@ -13,7 +13,6 @@ namespace Velmora::Core::Tools
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"FilterResponsePlot.cpp";
 constexpr double LeftMargin = 64;
 constexpr double RightMargin = 16;
 constexpr double TopMargin = 32;
@@ -120,8 +119,7 @@ std::string FilterResponsePlot::Render(std::span<const double> decibels, double 
     const bool frequenciesValid = std::isfinite(lowestFrequency) && std::isfinite(highestFrequency) &&
                                   lowestFrequency > 0 && highestFrequency > lowestFrequency;
     _ThrowIfFailed(frequenciesValid && decibels.size() >= 2 ? Orbilex::Core::S_OK
-                                                            : Orbilex::Core::E_INVALIDARG,
-                   ThisFile, __LINE__);
+                                                            : Orbilex::Core::E_INVALIDARG);
     const Frame frame{LeftMargin,
                       TopMargin,
                       options.width - LeftMargin - RightMargin,

@@ -10,7 +10,6 @@ namespace Velmora::Core::Tools
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"NoteName.cpp";
 constexpr int KeysPerOctave = 12;
 constexpr std::wstring_view LowestOctave = L"-1";
 
@@ -164,7 +163,7 @@ std::optional<int> NoteName::FromFileName(const stdext::tstring& path)
 
 stdext::tstring NoteName::Format(int key)
 {
-    _ThrowIfOutOfRange<std::int32_t>(key, LowestKey, HighestKey, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<std::int32_t>(key, LowestKey, HighestKey);
     constexpr std::array<std::wstring_view, KeysPerOctave> Names = {L"C",  L"C#", L"D",  L"D#", L"E",  L"F",
                                                                     L"F#", L"G",  L"G#", L"A",  L"A#", L"B"};
     const int octave = key / KeysPerOctave - 1;

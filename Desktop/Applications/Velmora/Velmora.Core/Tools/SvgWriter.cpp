@@ -13,7 +13,6 @@ namespace Velmora::Core::Tools
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"SvgWriter.cpp";
 constexpr double TitleBaseline = 18;
 
 constexpr std::string_view CommonStyleSheet = "text{font-family:sans-serif;font-size:12px;fill:#333}"
@@ -37,8 +36,8 @@ std::string_view AnchorName(SvgWriter::Anchor anchor)
 
 SvgWriter::SvgWriter(const PlotOptions& options, std::string_view styleSheet)
 {
-    _ThrowIfOutOfRange<std::int32_t>(options.width, MinimumWidth, MaximumSize, ThisFile, __LINE__);
-    _ThrowIfOutOfRange<std::int32_t>(options.height, MinimumHeight, MaximumSize, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<std::int32_t>(options.width, MinimumWidth, MaximumSize);
+    _ThrowIfOutOfRange<std::int32_t>(options.height, MinimumHeight, MaximumSize);
     const std::string width = std::to_string(options.width);
     const std::string height = std::to_string(options.height);
     document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

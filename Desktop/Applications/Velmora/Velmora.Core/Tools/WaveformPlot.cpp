@@ -12,7 +12,6 @@ namespace Velmora::Core::Tools
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"WaveformPlot.cpp";
 constexpr double LeftMargin = 48;
 constexpr double RightMargin = 16;
 constexpr double TopMargin = 44;
@@ -59,7 +58,7 @@ struct Frame
 template <class T, class Read>
 std::vector<WaveformPlot::Column> MakeColumns(std::span<const T> values, int columnCount, Read read)
 {
-    _ThrowIfOutOfRange<std::int32_t>(columnCount, 1, SvgWriter::MaximumSize, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<std::int32_t>(columnCount, 1, SvgWriter::MaximumSize);
     const std::uint64_t pointCount = values.size();
     const std::uint64_t count = std::min<std::uint64_t>(static_cast<std::uint64_t>(columnCount), pointCount);
     std::vector<WaveformPlot::Column> columns;
@@ -162,7 +161,7 @@ template <class T, class Read>
 std::string RenderValues(std::span<const T> values, const WaveformPlot::Markers& markers,
                          const PlotOptions& options, Read read)
 {
-    _ThrowIfFailed(values.empty() ? Orbilex::Core::E_INVALIDARG : Orbilex::Core::S_OK, ThisFile, __LINE__);
+    _ThrowIfFailed(values.empty() ? Orbilex::Core::E_INVALIDARG : Orbilex::Core::S_OK);
     const Frame frame{LeftMargin, TopMargin, options.width - LeftMargin - RightMargin,
                       options.height - TopMargin - BottomMargin, values.size()};
     SvgWriter svg(options, StyleSheet);

@@ -5,17 +5,11 @@
 
 namespace Velmora::Core::Tools
 {
-namespace
-{
-
-constexpr std::wstring_view ThisFile = L"WhereUsed.cpp";
-
-} // namespace
 
 std::vector<WhereUsed::Use> WhereUsed::Find(const DataModels::SampleImage& image, int sampleIndex)
 {
     const auto sampleCount = static_cast<std::int32_t>(image.GetSamples().size());
-    _ThrowIfOutOfRange<std::int32_t>(sampleIndex, 0, sampleCount - 1, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<std::int32_t>(sampleIndex, 0, sampleCount - 1);
     std::vector<Use> uses;
     const auto& multisamples = image.GetMultisamples();
     for (std::size_t multisample = 0; multisample < multisamples.size(); ++multisample)

@@ -11,7 +11,6 @@ namespace Velmora::Core::ViewModels
 {
 namespace
 {
-constexpr std::wstring_view ThisFile = L"EmphasisFilterWindowViewModel.cpp";
 // The axis starts at 10 Hz and ends at half the sampling rate, so it spans log10(rate / 20) decades.
 constexpr double AxisSpanDivisor = 20.0;
 constexpr double ScaleDecades = 4.0;
@@ -106,8 +105,7 @@ void EmphasisFilterWindowViewModel::SetCoefficient(std::wstring_view propertyNam
 
 DataModels::EmphasisFilterDataModel& EmphasisFilterWindowViewModel::Model() const
 {
-    _ThrowIfFailed(emphasisFilterDataModel ? Orbilex::Core::S_OK : Orbilex::Core::E_POINTER, ThisFile,
-                   __LINE__);
+    _ThrowIfFailed(emphasisFilterDataModel ? Orbilex::Core::S_OK : Orbilex::Core::E_POINTER);
     return *emphasisFilterDataModel;
 }
 

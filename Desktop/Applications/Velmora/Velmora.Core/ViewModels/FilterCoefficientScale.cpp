@@ -10,7 +10,6 @@ namespace Velmora::Core::ViewModels
 {
 namespace
 {
-constexpr std::wstring_view ThisFile = L"FilterCoefficientScale.cpp";
 using DataModels::ImageFormat::FilterCoefficientScale;
 using DataModels::ImageFormat::HighestStoredCoefficient;
 using DataModels::ImageFormat::LowestStoredCoefficient;
@@ -23,7 +22,7 @@ double ToFilterCoefficient(int storedCoefficient)
 
 std::int16_t ToStoredFilterCoefficient(double value)
 {
-    _ThrowIfFailed(std::isnan(value) ? Orbilex::Core::E_INVALIDARG : Orbilex::Core::S_OK, ThisFile, __LINE__);
+    _ThrowIfFailed(std::isnan(value) ? Orbilex::Core::E_INVALIDARG : Orbilex::Core::S_OK);
     return static_cast<std::int16_t>(std::round(
         std::clamp(value * FilterCoefficientScale, LowestStoredCoefficient, HighestStoredCoefficient)));
 }

@@ -19,8 +19,6 @@ namespace Velmora::Core::ViewModels
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"MainWindowViewModel.Lists.cpp";
-
 using Tarvenel::Collections::NotifyCollectionChangedAction;
 
 // A compaction moves the start, the end, the addresses that move with the start and the buffer address.
@@ -160,7 +158,7 @@ void MainWindowViewModel::OnRowListChanged(RowCollection<Row>& rows,
         break;
     case NotifyCollectionChangedAction::Reset:
         // Rows are removed one at a time so that each is detached and disposed; a reset would skip that.
-        _ThrowException(ThisFile, __LINE__);
+        _ThrowException();
     }
 }
 

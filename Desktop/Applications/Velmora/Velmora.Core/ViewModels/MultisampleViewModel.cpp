@@ -26,7 +26,6 @@ namespace Velmora::Core::ViewModels
 {
 namespace
 {
-constexpr std::wstring_view ThisFile = L"MultisampleViewModel.cpp";
 constexpr std::wstring_view IndicesOutOfOrderMessage =
     L"Index top keys are out of order.  All keys must be specified in ascending order.";
 constexpr std::wstring_view IndicesValidMessage = L"These indices have valid top key values.";
@@ -348,7 +347,7 @@ std::shared_ptr<IndexViewModel> MultisampleViewModel::CreateIndexRow(int positio
 {
     const auto& imageIndices = mainWindowViewModel.GetMainDataModel().GetIndices();
     const int indexId = GetStartIndex() + position;
-    _ThrowIfOutOfRange<int>(indexId, 0, static_cast<int>(imageIndices.size()) - 1, ThisFile, __LINE__);
+    _ThrowIfOutOfRange<int>(indexId, 0, static_cast<int>(imageIndices.size()) - 1);
     return std::make_shared<IndexViewModel>(imageIndices[static_cast<std::size_t>(indexId)],
                                             mainWindowViewModel, *this);
 }

@@ -29,15 +29,13 @@ enum class AudioSampleType : std::uint32_t
 
 namespace Detail
 {
-constexpr std::wstring_view AudioSampleTypeFile = L"AudioSampleType.h";
-
 inline std::uint32_t ValidAudioSampleTypeValue(AudioSampleType audioSampleType)
 {
     const auto value = static_cast<std::uint32_t>(audioSampleType);
     if (value < static_cast<std::uint32_t>(AudioSampleType::Monaural8Bit) ||
         value > static_cast<std::uint32_t>(AudioSampleType::Stereo64Bit))
     {
-        _ThrowException(AudioSampleTypeFile, __LINE__);
+        _ThrowException();
     }
     return value;
 }

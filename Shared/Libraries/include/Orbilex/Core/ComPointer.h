@@ -90,8 +90,7 @@ public:
     void CreateInstance(const CLSID& classId)
     {
         ThrowIfNotEmpty(__LINE__);
-        _ThrowIfFailed(ComClassRegistry::CreateInstance(classId, I::InterfaceId, ReceiveUntyped()), ThisFile,
-                       __LINE__);
+        _ThrowIfFailed(ComClassRegistry::CreateInstance(classId, I::InterfaceId, ReceiveUntyped()));
     }
 
     friend bool operator==(const ComPointer& left, const ComPointer& right) noexcept

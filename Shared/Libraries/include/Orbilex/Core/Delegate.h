@@ -82,15 +82,13 @@ public:
         const CriticalSection::AutoLock lock(criticalSection);
         if (target == nullptr)
         {
-            throw InvalidPointerException(tstring(ThisFile), __LINE__);
+            throw InvalidPointerException();
         }
         return (*target)(std::forward<Args>(args)...);
     }
 
 private:
     friend class DelegateEvent<Args...>;
-
-    static constexpr std::wstring_view ThisFile = L"Delegate.h";
 
     std::shared_ptr<Target> GetTarget() const
     {

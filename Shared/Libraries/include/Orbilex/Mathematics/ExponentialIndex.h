@@ -17,7 +17,7 @@ public:
     ExponentialIndex(std::uint64_t count, double first, double last)
         : count(count), logFirst(std::log(first)), logLast(std::log(last))
     {
-        _ThrowIfFalse(first > 0.0 && last > 0.0, ThisFile, __LINE__);
+        _ThrowIfFalse(first > 0.0 && last > 0.0);
     }
 
     // A progression of one value holds only the first.
@@ -28,8 +28,6 @@ public:
     }
 
 private:
-    static constexpr std::wstring_view ThisFile = L"ExponentialIndex.h";
-
     std::uint64_t count;
     double logFirst;
     double logLast;

@@ -34,7 +34,7 @@ public:
 
     void Initialize()
     {
-        _ThrowIfFalse(std::has_single_bit(frameSize), ThisFile, __LINE__);
+        _ThrowIfFalse(std::has_single_bit(frameSize));
         BuildBitReversalTable();
         BuildTwiddleStages();
     }
@@ -45,7 +45,7 @@ public:
     {
         if (input.size() != frameSize)
         {
-            _ThrowIfFalse(std::has_single_bit(input.size()), ThisFile, __LINE__);
+            _ThrowIfFalse(std::has_single_bit(input.size()));
             frameSize = input.size();
             Initialize();
         }
@@ -62,7 +62,6 @@ public:
     }
 
 private:
-    static constexpr std::wstring_view ThisFile = L"FourierTransform.h";
     static constexpr double Pi = 3.141592653589793;
 
     void BuildBitReversalTable()

@@ -148,8 +148,6 @@ public:
     }
 
 private:
-    static constexpr std::wstring_view ThisFile = L"ObservableCollection.h";
-
     // Counts the raises in progress, also when a handler's error unwinds one.
     class RaiseScope
     {
@@ -167,20 +165,16 @@ private:
 
     static void RequireIndex(std::int32_t index, std::int32_t last)
     {
-        _ThrowIfOutOfRange<std::int32_t>(index, 0, last, ThisFile, __LINE__);
+        _ThrowIfOutOfRange<std::int32_t>(index, 0, last);
     }
 
     void RequireCountFits(std::size_t added) const
     {
         constexpr auto limit = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-        _ThrowIfFailed(items.size() > limit - added ? Orbilex::Core::E_OUTOFMEMORY : Orbilex::Core::S_OK,
-                       ThisFile, __LINE__);
+        _ThrowIfFailed(items.size() > limit - added ? Orbilex::Core::E_OUTOFMEMORY : Orbilex::Core::S_OK);
     }
 
-    void CheckReentrancy() const
-    {
-        _ThrowIfTrue(raiseDepth > 0 && collectionChanged.GetHandlerCount() > 1, ThisFile, __LINE__);
-    }
+    void CheckReentrancy() const { _ThrowIfTrue(raiseDepth > 0 && collectionChanged.GetHandlerCount() > 1); }
 
     void Announce(const EventArgs& args)
     {

@@ -20,8 +20,6 @@ using Orbilex::Core::HRESULT;
 using Tarvenel::ComponentModel::PresentationComException;
 using Tarvenel::ComponentModel::PresentationException;
 
-constexpr std::wstring_view ThisFile = L"ErrorConversionTests.cpp";
-
 // What reached the shell: the message, and the result code when the error carries one.
 struct ShellError
 {
@@ -55,14 +53,13 @@ template <class Work> ShellError CatchForShell(Work work)
 
 TEST(ErrorConversionTests, ComExceptionsKeepTheirDescriptionAndResultCode)
 {
-    const ShellError failed =
-        CatchForShell([] { ConvertErrors([] { _ThrowIfFailed(E_FAIL, ThisFile, __LINE__); }); });
+    const ShellError failed = CatchForShell([] { ConvertErrors([] { _ThrowIfFailed(E_FAIL); }); });
     EXPECT_EQ(failed.message, Orbilex::Core::FormatResultCode(E_FAIL));
     EXPECT_TRUE(failed.hasResultCode);
     EXPECT_EQ(failed.resultCode, E_FAIL);
 
-    const ShellError outOfRange = CatchForShell(
-        [] { ConvertErrors([] { _ThrowIfOutOfRange<std::int32_t>(200, 0, 127, ThisFile, __LINE__); }); });
+    const ShellError outOfRange =
+        CatchForShell([] { ConvertErrors([] { _ThrowIfOutOfRange<std::int32_t>(200, 0, 127); }); });
     EXPECT_EQ(outOfRange.message, Orbilex::Core::FormatResultCode(E_INVALIDARG));
     EXPECT_EQ(outOfRange.resultCode, E_INVALIDARG);
 }
@@ -97,8 +94,8 @@ TEST(ErrorConversionTests, ForeignErrorsBecomeTheGenericMessageWithoutCode)
 
 TEST(ErrorConversionTests, AnOperationsOwnWordsReplaceTheDescriptionButKeepTheCode)
 {
-    const ShellError error = CatchForShell(
-        [] { ConvertErrors(L"Own words.", [] { _ThrowIfFailed(E_FAIL, ThisFile, __LINE__); }); });
+    const ShellError error =
+        CatchForShell([] { ConvertErrors(L"Own words.", [] { _ThrowIfFailed(E_FAIL); }); });
     EXPECT_EQ(error.message, L"Own words.");
     EXPECT_EQ(error.resultCode, E_FAIL);
 }

@@ -48,7 +48,7 @@ public:
     explicit RelayCommand(ExecuteAction execute, CanExecutePredicate canExecute = {})
         : execute(std::move(execute)), canExecute(std::move(canExecute))
     {
-        _ThrowIfFailed(this->execute ? Orbilex::Core::S_OK : Orbilex::Core::E_POINTER, ThisFile, __LINE__);
+        _ThrowIfFailed(this->execute ? Orbilex::Core::S_OK : Orbilex::Core::E_POINTER);
     }
 
     void Execute(const std::any& parameter) override { Invoke(execute, parameter); }
@@ -64,8 +64,6 @@ public:
     void RaiseCanExecuteChanged() { canExecuteChanged.Raise(*this); }
 
 private:
-    static constexpr std::wstring_view ThisFile = L"RelayCommand.h";
-
     template <class Function> static auto Invoke(const Function& function, const std::any& parameter)
     {
         if constexpr (std::is_void_v<T>)
@@ -87,7 +85,7 @@ private:
             return Value{};
         }
         const Value* value = std::any_cast<Value>(&parameter);
-        _ThrowIfFailed(value ? Orbilex::Core::S_OK : Orbilex::Core::E_INVALIDARG, ThisFile, __LINE__);
+        _ThrowIfFailed(value ? Orbilex::Core::S_OK : Orbilex::Core::E_INVALIDARG);
         return *value;
     }
 
