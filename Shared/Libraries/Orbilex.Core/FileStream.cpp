@@ -19,8 +19,6 @@ namespace Orbilex::Core
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"FileStream.cpp";
-
 // One read or write call moves at most about 2 GiB on Linux, so larger transfers (callers keep
 // theirs below 4 GiB, but nothing forbids more) go to the system in pieces of 1 GiB.
 constexpr std::uint64_t ChunkSize = std::uint64_t{1} << 30;
@@ -57,9 +55,9 @@ int Whence(Stream::Origin origin)
     _ThrowException();
 }
 
-void ThrowLastError(std::int32_t lineNumber)
+void ThrowLastError(SourceLocation location = std::source_location::current())
 {
-    SystemError::ThrowIfError(SystemError::ToWin32(errno), ThisFile, lineNumber);
+    SystemError::ThrowIfError(SystemError::ToWin32(errno), location);
 }
 
 int OpenRetrying(const std::string& nativePath, int flags)
@@ -109,7 +107,8 @@ std::uint32_t PrepareDescriptor(int descriptor, Stream::Mode mode)
 // Calls transfer(offset, count) in chunks until size bytes have moved, the call reports nothing
 // more (0), or an error other than an interruption; returns the bytes moved.
 template <class Transfer>
-std::uint64_t TransferAll(std::uint64_t size, Transfer transfer, std::int32_t lineNumber)
+std::uint64_t TransferAll(std::uint64_t size, Transfer transfer,
+                          SourceLocation location = std::source_location::current())
 {
     std::uint64_t done = 0;
     while (done < size)
@@ -122,7 +121,7 @@ std::uint64_t TransferAll(std::uint64_t size, Transfer transfer, std::int32_t li
             {
                 continue;
             }
-            ThrowLastError(lineNumber);
+            ThrowLastError(location);
             break;
         }
         if (moved == 0)
@@ -180,7 +179,7 @@ void FileStream::Close()
     // someone else. The error itself (a delayed write failure) is passed on.
     if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR)
     {
-        ThrowLastError(__LINE__);
+        ThrowLastError();
     }
 }
 
@@ -189,7 +188,7 @@ void FileStream::Flush()
     _ThrowIfFalse(IsOpen());
     if (::fsync(handle) != 0)
     {
-        ThrowLastError(__LINE__);
+        ThrowLastError();
     }
 }
 
@@ -211,7 +210,7 @@ std::int64_t FileStream::GetSize() const
     };
     if (::fstat(handle, &status) != 0)
     {
-        ThrowLastError(__LINE__);
+        ThrowLastError();
         return 0;
     }
     return status.st_size;
@@ -226,7 +225,7 @@ std::int64_t FileStream::GetPosition() const
     const off_t position = ::lseek(handle, 0, SEEK_CUR);
     if (position < 0)
     {
-        ThrowLastError(__LINE__);
+        ThrowLastError();
         return 0;
     }
     return position;
@@ -237,7 +236,7 @@ void FileStream::Seek(std::int64_t offset, Origin origin)
     _ThrowIfFalse(IsOpen());
     if (::lseek(handle, offset, Whence(origin)) < 0)
     {
-        ThrowLastError(__LINE__);
+        ThrowLastError();
     }
 }
 
@@ -247,9 +246,8 @@ std::uint64_t FileStream::Read(std::uint64_t size, void* buffer)
     _ThrowIfFalse(mode == Mode::Read || mode == Mode::ReadWrite);
     auto* const bytes = static_cast<char*>(buffer);
     // Short counts from the system are continued, so fewer bytes than asked mean the end of the file.
-    return TransferAll(
-        size, [&](std::uint64_t offset, std::size_t count) { return ::read(handle, bytes + offset, count); },
-        __LINE__);
+    return TransferAll(size, [&](std::uint64_t offset, std::size_t count)
+                       { return ::read(handle, bytes + offset, count); });
 }
 
 void FileStream::Write(std::uint64_t size, const void* buffer)
@@ -259,9 +257,8 @@ void FileStream::Write(std::uint64_t size, const void* buffer)
     const auto* const bytes = static_cast<const char*>(buffer);
     // A short count (a full disk, a file-size limit) is continued until the system reports the
     // error, so that an incomplete write never passes for a complete one.
-    const std::uint64_t written = TransferAll(
-        size, [&](std::uint64_t offset, std::size_t count) { return ::write(handle, bytes + offset, count); },
-        __LINE__);
+    const std::uint64_t written = TransferAll(size, [&](std::uint64_t offset, std::size_t count)
+                                              { return ::write(handle, bytes + offset, count); });
     if (written < size)
     {
         SystemError::ThrowIfError(Win32Error::GeneralFailure);

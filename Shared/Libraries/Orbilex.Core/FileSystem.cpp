@@ -16,8 +16,6 @@ namespace Orbilex::Core
 namespace
 {
 
-constexpr std::wstring_view ThisFile = L"FileSystem.cpp";
-
 bool StatusMatches(const tstring& path, mode_t type)
 {
     struct stat status
@@ -27,9 +25,9 @@ bool StatusMatches(const tstring& path, mode_t type)
 }
 
 // Raises the error that the last call on the path left in errno.
-void ThrowLastError(const std::string& nativePath, std::int32_t lineNumber)
+void ThrowLastError(const std::string& nativePath, SourceLocation location = std::source_location::current())
 {
-    SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), ThisFile, lineNumber);
+    SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), location);
 }
 
 // A missing entry of a two-path call reads "path not found" when the folder of either path is missing.
@@ -72,7 +70,7 @@ bool FileSystem::IsAbsent(const tstring& path)
     {
         return true;
     }
-    ThrowLastError(nativePath, __LINE__);
+    ThrowLastError(nativePath);
     return false;
 }
 
@@ -107,7 +105,7 @@ void FileSystem::RemoveFile(const tstring& path)
     const std::string nativePath = NativePath::FromPath(path);
     if (::unlink(nativePath.c_str()) != 0 && errno != ENOENT)
     {
-        ThrowLastError(nativePath, __LINE__);
+        ThrowLastError(nativePath);
     }
 }
 
@@ -117,7 +115,7 @@ void FileSystem::FlushDirectory(const tstring& path)
     const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
     {
-        ThrowLastError(nativePath, __LINE__);
+        ThrowLastError(nativePath);
         return;
     }
     // Some filesystems cannot flush a folder (EINVAL); their entries are then as safe as they get.

@@ -81,7 +81,7 @@ public:
 private:
     [[noreturn]] static void Fail(Core::HRESULT result)
     {
-        throw Core::ComException(result, L"MemoryStream.h", 0);
+        throw Core::ComException(result);
     }
 
     Mode mode;

@@ -8,16 +8,16 @@
 namespace Velmora::Core::DataModels
 {
 
-void RecordField::Check(std::int64_t value, bool isValidationCheckEnabled, std::wstring_view fileName) const
+void RecordField::Check(std::int64_t value, bool isValidationCheckEnabled) const
 {
     switch (check)
     {
     case FieldCheck::Expected:
-        _ThrowIfFalse(!isValidationCheckEnabled || value == expected, fileName, checkLine);
+        _ThrowIfFalse(!isValidationCheckEnabled || value == expected, checkLocation);
         return;
     case FieldCheck::Unknown:
-        _ThrowIfTrue(isValidationCheckEnabled, fileName, ruleLine);
-        if (checkLine == 0)
+        _ThrowIfTrue(isValidationCheckEnabled, ruleLocation);
+        if (checkLocation.GetLineNumber() == 0)
         {
             return;
         }
@@ -31,8 +31,8 @@ void RecordField::Check(std::int64_t value, bool isValidationCheckEnabled, std::
     }
     if (value < minimum || value > maximum)
     {
-        _ThrowOutOfRange(std::to_wstring(value), std::to_wstring(minimum), std::to_wstring(maximum), fileName,
-                         checkLine);
+        _ThrowOutOfRange(std::to_wstring(value), std::to_wstring(minimum), std::to_wstring(maximum),
+                         checkLocation);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Orbilex/Core/SourceLocation.h"
+
 namespace Velmora::Core::DataModels
 {
 
@@ -27,7 +29,8 @@ enum class FieldType
     Text,
 };
 
-// The check a setter makes before it stores a value; the report of a refused value names the check's line.
+// The check a setter makes before it stores a value; the report of a refused value carries the check's
+// documented location.
 enum class FieldCheck
 {
     // Any value is stored, truncated to the field.
@@ -36,8 +39,8 @@ enum class FieldCheck
     Range,
     // With the validation check on, refused unless equal to the expected value.
     Expected,
-    // Refused while the validation check is on (ruleLine), then outside [minimum, maximum] unless checkLine
-    // is 0 (the range is then the whole field).
+    // Refused while the validation check is on (ruleLocation), then outside [minimum, maximum] unless
+    // checkLocation is NoLocation (the range is then the whole field).
     Unknown,
     // Set only by the image's own operations.
     ReadOnly,
@@ -56,14 +59,14 @@ struct RecordField
     FieldCheck check;
     std::int64_t minimum;
     std::int64_t maximum;
-    int checkLine;
-    int ruleLine;
+    Orbilex::Core::SourceLocation checkLocation;
+    Orbilex::Core::SourceLocation ruleLocation;
     // An address kept between the start and end, which moves along when the sample moves.
     bool movesWithStart;
     std::int64_t expected;
 
     // Refuses the value as the field's check says, before it is stored.
-    void Check(std::int64_t value, bool isValidationCheckEnabled, std::wstring_view fileName) const;
+    void Check(std::int64_t value, bool isValidationCheckEnabled) const;
 
     constexpr bool IsUnknown() const { return check == FieldCheck::Unknown; }
     constexpr bool IsSettable() const { return check != FieldCheck::ReadOnly; }
@@ -77,20 +80,34 @@ struct RecordField
 namespace RecordFields
 {
 
+// The location of a field that has no check of that kind.
+inline constexpr Orbilex::Core::SourceLocation NoLocation{"", 0};
+
 constexpr RecordField Ranged(std::wstring_view name, std::size_t offset, int bitWidth, bool isSigned,
-                             FieldType type, std::int64_t minimum, std::int64_t maximum, int checkLine)
+                             FieldType type, std::int64_t minimum, std::int64_t maximum,
+                             Orbilex::Core::SourceLocation checkLocation)
 {
-    return {name,    offset,  0,         bitWidth, isSigned, type, FieldCheck::Range,
-            minimum, maximum, checkLine, 0,        false,    0};
+    return {name,    offset,        0,          bitWidth, isSigned, type, FieldCheck::Range, minimum,
+            maximum, checkLocation, NoLocation, false,    0};
 }
 
 // An unchecked field holding any value of its width.
 constexpr RecordField Free(std::wstring_view name, std::size_t offset, int bitShift, int bitWidth,
                            FieldType type)
 {
-    return {
-        name, offset, bitShift, bitWidth, false, type, FieldCheck::None, 0, (std::int64_t{1} << bitWidth) - 1,
-        0,    0,      false,    0};
+    return {name,
+            offset,
+            bitShift,
+            bitWidth,
+            false,
+            type,
+            FieldCheck::None,
+            0,
+            (std::int64_t{1} << bitWidth) - 1,
+            NoLocation,
+            NoLocation,
+            false,
+            0};
 }
 
 constexpr RecordField ReadOnly(std::wstring_view name, std::size_t offset, int bitWidth, FieldType type)
@@ -101,35 +118,48 @@ constexpr RecordField ReadOnly(std::wstring_view name, std::size_t offset, int b
 }
 
 constexpr RecordField Expected(std::wstring_view name, std::size_t offset, int bitWidth, FieldType type,
-                               std::int64_t expected, int checkLine)
+                               std::int64_t expected, Orbilex::Core::SourceLocation checkLocation)
 {
     RecordField field = Free(name, offset, 0, bitWidth, type);
     field.check = FieldCheck::Expected;
-    field.checkLine = checkLine;
+    field.checkLocation = checkLocation;
     field.expected = expected;
     return field;
 }
 
-// rangeLine 0: no range check of its own.
+// rangeLocation NoLocation: no range check of its own.
 constexpr RecordField Unknown(std::wstring_view name, std::size_t offset, int bitShift, int bitWidth,
-                              FieldType type, std::int64_t maximum, int ruleLine, int rangeLine)
+                              FieldType type, std::int64_t maximum,
+                              Orbilex::Core::SourceLocation ruleLocation,
+                              Orbilex::Core::SourceLocation rangeLocation)
 {
-    return {name, offset,  bitShift,  bitWidth, false, type, FieldCheck::Unknown,
-            0,    maximum, rangeLine, ruleLine, false, 0};
+    return {name, offset,  bitShift,      bitWidth,     false, type, FieldCheck::Unknown,
+            0,    maximum, rangeLocation, ruleLocation, false, 0};
 }
 
-constexpr RecordField Address(std::wstring_view name, std::size_t offset, std::int64_t maximum, int checkLine,
-                              bool movesWithStart)
+constexpr RecordField Address(std::wstring_view name, std::size_t offset, std::int64_t maximum,
+                              Orbilex::Core::SourceLocation checkLocation, bool movesWithStart)
 {
-    RecordField field = Ranged(name, offset, 24, false, FieldType::Address, 0, maximum, checkLine);
+    RecordField field = Ranged(name, offset, 24, false, FieldType::Address, 0, maximum, checkLocation);
     field.movesWithStart = movesWithStart;
     return field;
 }
 
 constexpr RecordField Text(std::wstring_view name, std::size_t offset, std::size_t length)
 {
-    return {name, offset, 0, static_cast<int>(length * 8), false, FieldType::Text, FieldCheck::None, 0, 0, 0,
-            0,    false,  0};
+    return {name,
+            offset,
+            0,
+            static_cast<int>(length * 8),
+            false,
+            FieldType::Text,
+            FieldCheck::None,
+            0,
+            0,
+            NoLocation,
+            NoLocation,
+            false,
+            0};
 }
 
 } // namespace RecordFields

@@ -37,7 +37,7 @@ SampleImage::Index::Index(int sampleId, int bank, int topKey, int originalKey, b
 bool SampleImage::Index::Set(Field field, std::int64_t value)
 {
     const RecordField& recordField = FieldOf(field);
-    recordField.Check(value, IsValidationCheckEnabled(), SourceFileName);
+    recordField.Check(value, IsValidationCheckEnabled());
     return bytes.ReplaceField(recordField, value);
 }
 

@@ -69,11 +69,11 @@ void SampleImage::CheckIndices(int multisampleId) const
     }
 }
 
-const SampleImage::Multisample& SampleImage::GetEditableRun(int multisampleId, int idLine) const
+const SampleImage::Multisample& SampleImage::GetEditableRun(int multisampleId,
+                                                            Orbilex::Core::SourceLocation idLocation) const
 {
     RequireCountsMatchLists();
-    _ThrowIfOutOfRange<int>(multisampleId, 0, static_cast<int>(header.GetMultisampleCount()) - 1,
-                            SourceFileName, idLine);
+    _ThrowIfOutOfRange<int>(multisampleId, 0, static_cast<int>(header.GetMultisampleCount()) - 1, idLocation);
     RequireRunInsideIndices(multisampleId);
     return *multisamples[multisampleId];
 }

@@ -12,7 +12,7 @@ SampleImage::MetaImageHeader::MetaImageHeader()
 bool SampleImage::MetaImageHeader::Set(Field field, std::int64_t value)
 {
     const RecordField& recordField = FieldOf(field);
-    recordField.Check(value, IsValidationCheckEnabled(), SourceFileName);
+    recordField.Check(value, IsValidationCheckEnabled());
     return bytes.ReplaceField(recordField, value);
 }
 

@@ -22,7 +22,7 @@ SampleImage::Multisample::Multisample(std::uint16_t startIndex, int indexCount, 
 bool SampleImage::Multisample::Set(Field field, std::int64_t value)
 {
     const RecordField& recordField = FieldOf(field);
-    recordField.Check(value, IsValidationCheckEnabled(), SourceFileName);
+    recordField.Check(value, IsValidationCheckEnabled());
     return bytes.ReplaceField(recordField, value);
 }
 

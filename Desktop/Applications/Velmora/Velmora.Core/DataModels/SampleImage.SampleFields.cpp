@@ -71,7 +71,7 @@ void SampleImage::Sample::Store(Field field, std::int64_t value)
 bool SampleImage::Sample::Set(Field field, std::int64_t value)
 {
     const RecordField& recordField = FieldOf(field);
-    recordField.Check(value, IsValidationCheckEnabled(), SourceFileName);
+    recordField.Check(value, IsValidationCheckEnabled());
     if (field == Field::StartAddress)
     {
         return SetStart(static_cast<std::uint32_t>(value));

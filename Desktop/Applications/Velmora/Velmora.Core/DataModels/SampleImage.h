@@ -19,6 +19,7 @@
 #include "DataModels/RecordBytes.h"
 #include "DataModels/RecordField.h"
 #include "DataModels/SampleDataEncoder.h"
+#include "DataModels/SampleImageLocations.h"
 #include "Orbilex/Core/Stream.h"
 #include "Orbilex/Core/tstring.h"
 
@@ -51,12 +52,18 @@ public:
             IndexCount,
             SampleCount,
         };
-        // In the order the shells list them; each report names the line of its check.
+        // In the order the shells list them; each report carries the documented location of its check.
         static constexpr std::array<RecordField, 7> Fields{{
-            RecordFields::Expected(L"MakerId", 0, 32, FieldType::Identifier, ExpectedMakerId, 44),
-            RecordFields::Expected(L"FormatId", 4, 32, FieldType::Identifier, ExpectedFormatId, 63),
-            RecordFields::Unknown(L"Unknown1", 8, 0, 32, FieldType::Unsigned, 0xFFFFFFFF, 81, 0),
-            RecordFields::Unknown(L"Unknown2", 16, 0, 32, FieldType::Unsigned, 0xFFFFFFFF, 104, 0),
+            RecordFields::Expected(L"MakerId", 0, 32, FieldType::Identifier, ExpectedMakerId,
+                                   SampleImageLocations::MetaImageHeader::SetMakerId),
+            RecordFields::Expected(L"FormatId", 4, 32, FieldType::Identifier, ExpectedFormatId,
+                                   SampleImageLocations::MetaImageHeader::SetFormatId),
+            RecordFields::Unknown(L"Unknown1", 8, 0, 32, FieldType::Unsigned, 0xFFFFFFFF,
+                                  SampleImageLocations::MetaImageHeader::SetUnknown1,
+                                  RecordFields::NoLocation),
+            RecordFields::Unknown(L"Unknown2", 16, 0, 32, FieldType::Unsigned, 0xFFFFFFFF,
+                                  SampleImageLocations::MetaImageHeader::SetUnknown2,
+                                  RecordFields::NoLocation),
             RecordFields::ReadOnly(L"MultisampleCount", 12, 32, FieldType::Unsigned),
             RecordFields::ReadOnly(L"IndexCount", 20, 32, FieldType::Unsigned),
             RecordFields::ReadOnly(L"SampleCount", 24, 32, FieldType::Unsigned),
@@ -250,8 +257,6 @@ public:
     void OptimizeSamples();
 
 private:
-    // The file name that the reports of the documented checks carry, wherever the check lives.
-    static constexpr std::wstring_view SourceFileName = L"SampleImage.cpp";
     static constexpr std::size_t EncodingBufferSize = 4096;
 
     struct FreeSampleData
@@ -279,7 +284,7 @@ private:
     void RequireSamplesInsideData() const;
     void RequireSoundStructure() const;
 
-    const Multisample& GetEditableRun(int multisampleId, int idLine) const;
+    const Multisample& GetEditableRun(int multisampleId, Orbilex::Core::SourceLocation idLocation) const;
     void RequireIndexInsertable(int multisampleId, int position) const;
     void RequireAppendableRuns(const std::vector<int>& runLengths) const;
     void ShiftRunStarts(int multisampleId, int firstShifted, int shift);
@@ -343,7 +348,8 @@ public:
         RecordFields::Text(L"Name", 4, 24),
         RecordFields::ReadOnly(L"StartIndex", 0, 16, FieldType::Integer),
         RecordFields::ReadOnly(L"IndexCount", 2, 8, FieldType::Integer),
-        RecordFields::Ranged(L"OffsetCount", 3, 8, false, FieldType::Integer, 0, 8, 199),
+        RecordFields::Ranged(L"OffsetCount", 3, 8, false, FieldType::Integer, 0, 8,
+                             SampleImageLocations::Multisample::SetOffsetCount),
     }};
     static_assert(IsRecordTable(Fields, 28));
 
@@ -404,24 +410,44 @@ public:
     };
     static constexpr int DefaultBank = 2;
     static constexpr std::array<RecordField, 18> Fields{{
-        RecordFields::Ranged(L"SampleId", 0, 16, true, FieldType::Integer, -1, 32767, 323),
-        RecordFields::Expected(L"Bank", 2, 8, FieldType::Integer, DefaultBank, 341),
-        RecordFields::Ranged(L"TopKey", 3, 8, false, FieldType::Key, 0, 127, 359),
-        RecordFields::Ranged(L"OriginalKey", 4, 8, false, FieldType::Key, 0, 127, 376),
+        RecordFields::Ranged(L"SampleId", 0, 16, true, FieldType::Integer, -1, 32767,
+                             SampleImageLocations::Index::SetSampleId),
+        RecordFields::Expected(L"Bank", 2, 8, FieldType::Integer, DefaultBank,
+                               SampleImageLocations::Index::SetBank),
+        RecordFields::Ranged(L"TopKey", 3, 8, false, FieldType::Key, 0, 127,
+                             SampleImageLocations::Index::SetTopKey),
+        RecordFields::Ranged(L"OriginalKey", 4, 8, false, FieldType::Key, 0, 127,
+                             SampleImageLocations::Index::SetOriginalKey),
         RecordFields::Free(L"ConstantPitch", 5, 0, 8, FieldType::Boolean),
-        RecordFields::Ranged(L"Pitch", 6, 16, true, FieldType::Integer, -32768, 32767, 409),
-        RecordFields::Ranged(L"Level", 8, 8, true, FieldType::Integer, -128, 127, 426),
-        RecordFields::Unknown(L"Unknown1", 9, 0, 8, FieldType::Integer, 255, 443, 444),
-        RecordFields::Unknown(L"Unknown2", 10, 0, 8, FieldType::Integer, 255, 461, 462),
-        RecordFields::Ranged(L"FilterCutoff", 11, 8, true, FieldType::Integer, -128, 0, 479),
-        RecordFields::Ranged(L"FilterResonance", 12, 8, false, FieldType::Integer, 0, 127, 496),
-        RecordFields::Ranged(L"FadeInTime", 13, 8, false, FieldType::Integer, 0, 127, 513),
-        RecordFields::Unknown(L"Unknown3", 14, 0, 8, FieldType::Integer, 255, 530, 531),
-        RecordFields::Ranged(L"LevelBoost", 15, 8, false, FieldType::Integer, 0, 127, 548),
-        RecordFields::Ranged(L"LowBoost", 16, 8, false, FieldType::Integer, 0, 127, 565),
-        RecordFields::Ranged(L"EqLow", 17, 8, true, FieldType::Integer, -128, 127, 582),
-        RecordFields::Ranged(L"EqMid", 18, 8, true, FieldType::Integer, -128, 127, 599),
-        RecordFields::Ranged(L"EqHigh", 19, 8, true, FieldType::Integer, -128, 127, 616),
+        RecordFields::Ranged(L"Pitch", 6, 16, true, FieldType::Integer, -32768, 32767,
+                             SampleImageLocations::Index::SetPitch),
+        RecordFields::Ranged(L"Level", 8, 8, true, FieldType::Integer, -128, 127,
+                             SampleImageLocations::Index::SetLevel),
+        RecordFields::Unknown(L"Unknown1", 9, 0, 8, FieldType::Integer, 255,
+                              SampleImageLocations::Index::SetUnknown1Rule,
+                              SampleImageLocations::Index::SetUnknown1Range),
+        RecordFields::Unknown(L"Unknown2", 10, 0, 8, FieldType::Integer, 255,
+                              SampleImageLocations::Index::SetUnknown2Rule,
+                              SampleImageLocations::Index::SetUnknown2Range),
+        RecordFields::Ranged(L"FilterCutoff", 11, 8, true, FieldType::Integer, -128, 0,
+                             SampleImageLocations::Index::SetFilterCutoff),
+        RecordFields::Ranged(L"FilterResonance", 12, 8, false, FieldType::Integer, 0, 127,
+                             SampleImageLocations::Index::SetFilterResonance),
+        RecordFields::Ranged(L"FadeInTime", 13, 8, false, FieldType::Integer, 0, 127,
+                             SampleImageLocations::Index::SetFadeInTime),
+        RecordFields::Unknown(L"Unknown3", 14, 0, 8, FieldType::Integer, 255,
+                              SampleImageLocations::Index::SetUnknown3Rule,
+                              SampleImageLocations::Index::SetUnknown3Range),
+        RecordFields::Ranged(L"LevelBoost", 15, 8, false, FieldType::Integer, 0, 127,
+                             SampleImageLocations::Index::SetLevelBoost),
+        RecordFields::Ranged(L"LowBoost", 16, 8, false, FieldType::Integer, 0, 127,
+                             SampleImageLocations::Index::SetLowBoost),
+        RecordFields::Ranged(L"EqLow", 17, 8, true, FieldType::Integer, -128, 127,
+                             SampleImageLocations::Index::SetEqLow),
+        RecordFields::Ranged(L"EqMid", 18, 8, true, FieldType::Integer, -128, 127,
+                             SampleImageLocations::Index::SetEqMid),
+        RecordFields::Ranged(L"EqHigh", 19, 8, true, FieldType::Integer, -128, 127,
+                             SampleImageLocations::Index::SetEqHigh),
     }};
     static_assert(IsRecordTable(Fields, 20));
 
@@ -519,29 +545,54 @@ public:
     // addresses that move with the start are clamped into [start, end].
     static constexpr std::array<RecordField, 26> Fields{{
         RecordFields::Text(L"Name", 68, 24),
-        RecordFields::Ranged(L"Pitch", 0, 16, true, FieldType::Integer, -32768, 32767, 718),
-        RecordFields::Ranged(L"LoopTune", 2, 8, true, FieldType::Integer, -99, 99, 735),
-        RecordFields::Unknown(L"Unknown1", 3, 0, 3, FieldType::Integer, 7, 752, 753),
+        RecordFields::Ranged(L"Pitch", 0, 16, true, FieldType::Integer, -32768, 32767,
+                             SampleImageLocations::Sample::SetPitch),
+        RecordFields::Ranged(L"LoopTune", 2, 8, true, FieldType::Integer, -99, 99,
+                             SampleImageLocations::Sample::SetLoopTune),
+        RecordFields::Unknown(L"Unknown1", 3, 0, 3, FieldType::Integer, 7,
+                              SampleImageLocations::Sample::SetUnknown1Rule,
+                              SampleImageLocations::Sample::SetUnknown1Range),
         RecordFields::Free(L"Reverse", 3, 3, 1, FieldType::Boolean),
-        RecordFields::Unknown(L"Unknown2", 3, 4, 1, FieldType::Integer, 1, 786, 787),
+        RecordFields::Unknown(L"Unknown2", 3, 4, 1, FieldType::Integer, 1,
+                              SampleImageLocations::Sample::SetUnknown2Rule,
+                              SampleImageLocations::Sample::SetUnknown2Range),
         RecordFields::Free(L"OneShot", 3, 5, 1, FieldType::Boolean),
         RecordFields::Free(L"Boost12dB", 3, 6, 1, FieldType::Boolean),
-        RecordFields::Unknown(L"Unknown3", 3, 7, 1, FieldType::Integer, 1, 836, 837),
-        RecordFields::Ranged(L"FilterCoefficient1", 4, 16, true, FieldType::Coefficient, -32768, 32767, 854),
-        RecordFields::Ranged(L"FilterCoefficient2", 6, 16, true, FieldType::Coefficient, -32768, 32767, 871),
-        RecordFields::Address(L"StartAddress", 8, AddressLimit, 888, false),
-        RecordFields::Address(L"EndAddress", 20, AddressLimit, 973, false),
-        RecordFields::Address(L"LoopAddress", 16, AddressLimit, 953, true),
-        RecordFields::Address(L"Offset1Address", 12, AddressLimit, 933, true),
-        RecordFields::Unknown(L"Unknown4", 24, 0, 24, FieldType::Address, AddressLimit, 1018, 1019),
-        RecordFields::Unknown(L"Unknown5", 28, 0, 24, FieldType::Address, AddressLimit, 1036, 1037),
-        RecordFields::Address(L"Offset2Address", 32, AddressLimit, 1054, true),
-        RecordFields::Address(L"Offset3Address", 36, AddressLimit, 1074, true),
-        RecordFields::Address(L"Offset4Address", 40, AddressLimit, 1094, true),
-        RecordFields::Address(L"Offset5Address", 44, AddressLimit, 1114, true),
-        RecordFields::Address(L"Offset6Address", 48, AddressLimit, 1134, true),
-        RecordFields::Address(L"Offset7Address", 52, AddressLimit, 1154, true),
-        RecordFields::Address(L"Offset8Address", 56, AddressLimit, 1174, true),
+        RecordFields::Unknown(L"Unknown3", 3, 7, 1, FieldType::Integer, 1,
+                              SampleImageLocations::Sample::SetUnknown3Rule,
+                              SampleImageLocations::Sample::SetUnknown3Range),
+        RecordFields::Ranged(L"FilterCoefficient1", 4, 16, true, FieldType::Coefficient, -32768, 32767,
+                             SampleImageLocations::Sample::SetFilterCoefficient1),
+        RecordFields::Ranged(L"FilterCoefficient2", 6, 16, true, FieldType::Coefficient, -32768, 32767,
+                             SampleImageLocations::Sample::SetFilterCoefficient2),
+        RecordFields::Address(L"StartAddress", 8, AddressLimit, SampleImageLocations::Sample::SetStartAddress,
+                              false),
+        RecordFields::Address(L"EndAddress", 20, AddressLimit, SampleImageLocations::Sample::SetEndAddress,
+                              false),
+        RecordFields::Address(L"LoopAddress", 16, AddressLimit, SampleImageLocations::Sample::SetLoopAddress,
+                              true),
+        RecordFields::Address(L"Offset1Address", 12, AddressLimit,
+                              SampleImageLocations::Sample::SetOffset1Address, true),
+        RecordFields::Unknown(L"Unknown4", 24, 0, 24, FieldType::Address, AddressLimit,
+                              SampleImageLocations::Sample::SetUnknown4Rule,
+                              SampleImageLocations::Sample::SetUnknown4Range),
+        RecordFields::Unknown(L"Unknown5", 28, 0, 24, FieldType::Address, AddressLimit,
+                              SampleImageLocations::Sample::SetUnknown5Rule,
+                              SampleImageLocations::Sample::SetUnknown5Range),
+        RecordFields::Address(L"Offset2Address", 32, AddressLimit,
+                              SampleImageLocations::Sample::SetOffset2Address, true),
+        RecordFields::Address(L"Offset3Address", 36, AddressLimit,
+                              SampleImageLocations::Sample::SetOffset3Address, true),
+        RecordFields::Address(L"Offset4Address", 40, AddressLimit,
+                              SampleImageLocations::Sample::SetOffset4Address, true),
+        RecordFields::Address(L"Offset5Address", 44, AddressLimit,
+                              SampleImageLocations::Sample::SetOffset5Address, true),
+        RecordFields::Address(L"Offset6Address", 48, AddressLimit,
+                              SampleImageLocations::Sample::SetOffset6Address, true),
+        RecordFields::Address(L"Offset7Address", 52, AddressLimit,
+                              SampleImageLocations::Sample::SetOffset7Address, true),
+        RecordFields::Address(L"Offset8Address", 56, AddressLimit,
+                              SampleImageLocations::Sample::SetOffset8Address, true),
         RecordFields::ReadOnly(L"BufferAddress", 60, 32, FieldType::Unsigned),
         RecordFields::ReadOnly(L"BufferSize", 64, 32, FieldType::Unsigned),
     }};

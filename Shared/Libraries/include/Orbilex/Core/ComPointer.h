@@ -75,21 +75,21 @@ public:
     // so that no reference is overwritten and lost.
     I** operator&()
     {
-        ThrowIfNotEmpty(__LINE__);
+        ThrowIfNotEmpty();
         return &pointer;
     }
 
     // The same for calls that return an interface chosen by an interface id.
     void** ReceiveUntyped()
     {
-        ThrowIfNotEmpty(__LINE__);
+        ThrowIfNotEmpty();
         return reinterpret_cast<void**>(&pointer);
     }
 
     // Creates an object of a registered class and keeps its I interface.
     void CreateInstance(const CLSID& classId)
     {
-        ThrowIfNotEmpty(__LINE__);
+        ThrowIfNotEmpty();
         _ThrowIfFailed(ComClassRegistry::CreateInstance(classId, I::InterfaceId, ReceiveUntyped()));
     }
 
@@ -99,8 +99,6 @@ public:
     }
 
 private:
-    static constexpr std::wstring_view ThisFile = L"ComPointer.h";
-
     void AddReference() const noexcept
     {
         if (pointer != nullptr)
@@ -109,11 +107,11 @@ private:
         }
     }
 
-    void ThrowIfNotEmpty(std::int32_t lineNumber) const
+    void ThrowIfNotEmpty(SourceLocation location = std::source_location::current()) const
     {
         if (pointer != nullptr)
         {
-            throw InvalidPointerException(tstring(ThisFile), lineNumber);
+            throw InvalidPointerException(location);
         }
     }
 

@@ -62,14 +62,18 @@ TEST(RecordField, FieldsReadTheirBitsLittleEndianAndSignExtended)
         std::array<std::uint8_t, 4> bytes;
     };
     const Case cases[] = {
-        {RecordFields::Ranged(L"Signed16", 0, 16, true, FieldType::Integer, -32768, 32767, 1),
+        {RecordFields::Ranged(L"Signed16", 0, 16, true, FieldType::Integer, -32768, 32767,
+                              RecordFields::NoLocation),
          -2,
          {0xFE, 0xFF, 0x00, 0x00}},
-        {RecordFields::Ranged(L"Signed8", 1, 8, true, FieldType::Integer, -128, 127, 1),
+        {RecordFields::Ranged(L"Signed8", 1, 8, true, FieldType::Integer, -128, 127,
+                              RecordFields::NoLocation),
          -128,
          {0x00, 0x80, 0x00, 0x00}},
         {RecordFields::Free(L"Bits", 0, 4, 3, FieldType::Integer), 5, {0x50, 0x00, 0x00, 0x00}},
-        {RecordFields::Address(L"Address", 0, 16777211, 1, false), 0x123456, {0x56, 0x34, 0x12, 0x00}},
+        {RecordFields::Address(L"Address", 0, 16777211, RecordFields::NoLocation, false),
+         0x123456,
+         {0x56, 0x34, 0x12, 0x00}},
         {RecordFields::Free(L"Word", 0, 0, 32, FieldType::Unsigned), 0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF}},
     };
     for (const Case& c : cases)
