@@ -88,9 +88,4 @@ void SystemError::ThrowIfError(std::uint32_t win32Error, SourceLocation location
     _ThrowIfFailed(HRESULT_FROM_WIN32(win32Error), location);
 }
 
-void SystemError::ThrowIfError(std::uint32_t win32Error, std::wstring_view fileName, std::int32_t lineNumber)
-{
-    _ThrowIfFailed(HRESULT_FROM_WIN32(win32Error), fileName, lineNumber);
-}
-
 } // namespace Orbilex::Core

@@ -36,29 +36,3 @@ void _ThrowOutOfRange(const stdext::tstring& value, const stdext::tstring& range
     throw Orbilex::Core::OutOfRangeException(value, rangeMinimum, rangeMaximum, location.GetFileNameText(),
                                              location.GetLineNumber());
 }
-
-void _ThrowException(std::wstring_view fileName, std::int32_t lineNumber)
-{
-    throw ComException(Orbilex::Core::E_UNEXPECTED, stdext::tstring(fileName), lineNumber);
-}
-
-void _ThrowIfFailed(HRESULT result, std::wstring_view fileName, std::int32_t lineNumber)
-{
-    if (Orbilex::Core::FAILED(result))
-    {
-        throw ComException(result, stdext::tstring(fileName), lineNumber);
-    }
-}
-
-void _ThrowIfFalse(bool condition, std::wstring_view fileName, std::int32_t lineNumber)
-{
-    if (!condition)
-    {
-        throw ComException(Orbilex::Core::E_FAIL, stdext::tstring(fileName), lineNumber);
-    }
-}
-
-void _ThrowIfTrue(bool condition, std::wstring_view fileName, std::int32_t lineNumber)
-{
-    _ThrowIfFalse(!condition, fileName, lineNumber);
-}

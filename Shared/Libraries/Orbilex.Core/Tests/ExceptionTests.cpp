@@ -48,7 +48,7 @@ TEST(Exception, OutOfRangeReportAppendsValueAndRange)
 {
     try
     {
-        _ThrowIfOutOfRange<std::int32_t>(9, 0, 8, L"SampleImage.cpp", 199);
+        _ThrowIfOutOfRange<std::int32_t>(9, 0, 8, {"SampleImage.cpp", 199});
         FAIL() << "no exception";
     }
     catch (const OutOfRangeException& exception)
@@ -81,10 +81,10 @@ TEST(Exception, CopiesKeepEveryField)
 
 TEST(ThrowHelpers, ChecksThrowOnlyOnFailure)
 {
-    EXPECT_NO_THROW(_ThrowIfFailed(S_OK, L"f", 1));
-    EXPECT_NO_THROW(_ThrowIfFailed(S_FALSE, L"f", 1));
-    EXPECT_NO_THROW(_ThrowIfFalse(true, L"f", 1));
-    EXPECT_NO_THROW(_ThrowIfTrue(false, L"f", 1));
+    EXPECT_NO_THROW(_ThrowIfFailed(S_OK));
+    EXPECT_NO_THROW(_ThrowIfFailed(S_FALSE));
+    EXPECT_NO_THROW(_ThrowIfFalse(true));
+    EXPECT_NO_THROW(_ThrowIfTrue(false));
     const auto resultOf = [](auto&& action) {
         try
         {
@@ -96,11 +96,11 @@ TEST(ThrowHelpers, ChecksThrowOnlyOnFailure)
         }
         return S_OK;
     };
-    EXPECT_EQ(resultOf([] { _ThrowIfFailed(static_cast<HRESULT>(0x80070002), L"f", 1); }),
+    EXPECT_EQ(resultOf([] { _ThrowIfFailed(static_cast<HRESULT>(0x80070002)); }),
               static_cast<HRESULT>(0x80070002));
-    EXPECT_EQ(resultOf([] { _ThrowIfFalse(false, L"f", 1); }), E_FAIL);
-    EXPECT_EQ(resultOf([] { _ThrowIfTrue(true, L"f", 1); }), E_FAIL);
-    EXPECT_EQ(resultOf([] { _ThrowException(L"f", 1); }), E_UNEXPECTED);
+    EXPECT_EQ(resultOf([] { _ThrowIfFalse(false); }), E_FAIL);
+    EXPECT_EQ(resultOf([] { _ThrowIfTrue(true); }), E_FAIL);
+    EXPECT_EQ(resultOf([] { _ThrowException(); }), E_UNEXPECTED);
 }
 
 using Place = std::pair<tstring, std::int32_t>;
@@ -148,11 +148,11 @@ TEST(ThrowHelpers, ReportTheCallersFileAndLineUnlessOneIsGiven)
 
 TEST(ThrowHelpers, RangeIncludesBothEndsAndComparesWithTheTypesSign)
 {
-    EXPECT_NO_THROW(_ThrowIfOutOfRange<std::int32_t>(0, 0, 127, L"f", 1));
-    EXPECT_NO_THROW(_ThrowIfOutOfRange<std::int32_t>(127, 0, 127, L"f", 1));
+    EXPECT_NO_THROW(_ThrowIfOutOfRange<std::int32_t>(0, 0, 127));
+    EXPECT_NO_THROW(_ThrowIfOutOfRange<std::int32_t>(127, 0, 127));
     try
     {
-        _ThrowIfOutOfRange<std::uint32_t>(0xFFFFFFFFu, 0u, 16777211u, L"f", 1);
+        _ThrowIfOutOfRange<std::uint32_t>(0xFFFFFFFFu, 0u, 16777211u);
         FAIL() << "no exception";
     }
     catch (const OutOfRangeException& exception)
@@ -162,7 +162,7 @@ TEST(ThrowHelpers, RangeIncludesBothEndsAndComparesWithTheTypesSign)
     }
     try
     {
-        _ThrowIfOutOfRange<std::int32_t>(std::numeric_limits<std::int32_t>::min(), -1, 127, L"f", 1);
+        _ThrowIfOutOfRange<std::int32_t>(std::numeric_limits<std::int32_t>::min(), -1, 127);
         FAIL() << "no exception";
     }
     catch (const OutOfRangeException& exception)

@@ -54,10 +54,10 @@ TEST(SystemError, MissingEntryTellsAMissingFileFromAMissingFolder)
 
 TEST(SystemError, RaisesTheHresultFormAndNothingForZero)
 {
-    EXPECT_NO_THROW(SystemError::ThrowIfError(0, L"a.cpp", 1));
+    EXPECT_NO_THROW(SystemError::ThrowIfError(0));
     try
     {
-        SystemError::ThrowIfError(SystemError::ToWin32(ENOSPC), L"FileStream.cpp", 42);
+        SystemError::ThrowIfError(SystemError::ToWin32(ENOSPC), {"FileStream.cpp", 42});
         FAIL() << "no exception";
     }
     catch (const ComException& exception)

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "Orbilex/Core/SourceLocation.h"
 
@@ -27,8 +26,6 @@ public:
     // Raises ComException with HRESULT_FROM_WIN32(win32Error) at the location; 0 raises nothing.
     static void ThrowIfError(std::uint32_t win32Error,
                              SourceLocation location = std::source_location::current());
-    // The earlier form with a file name and a line of its own, kept while call sites move over.
-    static void ThrowIfError(std::uint32_t win32Error, std::wstring_view fileName, std::int32_t lineNumber);
 };
 
 } // namespace Orbilex::Core

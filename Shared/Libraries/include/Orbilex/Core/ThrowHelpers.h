@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <type_traits>
 
 #include "Orbilex/Core/ComException.h"
@@ -32,25 +31,5 @@ void _ThrowIfOutOfRange(const T& value, const T& rangeMinimum, const T& rangeMax
     {
         _ThrowOutOfRange(stdext::to_tstring(value), stdext::to_tstring(rangeMinimum),
                          stdext::to_tstring(rangeMaximum), location);
-    }
-}
-
-// The earlier forms with a file name and a line of their own, kept while call sites move over.
-
-[[noreturn]] void _ThrowException(std::wstring_view fileName, std::int32_t lineNumber);
-void _ThrowIfFailed(Orbilex::Core::HRESULT result, std::wstring_view fileName, std::int32_t lineNumber);
-void _ThrowIfFalse(bool condition, std::wstring_view fileName, std::int32_t lineNumber);
-void _ThrowIfTrue(bool condition, std::wstring_view fileName, std::int32_t lineNumber);
-
-template <class T>
-void _ThrowIfOutOfRange(const T& value, const T& rangeMinimum, const T& rangeMaximum, std::wstring_view fileName,
-                        std::int32_t lineNumber)
-{
-    static_assert(std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t>);
-    if (value < rangeMinimum || value > rangeMaximum)
-    {
-        throw Orbilex::Core::OutOfRangeException(stdext::to_tstring(value), stdext::to_tstring(rangeMinimum),
-                                                 stdext::to_tstring(rangeMaximum), stdext::tstring(fileName),
-                                                 lineNumber);
     }
 }
