@@ -55,7 +55,7 @@ int Whence(Stream::Origin origin)
     _ThrowException();
 }
 
-void ThrowLastError(SourceLocation location = std::source_location::current())
+void ThrowLastError(SourceLocation location = {})
 {
     SystemError::ThrowIfError(SystemError::ToWin32(errno), location);
 }
@@ -108,7 +108,7 @@ std::uint32_t PrepareDescriptor(int descriptor, Stream::Mode mode)
 // more (0), or an error other than an interruption; returns the bytes moved.
 template <class Transfer>
 std::uint64_t TransferAll(std::uint64_t size, Transfer transfer,
-                          SourceLocation location = std::source_location::current())
+                          SourceLocation location = {})
 {
     std::uint64_t done = 0;
     while (done < size)

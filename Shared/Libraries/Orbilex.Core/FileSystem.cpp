@@ -25,7 +25,7 @@ bool StatusMatches(const tstring& path, mode_t type)
 }
 
 // Raises the error that the last call on the path left in errno.
-void ThrowLastError(const std::string& nativePath, SourceLocation location = std::source_location::current())
+void ThrowLastError(const std::string& nativePath, SourceLocation location = {})
 {
     SystemError::ThrowIfError(SystemError::ToWin32(errno, nativePath), location);
 }

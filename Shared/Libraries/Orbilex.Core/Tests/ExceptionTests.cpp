@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <source_location>
 #include <utility>
 
 #include "Orbilex/Core/InvalidPointerException.h"
@@ -130,7 +129,7 @@ Place InThisFile(std::int32_t line)
 // One call a line, so that each expected line counts on from the first.
 TEST(ThrowHelpers, ReportTheCallersFileAndLineUnlessOneIsGiven)
 {
-    const auto first = static_cast<std::int32_t>(std::source_location::current().line()) + 1;
+    const auto first = Orbilex::Core::SourceLocation{}.GetLineNumber() + 1;
     EXPECT_EQ(PlaceOf([] { _ThrowException(); }), InThisFile(first));
     EXPECT_EQ(PlaceOf([] { _ThrowIfFailed(E_FAIL); }), InThisFile(first + 1));
     EXPECT_EQ(PlaceOf([] { _ThrowIfFalse(false); }), InThisFile(first + 2));

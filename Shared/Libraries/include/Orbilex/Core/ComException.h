@@ -11,7 +11,7 @@ namespace Orbilex::Core
 class ComException : public Exception
 {
 public:
-    explicit ComException(HRESULT resultCode, SourceLocation location = std::source_location::current());
+    explicit ComException(HRESULT resultCode, SourceLocation location = {});
     ComException(HRESULT resultCode, const tstring& fileName, std::int32_t lineNumber);
 
     HRESULT GetResultCode() const { return resultCode; }

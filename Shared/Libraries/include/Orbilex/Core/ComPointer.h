@@ -107,7 +107,7 @@ private:
         }
     }
 
-    void ThrowIfNotEmpty(SourceLocation location = std::source_location::current()) const
+    void ThrowIfNotEmpty(SourceLocation location = {}) const
     {
         if (pointer != nullptr)
         {

@@ -10,7 +10,7 @@ namespace Orbilex::Core
 class InvalidPointerException : public ComException
 {
 public:
-    explicit InvalidPointerException(SourceLocation location = std::source_location::current());
+    explicit InvalidPointerException(SourceLocation location = {});
     InvalidPointerException(const tstring& fileName, std::int32_t lineNumber);
 };
 

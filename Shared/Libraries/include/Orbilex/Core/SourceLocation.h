@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 #include "Orbilex/Core/tstring.h"
@@ -10,14 +9,16 @@ namespace Orbilex::Core
 {
 
 // The place of a raising statement as the location line of a report names it: the base name of its
-// source file and its line. A helper that takes one as its last parameter, defaulted to
-// std::source_location::current(), records its caller's place; the folders are cut off while
-// compiling, so a check that passes does no string work.
+// source file and its line. A helper that takes one as its last parameter, defaulted to `{}`, records its
+// caller's place; the folders are cut off while compiling, so a check that passes does no string work.
+// The compilers' location builtins stand in for std::source_location, which the supported Clang cannot
+// build with this standard library; a default of `{}` (not `SourceLocation()`) is what makes both
+// compilers take the caller's line.
 class SourceLocation
 {
 public:
-    consteval SourceLocation(std::source_location where = std::source_location::current()) noexcept
-        : fileName(BaseName(where.file_name())), lineNumber(static_cast<std::int32_t>(where.line()))
+    consteval SourceLocation(const char* file = __builtin_FILE(), std::int32_t line = __builtin_LINE()) noexcept
+        : fileName(BaseName(file)), lineNumber(line)
     {
     }
 

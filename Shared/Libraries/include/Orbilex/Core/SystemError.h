@@ -25,7 +25,7 @@ public:
 
     // Raises ComException with HRESULT_FROM_WIN32(win32Error) at the location; 0 raises nothing.
     static void ThrowIfError(std::uint32_t win32Error,
-                             SourceLocation location = std::source_location::current());
+                             SourceLocation location = {});
 };
 
 } // namespace Orbilex::Core
