@@ -182,7 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> meta = input.TakeBytes(size);
     const bool hasSampleData = (control & 2) == 0;
     const stdext::tstring& folder = hasSampleData ? fixture.pairFolder : fixture.metaOnlyFolder;
-    WriteBytes(fixture.scratch.Path(hasSampleData ? "pair/META.IMG" : "meta-only/META.IMG"), meta);
+    WriteBytes(fixture.scratch.Path(hasSampleData ? "pair/META.IMG" : "meta-only/META.IMG"),
+               std::vector<std::uint8_t>(meta.begin(), meta.end()));
 
     SampleImage::SetValidationCheckEnabled((control & 1) == 0);
     Orbilex::Core::MemoryStream metaImage(meta);

@@ -208,7 +208,7 @@ void EditorPanel::UpdateUnknownFields()
 void EditorPanel::DeclareHeaderFields(FieldForm& form)
 {
     using Row = MetaImageHeaderViewModel;
-    using enum Row::Field;
+    using enum Core::DataModels::SampleImage::MetaImageHeader::Field;
     AddRecordField<Row>(form, tr("Maker"), MakerId);
     AddRecordField<Row>(form, tr("Format"), FormatId);
     const auto addCount = [&](const QString& label, Row::Field field)
@@ -239,7 +239,7 @@ void EditorPanel::DeclareMultisampleFields(FieldForm& form)
 void EditorPanel::DeclareKeyZoneFields(FieldForm& form)
 {
     using Row = IndexViewModel;
-    using enum Row::Field;
+    using enum Core::DataModels::SampleImage::Index::Field;
     auto* sampleNames =
         new CollectionModel<std::wstring>(viewModel.GetSampleNames(), {NameColumn(tr("Sample"))}, {}, this);
     // Entry 0 of the names is "No Sample", SampleId -1.
@@ -269,7 +269,7 @@ void EditorPanel::DeclareKeyZoneFields(FieldForm& form)
 void EditorPanel::DeclareSampleFields(FieldForm& form)
 {
     using Row = SampleViewModel;
-    using enum Row::Field;
+    using enum Core::DataModels::SampleImage::Sample::Field;
     AddRecordField<Row>(form, tr("Name"), Name);
     AddRecordField<Row>(form, tr("Pitch"), Pitch);
     form.AddLabel<Row>(tr("Sampling rate"), {L"Pitch"},
