@@ -62,7 +62,7 @@ public:
         const std::uint64_t mask = Mask(field) << field.bitShift;
         const std::uint64_t word =
             (GetWord(field) & ~mask) | ((static_cast<std::uint64_t>(value) << field.bitShift) & mask);
-        for (std::size_t i = 0; i < field.ByteCount(); ++i)
+        for (std::size_t i = 0; i < WordByteCount(field); ++i)
         {
             bytes[field.offset + i] = static_cast<std::uint8_t>(word >> (8 * i));
         }
@@ -99,7 +99,15 @@ public:
     }
 
 private:
-    static std::uint64_t Mask(const RecordField& field) { return (std::uint64_t{1} << field.bitWidth) - 1; }
+    static std::uint64_t Mask(const RecordField& field)
+    {
+        return field.bitWidth >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << field.bitWidth) - 1;
+    }
+    // A text field is wider than a number; as a number only its first eight bytes count.
+    static std::size_t WordByteCount(const RecordField& field)
+    {
+        return std::min<std::size_t>(field.ByteCount(), sizeof(std::uint64_t));
+    }
     static std::size_t TextLength(const RecordField& field)
     {
         return static_cast<std::size_t>(field.bitWidth / 8);
@@ -109,7 +117,7 @@ private:
     std::uint64_t GetWord(const RecordField& field) const
     {
         std::uint64_t word = 0;
-        for (std::size_t i = 0; i < field.ByteCount(); ++i)
+        for (std::size_t i = 0; i < WordByteCount(field); ++i)
         {
             word |= std::uint64_t{bytes[field.offset + i]} << (8 * i);
         }
