@@ -16,6 +16,7 @@
 #include "Orbilex/Core/ThrowHelpers.h"
 #include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
 #include "Orbilex/Multimedia/WaveStream.h"
+#include "Tools/StereoPair.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -215,8 +216,8 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
         ChangeSamples(
             [&]
             {
-                InsertEncodedSample(left, name + L"-L", format, layout, samplePosition);
-                InsertEncodedSample(right, name + L"-R", format, layout, samplePosition + 1);
+                InsertEncodedSample(left, Tools::StereoPair::SideName(name, Tools::StereoPair::Side::Left), format, layout, samplePosition);
+                InsertEncodedSample(right, Tools::StereoPair::SideName(name, Tools::StereoPair::Side::Right), format, layout, samplePosition + 1);
             },
             false);
         break;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Tools/MultisampleZones.h"
-#include "ViewModels/TrimmedName.h"
+#include "Tools/StereoPair.h"
 
 namespace Velmora::Core::Tools
 {
@@ -18,27 +18,7 @@ using DataModels::VoiceEngine;
 constexpr double SemitonesPerOctave = 12.0;
 // LoopTune is in cents.
 constexpr double CentsPerOctave = 1200.0;
-constexpr std::wstring_view LeftSuffix = L"-L";
-constexpr std::wstring_view RightSuffix = L"-R";
-
-enum class Side
-{
-    Both,
-    Left,
-    Right,
-};
-
-// The record pads its name with blanks.
-stdext::tstring NameOf(const SampleImage& image, int multisampleId)
-{
-    return ViewModels::TrimName(
-        image.GetMultisamples().at(static_cast<std::size_t>(multisampleId))->GetName());
-}
-
-Side SideOf(const stdext::tstring& name)
-{
-    return name.ends_with(LeftSuffix) ? Side::Left : name.ends_with(RightSuffix) ? Side::Right : Side::Both;
-}
+using Side = StereoPair::Side;
 
 // A sample's values from start to end; for a reversed sample, which plays from its end down to its loop
 // address, the values from the loop address to the end, turned round so that it too plays forwards.
@@ -73,7 +53,7 @@ std::vector<VoiceEngine::Voice> KeyAudition::Voices(const SampleImage& image, in
 {
     const float gain = static_cast<float>(std::clamp(velocity, 0, HighestVelocity)) / HighestVelocity;
     std::vector<int> layers{multisampleId};
-    if (const std::optional<int> partner = FindPartner(image, multisampleId))
+    if (const std::optional<int> partner = StereoPair::FindMultisamplePartner(image, multisampleId))
     {
         layers.push_back(*partner);
     }
@@ -86,32 +66,13 @@ std::vector<VoiceEngine::Voice> KeyAudition::Voices(const SampleImage& image, in
         {
             continue;
         }
-        const Side side = SideOf(NameOf(image, layer));
+        const Side side =
+            StereoPair::SideOf(image.GetMultisamples().at(static_cast<std::size_t>(layer))->GetName());
         voice->leftGain *= side == Side::Right ? 0.0f : 1.0f;
         voice->rightGain *= side == Side::Left ? 0.0f : 1.0f;
         voices.push_back(std::move(*voice));
     }
     return voices;
-}
-
-std::optional<int> KeyAudition::FindPartner(const SampleImage& image, int multisampleId)
-{
-    const stdext::tstring name = NameOf(image, multisampleId);
-    const Side side = SideOf(name);
-    if (side == Side::Both)
-    {
-        return std::nullopt;
-    }
-    const stdext::tstring partnerName = name.substr(0, name.size() - LeftSuffix.size()) +
-                                        stdext::tstring(side == Side::Left ? RightSuffix : LeftSuffix);
-    for (int partner = 0; partner < static_cast<int>(image.GetMultisamples().size()); ++partner)
-    {
-        if (partner != multisampleId && NameOf(image, partner) == partnerName)
-        {
-            return partner;
-        }
-    }
-    return std::nullopt;
 }
 
 const SampleImage::Index* KeyAudition::FindZone(const SampleImage& image, int multisampleId, int key)

@@ -23,8 +23,6 @@ public:
     // Voices for the key at the velocity (1 to 127); none for a multisample without a zone for the key.
     static std::vector<DataModels::VoiceEngine::Voice> Voices(const DataModels::SampleImage& image,
                                                               int multisampleId, int key, int velocity);
-    // The multisample layered with this one, if the image holds it.
-    static std::optional<int> FindPartner(const DataModels::SampleImage& image, int multisampleId);
     // The zone of the multisample that the key falls in: the first whose top key reaches it.
     static const DataModels::SampleImage::Index* FindZone(const DataModels::SampleImage& image,
                                                           int multisampleId, int key);

@@ -13,6 +13,7 @@
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "Tools/KeyAudition.h"
+#include "Tools/StereoPair.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -179,8 +180,8 @@ TEST_F(KeyAuditionTest, ALayeredPairSoundsTheLeftMultisampleLeftAndItsPartnerRig
 {
     const int left = AddMultisample(L"Pad-L", {{127, 60}});
     const int right = AddMultisample(L"Pad-R", {{127, 60, 1536}});
-    EXPECT_EQ(Tools::KeyAudition::FindPartner(model->GetSampleImage(), left), right);
-    EXPECT_EQ(Tools::KeyAudition::FindPartner(model->GetSampleImage(), right), left);
+    EXPECT_EQ(Tools::StereoPair::FindMultisamplePartner(model->GetSampleImage(), left), right);
+    EXPECT_EQ(Tools::StereoPair::FindMultisamplePartner(model->GetSampleImage(), right), left);
     for (const int played : {left, right})
     {
         const Frames frames = RenderKey(played, 60);
