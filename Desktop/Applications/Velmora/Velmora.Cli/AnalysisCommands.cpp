@@ -3,18 +3,16 @@
 #include <filesystem>
 
 #include "CommandError.h"
-#include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
 #include "History/PairHistory.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "PairRecords.h"
 #include "PropertyValue.h"
 #include "RecoverCommand.h"
 #include "Tools/KeyMapLint.h"
 #include "Tools/SaveLeftovers.h"
 #include "Tools/WhereUsed.h"
-#include "ViewModels/IndexViewModel.h"
-#include "ViewModels/MultisampleViewModel.h"
-#include "ViewModels/SampleViewModel.h"
+#include "ViewModels/PairErrorContext.h"
 
 namespace Velmora::Cli
 {
@@ -86,10 +84,10 @@ ExitStatus AnalysisCommands::Check()
     std::vector<Finding> findings =
         session.IsShell() ? std::vector<Finding>() : FindLeftovers(Session::ToPath(folder));
     session.SetLeftoversTold();
-    Document* document = nullptr;
+    const PairRecords* records = nullptr;
     try
     {
-        document = &session.Open(folder);
+        records = &session.OpenRecords(folder);
     }
     catch (...)
     {
@@ -99,10 +97,10 @@ ExitStatus AnalysisCommands::Check()
     }
     if (session.IsShell())
     {
-        findings = FindLeftovers(document->GetFolder());
+        findings = FindLeftovers(records->GetFolder());
     }
-    for (auto&& found : {CheckFileLengths(*document), CheckTopKeys(*document), CheckImage(*document),
-                         CheckSaveHistory(*document)})
+    for (auto&& found : {CheckFileLengths(*records), CheckTopKeys(*records), CheckImage(*records),
+                         CheckSaveHistory(*records)})
     {
         findings.insert(findings.end(), found.begin(), found.end());
     }
@@ -133,10 +131,10 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::FindLeftovers(const std
 
 // The repairs are those of the load, measured then: in the shell an edit changes the counts before a save
 // changes the files.
-std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckFileLengths(Document& document)
+std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckFileLengths(const PairRecords& records)
 {
     std::vector<Finding> findings;
-    for (const auto& problem : document.GetViewModel().GetLoadRepairs().GetRepairs())
+    for (const auto& problem : records.GetLoadRepairs().GetRepairs())
     {
         const std::string message = stdext::to_utf8(problem);
         findings.push_back({"FileLength", -1, -1, -1, message, "image: " + message});
@@ -146,19 +144,19 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckFileLengths(Docume
 
 // Another program (the instrument itself, a file manager) may have written the pair since Velmora saved it;
 // the history still holds what Velmora saved and what each save replaced.
-std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckSaveHistory(Document& document)
+std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckSaveHistory(const PairRecords& records) const
 {
-    if (document.GetViewModel().IsModified() || document.GetFolder().empty())
+    if (records.IsModified() || records.GetFolder().empty())
     {
         return {};
     }
-    const std::filesystem::path folder = stdext::to_utf8(document.GetFolder());
-    const auto history = document.GetSaveHistory().OpenExisting(folder);
+    const std::filesystem::path folder = stdext::to_utf8(records.GetFolder());
+    const auto history = session.OpenSaveHistory().OpenExisting(folder);
     if (!history || !history->GetHead() || history->Examine(folder).HasSameContent(*history->GetHead()))
     {
         return {};
     }
-    const std::string name = stdext::to_utf8(document.GetFolder());
+    const std::string name = stdext::to_utf8(records.GetFolder());
     const std::string message =
         "the pair is not the newest generation Velmora knows: another program changed it "
         "after Velmora's last save (velmora history " +
@@ -166,15 +164,15 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckSaveHistory(Docume
     return {{"SaveHistory", -1, -1, -1, message, "image: " + message}};
 }
 
-std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckTopKeys(Document& document)
+std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckTopKeys(const PairRecords& records)
 {
     std::vector<Finding> findings;
-    auto& multisamples = document.GetViewModel().GetMultisamples();
-    for (int number = 0; number < multisamples.GetCount(); ++number)
+    const int count = static_cast<int>(records.GetImage().GetMultisamples().size());
+    for (int number = 0; number < count; ++number)
     {
         try
         {
-            document.SelectMultisample(number).GetCheckIndicesCommand().Execute({});
+            Core::ViewModels::PairErrorContext::CheckTopKeys(records.GetImage(), number);
         }
         catch (const Tarvenel::ComponentModel::PresentationException& e)
         {
@@ -186,9 +184,9 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckTopKeys(Document& 
     return findings;
 }
 
-std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckImage(Document& document)
+std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckImage(const PairRecords& records)
 {
-    const auto& image = document.GetViewModel().GetMainDataModel().GetSampleImage();
+    const auto& image = records.GetImage();
     std::vector<Finding> findings;
     if (const stdext::tstring fault = image.CheckConsistency(); !fault.empty())
     {
@@ -229,18 +227,16 @@ void AnalysisCommands::PrintFindings(const std::vector<Finding>& findings) const
 
 ExitStatus AnalysisCommands::WhereUsed()
 {
-    Document& document = session.Open(folder);
-    auto& viewModel = document.GetViewModel();
-    const auto& sample = document.GetSample(sampleNumber);
-    const auto uses =
-        Core::Tools::WhereUsed::Find(viewModel.GetMainDataModel().GetSampleImage(), sampleNumber);
+    const PairRecords& records = session.OpenRecords(folder);
+    const auto sample = records.GetSample(sampleNumber);
+    const auto uses = Core::Tools::WhereUsed::Find(records.GetImage(), sampleNumber);
     const Output output = session.GetOutput();
     Json list = Json::array();
     TextTable table({"Multisample", "Name", "Zone", "TopKey"});
     for (const auto& use : uses)
     {
-        auto& multisample = document.GetMultisample(use.multisampleIndex);
-        const int topKey = multisample.GetIndices()[use.zoneIndex]->GetTopKey();
+        const auto multisample = records.GetMultisample(use.multisampleIndex);
+        const int topKey = records.GetIndex(use.multisampleIndex, use.zoneIndex).GetRecord().GetTopKey();
         const std::string name = Output::ToText(multisample.GetName());
         list.push_back({{"Multisample", use.multisampleIndex},
                         {"Name", name},

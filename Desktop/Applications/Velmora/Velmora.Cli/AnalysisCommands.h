@@ -8,7 +8,8 @@
 namespace Velmora::Cli
 {
 
-// check and where-used: findings about the pair and the zones that play a sample.
+// check and where-used: findings about the pair and the zones that play a sample, from its records
+// (PairRecords).
 class AnalysisCommands
 {
 public:
@@ -30,10 +31,10 @@ private:
     ExitStatus WhereUsed();
 
     std::vector<Finding> FindLeftovers(const stdext::tstring& path) const;
-    static std::vector<Finding> CheckFileLengths(Document& document);
-    static std::vector<Finding> CheckTopKeys(Document& document);
-    static std::vector<Finding> CheckImage(Document& document);
-    static std::vector<Finding> CheckSaveHistory(Document& document);
+    static std::vector<Finding> CheckFileLengths(const PairRecords& records);
+    static std::vector<Finding> CheckTopKeys(const PairRecords& records);
+    static std::vector<Finding> CheckImage(const PairRecords& records);
+    std::vector<Finding> CheckSaveHistory(const PairRecords& records) const;
     void PrintFindings(const std::vector<Finding>& findings) const;
 
     Session& session;

@@ -20,4 +20,13 @@ CommandError CommandError::Failure(std::wstring message)
     return CommandError(ExitStatus::Failure, std::move(message));
 }
 
+void CommandError::RequireRow(int number, int count, const std::wstring& kind)
+{
+    if (number < 0 || number >= count)
+    {
+        throw Failure(kind + L" " + std::to_wstring(number) + L" does not exist (" +
+                      (count == 0 ? L"there are none" : L"0 to " + std::to_wstring(count - 1)) + L")");
+    }
+}
+
 } // namespace Velmora::Cli

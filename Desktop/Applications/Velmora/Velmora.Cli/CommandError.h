@@ -18,6 +18,8 @@ public:
 
     static CommandError Usage(std::wstring message);
     static CommandError Failure(std::wstring message);
+    // Refuses a row number outside 0 to count - 1: "sample 7 does not exist (0 to 3)".
+    static void RequireRow(int number, int count, const std::wstring& kind);
 
     ExitStatus GetExitStatus() const { return exitStatus; }
 

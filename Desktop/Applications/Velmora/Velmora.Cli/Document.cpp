@@ -27,13 +27,7 @@ template <class Collection>
 const typename Collection::const_iterator::value_type& RowAt(const Collection& rows, int number,
                                                              const std::wstring& kind)
 {
-    const int count = rows.GetCount();
-    if (number < 0 || number >= count)
-    {
-        throw CommandError::Failure(kind + L" " + std::to_wstring(number) + L" does not exist (" +
-                                    (count == 0 ? L"there are none" : L"0 to " + std::to_wstring(count - 1)) +
-                                    L")");
-    }
+    CommandError::RequireRow(number, rows.GetCount(), kind);
     return rows[number];
 }
 
@@ -85,7 +79,7 @@ void Document::Open(const stdext::tstring& path, PairLock::Mode mode)
     viewModel->GetOpenCommand().Execute({});
     compactionLoss.Remember(viewModel->GetMainDataModel().GetSampleImage());
     folder = path;
-    WarnOfRepairs();
+    WarnOfRepairs(terminal, viewModel->GetLoadRepairs());
 }
 
 void Document::PutBack(const stdext::tstring& source, const stdext::tstring& path)
@@ -100,9 +94,9 @@ void Document::PutBack(const stdext::tstring& source, const stdext::tstring& pat
     folder = path;
 }
 
-void Document::WarnOfRepairs() const
+void Document::WarnOfRepairs(const Terminal& terminal, const Core::Tools::PairRepairs& repairs)
 {
-    for (const stdext::tstring& repair : viewModel->GetLoadRepairs().GetRepairs())
+    for (const stdext::tstring& repair : repairs.GetRepairs())
     {
         terminal.GetErrors() << ErrorReport::FormatLine(L"warning: " + repair, {}) << '\n';
     }

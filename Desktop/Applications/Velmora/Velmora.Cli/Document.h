@@ -78,9 +78,10 @@ public:
 
     // Runs a command, refusing one that cannot run now with the reason given.
     static void Execute(Tarvenel::Windows::Input::ICommand& command, const std::wstring& refusal);
+    // One warning on standard error for each repair a load made.
+    static void WarnOfRepairs(const Terminal& terminal, const Core::Tools::PairRepairs& repairs);
 
 private:
-    void WarnOfRepairs() const;
     // The lock a save into the folder needs: the document's own, made exclusive, when it is on that folder,
     // else one for the save alone.
     std::unique_ptr<PairLock> LockForSaving(const stdext::tstring& path);

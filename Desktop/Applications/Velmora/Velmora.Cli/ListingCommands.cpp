@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "CommandError.h"
+#include "PairRecords.h"
 #include "RowProperties.h"
 #include "RowTarget.h"
-#include "ViewModels/IndexViewModel.h"
-#include "ViewModels/MetaImageHeaderViewModel.h"
-#include "ViewModels/MultisampleViewModel.h"
-#include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Cli
 {
@@ -17,6 +14,10 @@ namespace
 
 using Core::DataModels::SampleImage;
 using Json = Output::Json;
+using HeaderField = SampleImage::MetaImageHeader::Field;
+using MultisampleField = SampleImage::Multisample::Field;
+using IndexField = SampleImage::Index::Field;
+using SampleField = SampleImage::Sample::Field;
 
 // Seconds of sample memory at the instrument's 48 kHz, one byte per point.
 constexpr double PointsPerSecond = 48000.0;
@@ -47,7 +48,7 @@ template <class Row> Json RowsToJson(const std::vector<RowProperty<Row>>& proper
     Json list = Json::array();
     for (const auto& row : rows)
     {
-        list.push_back(RowProperties::ToJson(properties, *row));
+        list.push_back(RowProperties::ToJson(properties, row));
     }
     return list;
 }
@@ -103,27 +104,26 @@ ListingCommands::ListingCommands(CommandRegistrar& registrar) : session(registra
 
 ExitStatus ListingCommands::Info()
 {
-    Document& document = session.Open(folder);
-    auto& viewModel = document.GetViewModel();
-    auto& header = viewModel.GetMetaImageHeader();
-    const auto used = static_cast<long long>(viewModel.GetActualSampleDataSize());
+    const PairRecords& records = session.OpenRecords(folder);
+    const PairRecords::HeaderRow header = records.GetHeader();
+    const auto used = static_cast<long long>(records.GetImage().GetActualSampleDataSize());
     const auto free = static_cast<long long>(SampleImage::DataAreaSize) - used;
     const Output output = session.GetOutput();
     if (output.IsJson())
     {
-        Json info = RowProperties::ToJson(RowProperties::OfHeader(), header);
+        Json info = RowProperties::ToJson(RowProperties::OfHeader<PairRecords::HeaderRow>(), header);
         info["ActualSampleDataSize"] = used;
         info["FreeSampleDataSize"] = free;
-        info["AddressLimit"] = viewModel.GetAddressLimit();
+        info["AddressLimit"] = SampleImage::AddressLimit;
         output.PrintJson(info);
         return ExitStatus::Success;
     }
     TextTable table({"Field", "Value"});
-    table.AddRow({"MakerId", Output::ToText(header.GetMakerId())});
-    table.AddRow({"FormatId", Output::ToText(header.GetFormatId())});
-    table.AddRow({"Multisamples", Number(header.GetMultisampleCount())});
-    table.AddRow({"Indices", Number(header.GetIndexCount())});
-    table.AddRow({"Samples", Number(header.GetSampleCount())});
+    table.AddRow({"MakerId", Output::ToText(header.GetIdentifier(HeaderField::MakerId))});
+    table.AddRow({"FormatId", Output::ToText(header.GetIdentifier(HeaderField::FormatId))});
+    table.AddRow({"Multisamples", Number(header.GetField(HeaderField::MultisampleCount))});
+    table.AddRow({"Indices", Number(header.GetField(HeaderField::IndexCount))});
+    table.AddRow({"Samples", Number(header.GetField(HeaderField::SampleCount))});
     table.AddRow({"Used", Number(used) + " bytes, " + Seconds(static_cast<double>(used)) + " s at 48 kHz"});
     table.AddRow({"Free", Number(free) + " bytes, " + Seconds(static_cast<double>(free)) + " s at 48 kHz"});
     output.PrintTable(table);
@@ -137,78 +137,81 @@ ExitStatus ListingCommands::List()
         throw CommandError::Usage(what == "indices" ? L"list indices needs the multisample M"
                                                     : L"only list indices takes a multisample M");
     }
-    Document& document = session.Open(folder);
+    const PairRecords& records = session.OpenRecords(folder);
     const Output output = session.GetOutput();
     if (what == "samples")
     {
-        ListSamples(document, output);
+        ListSamples(records, output);
     }
     else if (what == "multisamples")
     {
-        ListMultisamples(document, output);
+        ListMultisamples(records, output);
     }
     else
     {
-        ListIndices(document, output);
+        ListIndices(records, output);
     }
     return ExitStatus::Success;
 }
 
-void ListingCommands::ListSamples(Document& document, const Output& output) const
+void ListingCommands::ListSamples(const PairRecords& records, const Output& output) const
 {
-    const auto& rows = document.GetViewModel().GetSamples();
+    const auto rows = records.GetSamples();
     if (output.IsJson())
     {
-        output.PrintJson({{"Samples", RowsToJson(RowProperties::OfSample(), rows)}});
+        output.PrintJson({{"Samples", RowsToJson(RowProperties::OfSample<PairRecords::SampleRow>(), rows)}});
         return;
     }
     TextTable table({"Number", "Name", "Pitch", "Rate", "StartAddress", "LoopAddress", "EndAddress",
                      "OneShot", "Reverse"});
     for (const auto& row : rows)
     {
-        const double rate = SampleImage::ConvertPitchToSamplingRate(row->GetPitch());
-        table.AddRow({Number(row->GetNumber()), Output::ToText(row->GetName()), Number(row->GetPitch()),
-                      Number(static_cast<long long>(rate + 0.5)), Number(row->GetStartAddress()),
-                      Number(row->GetLoopAddress()), Number(row->GetEndAddress()),
-                      row->GetOneShot() ? "true" : "false", row->GetReverse() ? "true" : "false"});
+        const SampleImage::Sample& sample = row.GetRecord();
+        const double rate = SampleImage::ConvertPitchToSamplingRate(sample.GetPitch());
+        table.AddRow({Number(row.GetNumber()), Output::ToText(row.GetName()), Number(sample.GetPitch()),
+                      Number(static_cast<long long>(rate + 0.5)), Number(sample.GetStartAddress()),
+                      Number(sample.GetLoopAddress()), Number(sample.GetEndAddress()),
+                      sample.GetOneShot() ? "true" : "false", sample.GetReverse() ? "true" : "false"});
     }
     output.PrintTable(table);
 }
 
-void ListingCommands::ListMultisamples(Document& document, const Output& output) const
+void ListingCommands::ListMultisamples(const PairRecords& records, const Output& output) const
 {
-    const auto& rows = document.GetViewModel().GetMultisamples();
+    const auto rows = records.GetMultisamples();
     if (output.IsJson())
     {
-        output.PrintJson({{"Multisamples", RowsToJson(RowProperties::OfMultisample(), rows)}});
+        output.PrintJson(
+            {{"Multisamples", RowsToJson(RowProperties::OfMultisample<PairRecords::MultisampleRow>(), rows)}});
         return;
     }
     TextTable table({"Number", "Name", "StartIndex", "IndexCount", "OffsetCount"});
     for (const auto& row : rows)
     {
-        table.AddRow({Number(row->GetNumber()), Output::ToText(row->GetName()), Number(row->GetStartIndex()),
-                      Number(row->GetIndexCount()), Number(row->GetOffsetCount())});
+        const SampleImage::Multisample& multisample = row.GetRecord();
+        table.AddRow({Number(row.GetNumber()), Output::ToText(row.GetName()), Number(multisample.GetStartIndex()),
+                      Number(multisample.GetIndexCount()), Number(multisample.GetOffsetCount())});
     }
     output.PrintTable(table);
 }
 
-void ListingCommands::ListIndices(Document& document, const Output& output) const
+void ListingCommands::ListIndices(const PairRecords& records, const Output& output) const
 {
-    const auto& rows = document.GetMultisample(multisampleNumber).GetIndices();
+    const auto rows = records.GetIndices(multisampleNumber);
     if (output.IsJson())
     {
-        output.PrintJson({{"Indices", RowsToJson(RowProperties::OfIndex(), rows)}});
+        output.PrintJson({{"Indices", RowsToJson(RowProperties::OfIndex<PairRecords::IndexRow>(), rows)}});
         return;
     }
     TextTable table({"Number", "SampleId", "SampleName", "Keys", "OriginalKey", "Pitch", "Level"});
     int firstKey = 0;
     for (const auto& row : rows)
     {
-        table.AddRow({Number(row->GetNumber()), Number(row->GetSampleId()),
-                      Output::ToText(row->GetSampleName()), KeyRange(firstKey, row->GetTopKey()),
-                      PropertyValue::FormatKey(row->GetOriginalKey()), Number(row->GetPitch()),
-                      Number(row->GetLevel())});
-        firstKey = std::max(firstKey, row->GetTopKey() + 1);
+        const SampleImage::Index& index = row.GetRecord();
+        table.AddRow({Number(row.GetNumber()), Number(index.GetSampleId()), Output::ToText(row.GetSampleName()),
+                      KeyRange(firstKey, index.GetTopKey()), PropertyValue::FormatKey(index.GetOriginalKey()),
+                      Number(index.GetPitch()), Number(index.GetLevel())});
+        firstKey = std::max(firstKey, index.GetTopKey() + 1);
     }
     output.PrintTable(table);
 }
@@ -221,22 +224,24 @@ ExitStatus ListingCommands::Show()
     {
         throw CommandError::Usage(L"too many numbers after " + stdext::from_utf8(what));
     }
-    Document& document = session.Open(folder);
+    const PairRecords& records = session.OpenRecords(folder);
     const Output output = session.GetOutput();
     switch (target.kind)
     {
     case RowTarget::Kind::Header:
-        PrintProperties(output, RowProperties::OfHeader(), document.GetViewModel().GetMetaImageHeader());
+        PrintProperties(output, RowProperties::OfHeader<PairRecords::HeaderRow>(), records.GetHeader());
         break;
     case RowTarget::Kind::Multisample:
-        PrintProperties(output, RowProperties::OfMultisample(), document.GetMultisample(target.number));
+        PrintProperties(output, RowProperties::OfMultisample<PairRecords::MultisampleRow>(),
+                        records.GetMultisample(target.number));
         break;
     case RowTarget::Kind::Index:
-        PrintProperties(output, RowProperties::OfIndex(),
-                        document.SelectIndex(target.number, target.indexNumber));
+        PrintProperties(output, RowProperties::OfIndex<PairRecords::IndexRow>(),
+                        records.GetIndex(target.number, target.indexNumber));
         break;
     case RowTarget::Kind::Sample:
-        PrintProperties(output, RowProperties::OfSample(), document.GetSample(target.number));
+        PrintProperties(output, RowProperties::OfSample<PairRecords::SampleRow>(),
+                        records.GetSample(target.number));
         break;
     }
     return ExitStatus::Success;

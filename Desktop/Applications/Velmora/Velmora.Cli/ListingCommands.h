@@ -8,7 +8,8 @@
 namespace Velmora::Cli
 {
 
-// info, list and show: what the pair holds, read through the view models' properties.
+// info, list and show: what the pair holds, read from its records (PairRecords) under the view models'
+// property names.
 class ListingCommands
 {
 public:
@@ -19,9 +20,9 @@ private:
     ExitStatus List();
     ExitStatus Show();
 
-    void ListSamples(Document& document, const Output& output) const;
-    void ListMultisamples(Document& document, const Output& output) const;
-    void ListIndices(Document& document, const Output& output) const;
+    void ListSamples(const PairRecords& records, const Output& output) const;
+    void ListMultisamples(const PairRecords& records, const Output& output) const;
+    void ListIndices(const PairRecords& records, const Output& output) const;
 
     Session& session;
     std::string folder;

@@ -2,6 +2,7 @@
 
 #include "CommandError.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "RecordRow.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
@@ -10,53 +11,64 @@
 namespace Velmora::Cli
 {
 
-const std::vector<RowProperty<RowProperties::Header>>& RowProperties::OfHeader()
+template <class Row> const std::vector<RowProperty<Row>>& RowProperties::OfHeader()
 {
-    static const std::vector<RowProperty<Header>> properties = []
+    static const std::vector<RowProperty<Row>> properties = []
     {
-        std::vector<RowProperty<Header>> made;
+        std::vector<RowProperty<Row>> made;
         AppendFieldProperties(made);
         return made;
     }();
     return properties;
 }
 
-const std::vector<RowProperty<RowProperties::Multisample>>& RowProperties::OfMultisample()
+template <class Row> const std::vector<RowProperty<Row>>& RowProperties::OfMultisample()
 {
-    static const std::vector<RowProperty<Multisample>> properties = []
+    static const std::vector<RowProperty<Row>> properties = []
     {
-        std::vector<RowProperty<Multisample>> made{MakeProperty("Number", &Multisample::GetNumber)};
+        std::vector<RowProperty<Row>> made{MakeProperty("Number", &Row::GetNumber)};
         AppendFieldProperties(made);
         return made;
     }();
     return properties;
 }
 
-const std::vector<RowProperty<RowProperties::Index>>& RowProperties::OfIndex()
+template <class Row> const std::vector<RowProperty<Row>>& RowProperties::OfIndex()
 {
-    static const std::vector<RowProperty<Index>> properties = []
+    static const std::vector<RowProperty<Row>> properties = []
     {
-        std::vector<RowProperty<Index>> made{MakeProperty("Number", &Index::GetNumber)};
+        std::vector<RowProperty<Row>> made{MakeProperty("Number", &Row::GetNumber)};
         AppendFieldProperties(made);
         // The name of the sample that SampleId plays follows it.
-        made.insert(made.begin() + 2, MakeProperty("SampleName", &Index::GetSampleName));
+        made.insert(made.begin() + 2, MakeProperty("SampleName", &Row::GetSampleName));
         return made;
     }();
     return properties;
 }
 
-const std::vector<RowProperty<RowProperties::Sample>>& RowProperties::OfSample()
+template <class Row> const std::vector<RowProperty<Row>>& RowProperties::OfSample()
 {
-    static const std::vector<RowProperty<Sample>> properties = []
+    static const std::vector<RowProperty<Row>> properties = []
     {
-        std::vector<RowProperty<Sample>> made{MakeProperty("Number", &Sample::GetNumber)};
+        std::vector<RowProperty<Row>> made{MakeProperty("Number", &Row::GetNumber)};
         AppendFieldProperties(made);
-        made.push_back(MakeProperty("ActualStartAddress", &Sample::GetActualStartAddress));
-        made.push_back(MakeProperty("ActualEndAddress", &Sample::GetActualEndAddress));
+        made.push_back(MakeProperty("ActualStartAddress", &Row::GetActualStartAddress));
+        made.push_back(MakeProperty("ActualEndAddress", &Row::GetActualEndAddress));
         return made;
     }();
     return properties;
 }
+
+template const std::vector<RowProperty<RowProperties::Header>>& RowProperties::OfHeader();
+template const std::vector<RowProperty<RowProperties::Multisample>>& RowProperties::OfMultisample();
+template const std::vector<RowProperty<RowProperties::Index>>& RowProperties::OfIndex();
+template const std::vector<RowProperty<RowProperties::Sample>>& RowProperties::OfSample();
+template const std::vector<RowProperty<RecordRow<RowProperties::Image::MetaImageHeader>>>&
+RowProperties::OfHeader();
+template const std::vector<RowProperty<RecordRow<RowProperties::Image::Multisample>>>&
+RowProperties::OfMultisample();
+template const std::vector<RowProperty<RecordRow<RowProperties::Image::Index>>>& RowProperties::OfIndex();
+template const std::vector<RowProperty<RecordRow<RowProperties::Image::Sample>>>& RowProperties::OfSample();
 
 std::string RowProperties::DescribeSettable()
 {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DataModels/SampleImage.h"
 #include "RowProperty.h"
 
 namespace Velmora::Core::ViewModels
@@ -16,7 +17,8 @@ class SampleViewModel;
 namespace Velmora::Cli
 {
 
-// Every property of each row view model, in the order the view model declares them.
+// Every property of each row view model, in the order the view model declares them; the same read-only
+// properties of the records that the view models present (RecordRow).
 class RowProperties
 {
 public:
@@ -24,13 +26,15 @@ public:
     using Multisample = Core::ViewModels::MultisampleViewModel;
     using Index = Core::ViewModels::IndexViewModel;
     using Sample = Core::ViewModels::SampleViewModel;
+    using Image = Core::DataModels::SampleImage;
 
     RowProperties() = delete;
 
-    static const std::vector<RowProperty<Header>>& OfHeader();
-    static const std::vector<RowProperty<Multisample>>& OfMultisample();
-    static const std::vector<RowProperty<Index>>& OfIndex();
-    static const std::vector<RowProperty<Sample>>& OfSample();
+    // For the view model's rows and for RecordRow<Image::MetaImageHeader> and the other records.
+    template <class Row = Header> static const std::vector<RowProperty<Row>>& OfHeader();
+    template <class Row = Multisample> static const std::vector<RowProperty<Row>>& OfMultisample();
+    template <class Row = Index> static const std::vector<RowProperty<Row>>& OfIndex();
+    template <class Row = Sample> static const std::vector<RowProperty<Row>>& OfSample();
 
     // Every property's value under its name.
     template <class Row>

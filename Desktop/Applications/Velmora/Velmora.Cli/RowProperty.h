@@ -218,7 +218,12 @@ void SetField(Row& row, typename Row::Field field, std::string_view name, std::s
 
 } // namespace Detail
 
-// A property for each field of the row's record, in the record table's order, under the field's name.
+// A row whose fields set can write: a row view model, not a RecordRow.
+template <class Row>
+concept SettableRow = requires(Row& row, typename Row::Field field) { row.SetField(field, std::int64_t{}); };
+
+// A property for each field of the row's record, in the record table's order, under the field's name; a row
+// that cannot be written has read-only properties.
 template <class Row> void AppendFieldProperties(std::vector<RowProperty<Row>>& properties)
 {
     for (std::size_t position = 0; position < Row::Record::Fields.size(); ++position)
@@ -230,10 +235,13 @@ template <class Row> void AppendFieldProperties(std::vector<RowProperty<Row>>& p
                                   [field](const Row& row) { return Detail::GetField(row, field); },
                                   {},
                                   recordField.IsUnknown()};
-        if (recordField.IsSettable())
+        if constexpr (SettableRow<Row>)
         {
-            property.set = [field, name = property.name](Row& row, std::string_view text)
-            { Detail::SetField(row, field, name, text); };
+            if (recordField.IsSettable())
+            {
+                property.set = [field, name = property.name](Row& row, std::string_view text)
+                { Detail::SetField(row, field, name, text); };
+            }
         }
         properties.push_back(std::move(property));
     }

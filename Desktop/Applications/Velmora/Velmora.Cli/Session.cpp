@@ -59,6 +59,22 @@ Document& Session::Open(const std::string& folder, bool areUnknownFieldsEnabled)
     return document;
 }
 
+PairRecords& Session::OpenRecords(const std::string& folder)
+{
+    if (IsShell())
+    {
+        ownRecords = std::make_unique<PairRecords>(*shellDocument);
+        return *ownRecords;
+    }
+    const stdext::tstring path = ToPath(folder);
+    ownRecords = std::make_unique<PairRecords>(terminal, path);
+    if (!areLeftoversTold)
+    {
+        WarnOfLeftovers(path);
+    }
+    return *ownRecords;
+}
+
 Document& Session::OpenWithoutPair()
 {
     if (IsShell())

@@ -7,6 +7,7 @@
 #include "Document.h"
 #include "GlobalOptions.h"
 #include "Output.h"
+#include "PairRecords.h"
 #include "Terminal.h"
 #include "ViewModels/EditStepScope.h"
 
@@ -44,6 +45,9 @@ public:
     // unknown fields enabled the validation check is off before the pair is read, so that a pair whose
     // identifiers only that allows opens again; the switch lasts for this command only.
     Document& Open(const std::string& folder, bool areUnknownFieldsEnabled = false);
+    // The records of the folder's pair for a command that only reads them: no sample data is read and no row
+    // is made, with the warnings that Open gives; in the shell the open document's.
+    PairRecords& OpenRecords(const std::string& folder);
     // The view model without a pair, for what needs only its settings and devices; in the shell the open one.
     Document& OpenWithoutPair();
     // The save history of the pair, for the commands that only read it: no document is made for them. In
@@ -74,6 +78,7 @@ private:
     bool isWriting = false;
     bool areLeftoversTold = false;
     std::unique_ptr<Document> ownDocument;
+    std::unique_ptr<PairRecords> ownRecords;
     std::shared_ptr<Core::History::SaveHistory> ownHistory;
     std::string line;
     // Open from the first Open of a shell line to the line's end.

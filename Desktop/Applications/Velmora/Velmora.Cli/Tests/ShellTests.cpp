@@ -38,6 +38,23 @@ TEST_F(ShellTest, RunsAScriptFromStandardInputAndSavesOnce)
     EXPECT_EQ(zones[1]["SampleId"], 1);
 }
 
+// The commands that only read show the open document, unsaved edits included, and a sample keeps the extent
+// its row had when it was read, not the pair on disk.
+TEST_F(ShellTest, ReadingCommandsShowTheUnsavedDocument)
+{
+    const std::string before = PairBytes();
+    const RunResult result = Run({"shell", "pair"}, "set sample 0 EndAddress=1000 Name=Cut\n"
+                                                    "show sample 0 --json\n"
+                                                    "list samples\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    for (const std::string expected : {"\"EndAddress\": 1000", "\"ActualEndAddress\": 2399", "\"Name\": \"Cut\"",
+                                       "     0  Cut    "})
+    {
+        EXPECT_NE(result.output.find(expected), std::string::npos) << expected << "\n" << result.output;
+    }
+    EXPECT_EQ(PairBytes(), before);
+}
+
 TEST_F(ShellTest, AFailingLineEndsTheScriptWithNothingSaved)
 {
     const std::string before = PairBytes();

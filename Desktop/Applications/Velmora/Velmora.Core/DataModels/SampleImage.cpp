@@ -94,15 +94,8 @@ void RemoveIgnoringFailure(const stdext::tstring& path) noexcept
 
 } // namespace
 
-SampleImage::SampleImage() : sampleData(static_cast<SampleData*>(std::calloc(1, sizeof(SampleData))))
+SampleImage::SampleImage() : sampleData(NewSampleData())
 {
-    if (!sampleData)
-    {
-        _ThrowIfFailed(Orbilex::Core::E_OUTOFMEMORY);
-    }
-    // The zero pages of calloc cost nothing until written, so an empty image touches only the
-    // trailer's page.
-    std::copy(Trailer.begin(), Trailer.end(), sampleData->end() - Trailer.size());
     for (int pattern = 0; pattern < 256; ++pattern)
     {
         const double companded = static_cast<std::int8_t>(pattern) / 128.0;
@@ -111,6 +104,19 @@ SampleImage::SampleImage() : sampleData(static_cast<SampleData*>(std::calloc(1, 
 }
 
 SampleImage::~SampleImage() = default;
+
+SampleImage::SampleDataPointer SampleImage::NewSampleData()
+{
+    SampleDataPointer data(static_cast<SampleData*>(std::calloc(1, sizeof(SampleData))));
+    if (!data)
+    {
+        _ThrowIfFailed(Orbilex::Core::E_OUTOFMEMORY);
+    }
+    // The zero pages of calloc cost nothing until written, so an empty image touches only the
+    // trailer's page.
+    std::copy(Trailer.begin(), Trailer.end(), data->end() - Trailer.size());
+    return data;
+}
 
 bool SampleImage::SetValidationCheckEnabled(bool enabled)
 {
@@ -123,6 +129,7 @@ void SampleImage::Clear()
 {
     ResetRecords();
     ResetSampleDataFrom(0);
+    hasSampleData = true;
     pairOnDisk = PairOnDisk();
     sampleDataRevisionOnDisk.reset();
 }
@@ -135,6 +142,7 @@ void SampleImage::Swap(SampleImage& other) noexcept
     samples.swap(other.samples);
     sampleData.swap(other.sampleData);
     std::swap(actualSampleDataSize, other.actualSampleDataSize);
+    std::swap(hasSampleData, other.hasSampleData);
     std::swap(pairOnDisk, other.pairOnDisk);
     // The revisions stay and rise, so that neither image's data passes for what it held before; whether the
     // data is what its file holds goes with the data.
@@ -170,6 +178,16 @@ void SampleImage::ResetSampleDataFrom(std::size_t position)
 
 void SampleImage::Load(const stdext::tstring& path)
 {
+    LoadFolder(path, true);
+}
+
+void SampleImage::LoadRecords(const stdext::tstring& path)
+{
+    LoadFolder(path, false);
+}
+
+void SampleImage::LoadFolder(const stdext::tstring& path, bool readsSampleData)
+{
     const PairPaths paths(path);
     const stdext::tstring& metaPath = paths.GetMetaImage().target;
     const stdext::tstring& samplePath = paths.GetSampleImage().target;
@@ -188,7 +206,7 @@ void SampleImage::Load(const stdext::tstring& path)
     PairOnDisk readFrom = PairOnDisk::In(paths.GetFolder());
     FileStream metaFile(metaPath, Stream::Mode::Read);
     FileStream sampleFile(samplePath, Stream::Mode::Read);
-    const bool isSampleImageWhole = LoadStreams(metaFile, sampleFile);
+    const bool isSampleImageWhole = LoadStreams(metaFile, sampleFile, readsSampleData);
     metaFile.Close();
     sampleFile.Close();
     pairOnDisk = std::move(readFrom);
@@ -200,11 +218,11 @@ void SampleImage::Load(const stdext::tstring& path)
 
 void SampleImage::Load(Stream& metaImage, Stream& sampleImage)
 {
-    LoadStreams(metaImage, sampleImage);
+    LoadStreams(metaImage, sampleImage, true);
     pairOnDisk = {};
 }
 
-bool SampleImage::LoadStreams(Stream& metaFile, Stream& sampleFile)
+bool SampleImage::LoadStreams(Stream& metaFile, Stream& sampleFile, bool readsSampleData)
 {
     MetaImageHeader loaded;
     std::array<std::uint8_t, sizeof(MetaImageHeader)> headerBytes{};
@@ -230,12 +248,20 @@ bool SampleImage::LoadStreams(Stream& metaFile, Stream& sampleFile)
             _ThrowIfFalse(header.GetFormatId() == MetaImageHeader::ExpectedFormatId,
                           SampleImageLocations::LoadBadFormatId);
         }
-        LoadRecords(metaFile);
-        isSampleImageWhole = LoadSampleData(sampleFile);
+        ReadRecords(metaFile);
+        if (readsSampleData)
+        {
+            isSampleImageWhole = LoadSampleData(sampleFile);
+        }
+        else
+        {
+            LoadTrailerAlone(sampleFile);
+        }
     }
     catch (...)
     {
         ResetSampleDataFrom(0);
+        hasSampleData = true;
         throw;
     }
     if (IsValidationCheckEnabled())
@@ -253,7 +279,7 @@ void SampleImage::RequireLoadableCounts(const MetaImageHeader& loaded)
     _ThrowIfOutOfRange<std::uint32_t>(loaded.GetSampleCount(), 0, MaxSampleCount);
 }
 
-void SampleImage::LoadRecords(Stream& metaFile)
+void SampleImage::ReadRecords(Stream& metaFile)
 {
     // The counts are bounded, so the tables are small; only the bytes the file holds are read.
     const std::uint64_t tableSize = std::uint64_t{header.GetMultisampleCount()} * sizeof(Multisample) +
@@ -279,7 +305,24 @@ bool SampleImage::LoadSampleData(Stream& sampleFile)
     // A short file leaves the rest as an empty image holds it: zero, then the trailer.
     const std::uint64_t read = sampleFile.Read(SampleDataSize, sampleData->data());
     ResetSampleDataFrom(read);
+    hasSampleData = true;
     return read == SampleDataSize && sampleFile.GetSize() == static_cast<std::int64_t>(SampleDataSize);
+}
+
+void SampleImage::LoadTrailerAlone(Stream& sampleFile)
+{
+    // Fresh zero pages in place of the data, which cost nothing until written; the trailer's place holds
+    // what the file has there, as a whole load would leave it.
+    sampleData = NewSampleData();
+    ++sampleDataRevision;
+    hasSampleData = false;
+    const std::int64_t size = sampleFile.GetSize();
+    if (size > static_cast<std::int64_t>(DataAreaSize))
+    {
+        sampleFile.Seek(DataAreaSize, Stream::Origin::Begin);
+        sampleFile.Read(std::min<std::uint64_t>(size - DataAreaSize, Trailer.size()),
+                        sampleData->data() + DataAreaSize);
+    }
 }
 
 bool SampleImage::IsSampleImageCurrent(const stdext::tstring& path) const
@@ -308,6 +351,8 @@ bool SampleImage::IsSampleImageCurrent(const stdext::tstring& path) const
 // SaveRecovery finds from the record whether the new pair is complete or the old one is to go back.
 void SampleImage::Save(const stdext::tstring& path) const
 {
+    // An image read without its data has none to write: saving it would put silence in place of the sound.
+    _ThrowIfFalse(hasSampleData);
     const PairPaths paths(path);
     FileReplacement meta(paths.GetMetaImage().target, paths.GetMetaImage().newFile,
                          paths.GetMetaImage().backup);

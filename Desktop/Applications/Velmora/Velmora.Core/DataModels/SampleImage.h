@@ -158,6 +158,10 @@ public:
     void Swap(SampleImage& other) noexcept;
     // Replaces the image with the pair in the folder.
     void Load(const stdext::tstring& path);
+    // Replaces the records with those of the pair in the folder, read and checked as Load reads and checks
+    // them, for a command that only looks at records: of "SAMPLE.IMG" only the trailer is read, and the data
+    // area reads as silence. Such an image refuses to be saved, until a Load or Clear gives it data again.
+    void LoadRecords(const stdext::tstring& path);
     // Replaces the image with the pair that the two streams hold from their current positions on, as the
     // files of a folder would be read; the image then comes from no folder (GetPairOnDisk).
     void Load(Orbilex::Core::Stream& metaImage, Orbilex::Core::Stream& sampleImage);
@@ -263,16 +267,22 @@ private:
     {
         void operator()(SampleData* data) const { std::free(data); }
     };
+    using SampleDataPointer = std::unique_ptr<SampleData, FreeSampleData>;
+
+    // An empty data area and the trailer.
+    static SampleDataPointer NewSampleData();
 
     void ResetRecords();
     // Zero from the position to the data area's end, then the trailer.
     void ResetSampleDataFrom(std::size_t position);
     static void RequireLoadableCounts(const MetaImageHeader& loaded);
-    void LoadRecords(Orbilex::Core::Stream& metaFile);
-    // The loading of both Load overloads; true when the sample stream held exactly the data, neither
-    // shorter nor longer.
-    bool LoadStreams(Orbilex::Core::Stream& metaFile, Orbilex::Core::Stream& sampleFile);
+    void ReadRecords(Orbilex::Core::Stream& metaFile);
+    void LoadFolder(const stdext::tstring& path, bool readsSampleData);
+    // The loading of both Load overloads and of LoadRecords; true when the sample stream held exactly the
+    // data, neither shorter nor longer.
+    bool LoadStreams(Orbilex::Core::Stream& metaFile, Orbilex::Core::Stream& sampleFile, bool readsSampleData);
     bool LoadSampleData(Orbilex::Core::Stream& sampleFile);
+    void LoadTrailerAlone(Orbilex::Core::Stream& sampleFile);
     std::vector<std::uint8_t> GetMetaImageBytes() const;
 
     stdext::tstring FindCountFault() const;
@@ -323,7 +333,9 @@ private:
     MultisampleList multisamples;
     IndexList indices;
     SampleList samples;
-    std::unique_ptr<SampleData, FreeSampleData> sampleData;
+    SampleDataPointer sampleData;
+    // False after LoadRecords: the data area is not the pair's.
+    bool hasSampleData = true;
     std::uint32_t actualSampleDataSize = 0;
     std::uint64_t sampleDataRevision = 0;
     std::array<float, 256> linearTable{};

@@ -32,7 +32,6 @@ constexpr std::wstring_view SaveChangesTitle = L"Save changes?";
 constexpr std::wstring_view SaveChangesMessage = L"The data has been modified. Would you like to save it?";
 constexpr std::wstring_view TopKeysOutOfOrderMessage =
     L"\nIndex top keys are out of order.  All keys must be specified in ascending order.";
-constexpr std::wstring_view DamagedImageMessage = L"The image in this folder cannot be opened. ";
 
 bool EndsWithSeparator(const stdext::tstring& path)
 {
@@ -265,7 +264,7 @@ void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
     // when it is sound: a pair that cannot be read, or whose records contradict each other, leaves all
     // as it was.
     SampleImage candidate;
-    LoadSoundImage(candidate, folder, DamagedImageMessage);
+    LoadSoundImage(candidate, folder, UnopenableImageMessage);
     Tools::PairRepairs repairs(folder, candidate.GetMetaImageHeader());
     mainDataModel->Adopt(candidate);
     RebuildRows();

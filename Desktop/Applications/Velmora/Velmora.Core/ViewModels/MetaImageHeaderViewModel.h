@@ -40,6 +40,9 @@ public:
     stdext::tstring GetIdentifier(Field field) const;
     void SetIdentifier(Field field, const stdext::tstring& value);
 
+    // The text of a stored identifier, as GetIdentifier gives it.
+    static stdext::tstring ToIdentifierText(std::uint32_t identifier);
+
     stdext::tstring GetMakerId() const { return GetIdentifier(Field::MakerId); }
     // With the validation check on, only "KORG" is accepted.
     void SetMakerId(const stdext::tstring& value) { SetIdentifier(Field::MakerId, value); }
@@ -59,7 +62,6 @@ public:
 private:
     std::uint32_t GetWord(Field field) const { return static_cast<std::uint32_t>(GetField(field)); }
     template <class MakeValue> void SetRecordField(Field field, MakeValue&& makeValue);
-    static stdext::tstring ToIdentifierText(std::uint32_t identifier);
     static std::uint32_t ToIdentifier(const stdext::tstring& text);
 
     DataModels::SampleImage::MetaImageHeader& metaImageHeader;

@@ -26,8 +26,6 @@ namespace Velmora::Core::ViewModels
 {
 namespace
 {
-constexpr std::wstring_view IndicesOutOfOrderMessage =
-    L"Index top keys are out of order.  All keys must be specified in ascending order.";
 constexpr std::wstring_view IndicesValidMessage = L"These indices have valid top key values.";
 constexpr std::wstring_view IndicesValidTitle = L"OK";
 constexpr std::wstring_view AppendIndexWay = L"use Insert";
@@ -289,15 +287,7 @@ void MultisampleViewModel::CheckIndicesCommandOnExecute()
     ConvertErrors(
         [&]
         {
-            try
-            {
-                ConvertErrors(IndicesOutOfOrderMessage,
-                              [&] { mainWindowViewModel.GetMainDataModel().CheckIndices(GetNumber()); });
-            }
-            catch (const PairErrorContext::PresentationComException& e)
-            {
-                throw PairErrorContext::ForTopKeyCheck(*this, e);
-            }
+            PairErrorContext::CheckTopKeys(mainWindowViewModel.GetMainDataModel().GetSampleImage(), GetNumber());
             mainWindowViewModel.ShowMessageBox(stdext::tstring(IndicesValidMessage),
                                                stdext::tstring(IndicesValidTitle));
         });

@@ -1,5 +1,6 @@
 #include "ViewModels/PairErrorContext.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -7,11 +8,11 @@
 #include "Orbilex/Core/TextHelpers.h"
 #include "Tools/NoteName.h"
 #include "Tools/WhereUsed.h"
-#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/ErrorConversion.h"
 #include "ViewModels/MainWindowViewModel.h"
-#include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/PropertyErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
+#include "ViewModels/TrimmedName.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -24,9 +25,13 @@ PairErrorContext::PresentationComException Prefixed(const stdext::tstring& subje
     return {subject + L": " + error.GetMessage(), error.GetResultCode()};
 }
 
-stdext::tstring NameMultisample(MultisampleViewModel& multisample)
+constexpr std::wstring_view TopKeysOutOfOrderMessage =
+    L"Index top keys are out of order.  All keys must be specified in ascending order.";
+
+stdext::tstring NameMultisample(const DataModels::SampleImage& image, int multisampleId)
 {
-    return PropertyErrorContext::NameMultisample(multisample.GetNumber()) + L" (" + multisample.GetName() + L")";
+    return PropertyErrorContext::NameMultisample(multisampleId) + L" (" +
+           TrimName(image.GetMultisamples()[multisampleId]->GetName()) + L")";
 }
 
 } // namespace
@@ -41,15 +46,25 @@ PairErrorContext::PresentationComException PairErrorContext::ForSave(MainWindowV
                                                                      const stdext::tstring& folder,
                                                                      const PresentationComException& error)
 {
-    const stdext::tstring zone = FindTopKeyOutOfOrder(viewModel);
+    const stdext::tstring zone = FindTopKeyOutOfOrder(viewModel.GetMainDataModel().GetSampleImage());
     return Prefixed(zone.empty() ? folder : zone, error);
 }
 
-PairErrorContext::PresentationComException
-PairErrorContext::ForTopKeyCheck(MultisampleViewModel& multisample, const PresentationComException& error)
+void PairErrorContext::CheckTopKeys(const DataModels::SampleImage& image, int multisampleId)
 {
-    const stdext::tstring zone = FindTopKeyOutOfOrder(multisample);
-    return zone.empty() ? error : Prefixed(zone, error);
+    try
+    {
+        ConvertErrors(TopKeysOutOfOrderMessage, [&] { image.CheckIndices(multisampleId); });
+    }
+    catch (const PresentationComException& e)
+    {
+        const stdext::tstring zone = FindTopKeyOutOfOrder(image, multisampleId);
+        if (zone.empty())
+        {
+            throw;
+        }
+        throw Prefixed(zone, e);
+    }
 }
 
 PairErrorContext::PresentationComException PairErrorContext::ForFile(const stdext::tstring& fileName,
@@ -84,12 +99,11 @@ stdext::tstring PairErrorContext::FindUnreadable(const stdext::tstring& folder)
     return folder;
 }
 
-stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(MainWindowViewModel& viewModel)
+stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(const DataModels::SampleImage& image)
 {
-    const auto& multisamples = viewModel.GetMultisamples();
-    for (int number = 0; number < multisamples.GetCount(); ++number)
+    for (int number = 0; number < static_cast<int>(image.GetMultisamples().size()); ++number)
     {
-        stdext::tstring zone = FindTopKeyOutOfOrder(*multisamples[number]);
+        stdext::tstring zone = FindTopKeyOutOfOrder(image, number);
         if (!zone.empty())
         {
             return zone;
@@ -98,16 +112,21 @@ stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(MainWindowViewModel& view
     return {};
 }
 
-stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(MultisampleViewModel& multisample)
+// The zones are those of the multisample's row: a run that reaches past the index list has only the indices
+// that exist.
+stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(const DataModels::SampleImage& image, int multisampleId)
 {
-    const auto& zones = multisample.GetIndices();
-    for (int zone = 1; zone < zones.GetCount(); ++zone)
+    const auto& multisample = *image.GetMultisamples()[multisampleId];
+    const auto& indices = image.GetIndices();
+    const int start = multisample.GetStartIndex();
+    const int count = std::clamp(static_cast<int>(indices.size()) - start, 0, multisample.GetIndexCount());
+    for (int zone = 1; zone < count; ++zone)
     {
-        const int below = zones[zone - 1]->GetTopKey();
-        const int key = zones[zone]->GetTopKey();
+        const int below = indices[start + zone - 1]->GetTopKey();
+        const int key = indices[start + zone]->GetTopKey();
         if (key <= below)
         {
-            return NameMultisample(multisample) + L": zone " + std::to_wstring(zone) + L": TopKey " +
+            return NameMultisample(image, multisampleId) + L": zone " + std::to_wstring(zone) + L": TopKey " +
                    Tools::NoteName::FormatWithNumber(key) + L" does not lie above zone " +
                    std::to_wstring(zone - 1) + L"'s TopKey " + Tools::NoteName::FormatWithNumber(below);
         }
@@ -122,7 +141,7 @@ stdext::tstring PairErrorContext::ListUses(MainWindowViewModel& viewModel, int s
     for (const auto& use : uses)
     {
         list += (list.empty() ? L": played by " : L", ") +
-                NameMultisample(*viewModel.GetMultisamples()[use.multisampleIndex]) + L" zone " +
+                NameMultisample(viewModel.GetMainDataModel().GetSampleImage(), use.multisampleIndex) + L" zone " +
                 std::to_wstring(use.zoneIndex);
     }
     return list;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataModels/SampleImage.h"
 #include "Orbilex/Core/tstring.h"
 #include "Tarvenel/ComponentModel/PresentationComException.h"
 
@@ -7,7 +8,6 @@ namespace Velmora::Core::ViewModels
 {
 
 class MainWindowViewModel;
-class MultisampleViewModel;
 
 // Puts what an error of opening, importing or saving a pair, of exporting or removing a sample, concerns before the
 // library's description, which names neither the file nor the row: "card/META.IMG: The system cannot find
@@ -28,9 +28,9 @@ public:
     // folder saved into.
     static PresentationComException ForSave(MainWindowViewModel& viewModel, const stdext::tstring& folder,
                                             const PresentationComException& error);
-    // The multisample's first zone whose top key does not rise above the zone before it, for its check.
-    static PresentationComException ForTopKeyCheck(MultisampleViewModel& multisample,
-                                                   const PresentationComException& error);
+    // Checks that the top keys of the multisample's zones rise, as its Check Indices command does; the
+    // refusal names the first zone whose top key does not rise above the zone before it.
+    static void CheckTopKeys(const DataModels::SampleImage& image, int multisampleId);
     // The file written or read: "out/kick.wav: The system cannot find the path specified.".
     static PresentationComException ForFile(const stdext::tstring& fileName,
                                             const PresentationComException& error);
@@ -40,8 +40,8 @@ public:
 
 private:
     static stdext::tstring FindUnreadable(const stdext::tstring& folder);
-    static stdext::tstring FindTopKeyOutOfOrder(MainWindowViewModel& viewModel);
-    static stdext::tstring FindTopKeyOutOfOrder(MultisampleViewModel& multisample);
+    static stdext::tstring FindTopKeyOutOfOrder(const DataModels::SampleImage& image);
+    static stdext::tstring FindTopKeyOutOfOrder(const DataModels::SampleImage& image, int multisampleId);
     static stdext::tstring ListUses(MainWindowViewModel& viewModel, int sampleId);
 };
 

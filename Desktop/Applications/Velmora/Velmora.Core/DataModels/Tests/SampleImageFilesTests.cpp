@@ -298,24 +298,39 @@ void PrintTo(const LoadFailure& failure, std::ostream* out)
 
 class SampleImageLoadFailures : public SampleImageFiles, public ::testing::WithParamInterface<LoadFailure>
 {
+protected:
+    void WriteDamagedPair() const
+    {
+        const LoadFailure& failure = GetParam();
+        std::vector<std::uint8_t> meta = HandBuiltMetaImage();
+        std::vector<std::uint8_t> data = RandomSampleData(17);
+        failure.damage(meta, data);
+        WritePair(meta, data);
+        if (failure.metaMissing)
+        {
+            std::filesystem::remove(folder.Path("META.IMG"));
+        }
+        if (failure.dataMissing)
+        {
+            std::filesystem::remove(folder.Path("SAMPLE.IMG"));
+        }
+    }
 };
 
 TEST_P(SampleImageLoadFailures, ReportTheDocumentedLocation)
 {
     const LoadFailure& failure = GetParam();
-    std::vector<std::uint8_t> meta = HandBuiltMetaImage();
-    std::vector<std::uint8_t> data = RandomSampleData(17);
-    failure.damage(meta, data);
-    WritePair(meta, data);
-    if (failure.metaMissing)
-    {
-        std::filesystem::remove(folder.Path("META.IMG"));
-    }
-    if (failure.dataMissing)
-    {
-        std::filesystem::remove(folder.Path("SAMPLE.IMG"));
-    }
+    WriteDamagedPair();
     ExpectFailure([&] { image.Load(folder.WidePath()); }, failure.resultCode, L"SampleImage.cpp",
+                  failure.line);
+}
+
+// Reading the records alone refuses the same pairs, at the same places, as reading the whole pair.
+TEST_P(SampleImageLoadFailures, ReadingTheRecordsAloneFailsAlike)
+{
+    const LoadFailure& failure = GetParam();
+    WriteDamagedPair();
+    ExpectFailure([&] { image.LoadRecords(folder.WidePath()); }, failure.resultCode, L"SampleImage.cpp",
                   failure.line);
 }
 
@@ -359,6 +374,51 @@ TEST_F(SampleImageFiles, FailedLoadsLeaveWhatTheirStepReached)
     ExpectFailure([&] { LoadBytes(HandBuiltMetaImage(), data); }, E_FAIL);
     EXPECT_EQ(image.GetSamples().size(), 2u);
     EXPECT_EQ(image.GetSampleData()[100], data[100]);
+}
+
+// The records that a command which only reads them gets are those of a whole load, whatever the length of
+// either file; but an image without its data must never be saved, as silence would replace the sound.
+TEST_F(SampleImageFiles, TheRecordsAloneAreThoseOfAWholeLoadAndAreNeverSaved)
+{
+    const std::vector<std::uint8_t> whole = RandomSampleData(31);
+    std::vector<std::uint8_t> insideTrailer(whole.begin(), whole.end() - 2);
+    std::vector<std::uint8_t> longer = whole;
+    longer.resize(longer.size() + 100, 0x77);
+    std::vector<std::uint8_t> cutMeta = HandBuiltMetaImage();
+    cutMeta.resize(cutMeta.size() - 30);
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> meta;
+        std::vector<std::uint8_t> data;
+    } pairs[] = {{"whole", HandBuiltMetaImage(), whole},
+                 {"short", HandBuiltMetaImage(), std::vector<std::uint8_t>(1000, 0x55)},
+                 {"inside-trailer", HandBuiltMetaImage(), insideTrailer},
+                 {"longer", HandBuiltMetaImage(), longer},
+                 {"cut-meta", cutMeta, whole}};
+    for (const auto& pair : pairs)
+    {
+        SCOPED_TRACE(pair.name);
+        WritePair(pair.meta, pair.data, pair.name);
+        const stdext::tstring path = folder.WidePath(pair.name);
+        SampleImage loaded;
+        loaded.Load(path);
+        image.LoadRecords(path);
+        EXPECT_EQ(image.GetRecordState(), loaded.GetRecordState());
+        EXPECT_EQ(image.GetPairOnDisk(), loaded.GetPairOnDisk());
+        EXPECT_EQ(image.CheckConsistency(), loaded.CheckConsistency());
+
+        ExpectFailure([&] { image.Save(path); }, E_FAIL);
+        EXPECT_EQ(Read(std::string(pair.name) + "/META.IMG"), pair.meta);
+        EXPECT_EQ(Read(std::string(pair.name) + "/SAMPLE.IMG"), pair.data);
+        EXPECT_EQ(folder.Entries(pair.name), PairOnly);
+    }
+
+    // Reading the whole pair again gives the image its data back, and it saves as any other.
+    image.Load(folder.WidePath("whole"));
+    std::filesystem::create_directory(folder.Path("copy"));
+    image.Save(folder.WidePath("copy"));
+    EXPECT_EQ(Read("copy/SAMPLE.IMG"), whole);
 }
 
 struct AbsurdCount
