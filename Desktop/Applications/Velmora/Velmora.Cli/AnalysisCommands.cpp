@@ -9,6 +9,7 @@
 #include "PairRecords.h"
 #include "PropertyValue.h"
 #include "RecoverCommand.h"
+#include "SeamListing.h"
 #include "Tools/KeyMapLint.h"
 #include "Tools/SaveLeftovers.h"
 #include "Tools/WhereUsed.h"
@@ -67,9 +68,17 @@ AnalysisCommands::AnalysisCommands(CommandRegistrar& registrar) : session(regist
         "Find problems: top keys out of order, an inconsistent image, a file of the pair cut short, files "
         "left by an interrupted save, a pair another program changed after Velmora's last save, and key-map "
         "gaps, overlaps, zones without a sample and samples no zone "
-        "plays (keys as note names, C4 = key 60); exit status 3 when any is found",
+        "plays (keys as note names, C4 = key 60), and with --seams loops whose seam may click; exit status 3 "
+        "when any is found",
         [this] { return Check(); });
     registrar.AddFolder(check, folder);
+    CLI::Option* seams = check->add_flag("--seams", isCheckingSeams,
+                    "Also report the looping samples whose seam may click (reads the sample data)");
+    check->add_option("--seam-threshold", seamThreshold,
+                      "With --seams: report seams above DB (-20 unless given; loop DIR N shows one)")
+        ->option_text("DB")
+        ->check(CLI::Range(-120.0, 20.0))
+        ->needs(seams);
     registrar.AddJson(check);
 
     CLI::App* whereUsed = registrar.Add("where-used", "The multisamples and zones that play sample N",
@@ -103,6 +112,12 @@ ExitStatus AnalysisCommands::Check()
                          CheckSaveHistory(*records)})
     {
         findings.insert(findings.end(), found.begin(), found.end());
+    }
+    if (isCheckingSeams)
+    {
+        // The seams need the sample data, which the records leave out.
+        const auto seams = CheckLoopSeams(session.Open(folder));
+        findings.insert(findings.end(), seams.begin(), seams.end());
     }
     PrintFindings(findings);
     if (findings.empty() && !session.GetOutput().IsJson())
@@ -162,6 +177,24 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckSaveHistory(const 
         "after Velmora's last save (velmora history " +
         name + " lists the generations, velmora restore " + name + " GEN puts one back)";
     return {{"SaveHistory", -1, -1, -1, message, "image: " + message}};
+}
+
+// A one-shot sample has no seam; the others are heard at it every time their loop repeats. Only on request:
+// every sample that an import loops over its last tenth would be reported.
+std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckLoopSeams(Document& document) const
+{
+    const auto& image = document.GetViewModel().GetMainDataModel().GetSampleImage();
+    std::vector<Finding> findings;
+    for (int sampleId = 0; sampleId < static_cast<int>(image.GetSamples().size()); ++sampleId)
+    {
+        if (const auto seam = Core::Tools::LoopSeam::OfSample(image, sampleId); seam && *seam > seamThreshold)
+        {
+            const std::string message = "loop seam " + Output::ToFixed(*seam, 1) + " dB may click";
+            findings.push_back({"LoopSeam", -1, -1, sampleId, message,
+                                stdext::to_utf8(SeamListing::Label(image, sampleId)) + ": " + message});
+        }
+    }
+    return findings;
 }
 
 std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckTopKeys(const PairRecords& records)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommandRegistrar.h"
+#include "Tools/LoopSeam.h"
 
 namespace Velmora::Cli
 {
@@ -35,11 +36,14 @@ private:
     static std::vector<Finding> CheckTopKeys(const PairRecords& records);
     static std::vector<Finding> CheckImage(const PairRecords& records);
     std::vector<Finding> CheckSaveHistory(const PairRecords& records) const;
+    std::vector<Finding> CheckLoopSeams(Document& document) const;
     void PrintFindings(const std::vector<Finding>& findings) const;
 
     Session& session;
     std::string folder;
     int sampleNumber = -1;
+    bool isCheckingSeams = false;
+    double seamThreshold = Core::Tools::LoopSeam::DefaultClickDecibels;
 };
 
 } // namespace Velmora::Cli

@@ -15,6 +15,7 @@
 #include "HistoryCommands.h"
 #include "ImportCommands.h"
 #include "ListingCommands.h"
+#include "LoopCommands.h"
 #include "PlotCommands.h"
 #include "ShellLineCommands.h"
 #include "WaveCommands.h"
@@ -65,6 +66,7 @@ private:
     AnalysisCommands analysisCommands;
     AudioCommands audioCommands;
     PlotCommands plotCommands;
+    LoopCommands loopCommands;
     std::optional<ShellLineCommands> shellLineCommands;
     std::unique_ptr<HistoryCommands> historyCommands;
     std::unique_ptr<ShellCommand> shellCommand;

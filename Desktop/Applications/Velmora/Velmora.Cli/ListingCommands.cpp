@@ -6,6 +6,7 @@
 #include "PairRecords.h"
 #include "RowProperties.h"
 #include "RowTarget.h"
+#include "SeamListing.h"
 
 namespace Velmora::Cli
 {
@@ -89,6 +90,7 @@ ListingCommands::ListingCommands(CommandRegistrar& registrar) : session(registra
         ->required()
         ->check(CLI::IsMember({"samples", "multisamples", "indices"}));
     list->add_option("M", multisampleNumber, "The multisample whose zones to list (with indices)");
+    list->add_flag("--seams", isSeams, "With samples: each loop's seam in dB (reads the sample data)");
     registrar.AddJson(list);
 
     CLI::App* show =
@@ -99,6 +101,7 @@ ListingCommands::ListingCommands(CommandRegistrar& registrar) : session(registra
         ->required()
         ->check(CLI::IsMember(RowTarget::GetWords(true)));
     show->add_option("NUMBERS", arguments, "N, or M K for an index");
+    show->add_flag("--seams", isSeams, "With sample N: its loop's seam in dB (reads the sample data)");
     registrar.AddJson(show);
 }
 
@@ -136,6 +139,10 @@ ExitStatus ListingCommands::List()
     {
         throw CommandError::Usage(what == "indices" ? L"list indices needs the multisample M"
                                                     : L"only list indices takes a multisample M");
+    }
+    if (isSeams)
+    {
+        return ListSeams();
     }
     const PairRecords& records = session.OpenRecords(folder);
     const Output output = session.GetOutput();
@@ -224,6 +231,10 @@ ExitStatus ListingCommands::Show()
     {
         throw CommandError::Usage(L"too many numbers after " + stdext::from_utf8(what));
     }
+    if (isSeams)
+    {
+        return ShowSeam(target);
+    }
     const PairRecords& records = session.OpenRecords(folder);
     const Output output = session.GetOutput();
     switch (target.kind)
@@ -244,6 +255,27 @@ ExitStatus ListingCommands::Show()
                         records.GetSample(target.number));
         break;
     }
+    return ExitStatus::Success;
+}
+
+// The seams decode the sample data, which the plain listings do not read.
+ExitStatus ListingCommands::ListSeams()
+{
+    if (what != "samples")
+    {
+        throw CommandError::Usage(L"--seams lists samples only");
+    }
+    SeamListing::List(session.Open(folder), session.GetOutput());
+    return ExitStatus::Success;
+}
+
+ExitStatus ListingCommands::ShowSeam(const RowTarget& target)
+{
+    if (target.kind != RowTarget::Kind::Sample)
+    {
+        throw CommandError::Usage(L"--seams shows a sample only");
+    }
+    SeamListing::Show(session.Open(folder), session.GetOutput(), target.number);
     return ExitStatus::Success;
 }
 

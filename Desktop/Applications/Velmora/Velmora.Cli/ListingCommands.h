@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CommandRegistrar.h"
+#include "RowTarget.h"
 
 namespace Velmora::Cli
 {
@@ -19,6 +20,8 @@ private:
     ExitStatus Info();
     ExitStatus List();
     ExitStatus Show();
+    ExitStatus ListSeams();
+    ExitStatus ShowSeam(const RowTarget& target);
 
     void ListSamples(const PairRecords& records, const Output& output) const;
     void ListMultisamples(const PairRecords& records, const Output& output) const;
@@ -29,6 +32,7 @@ private:
     std::string what;
     int multisampleNumber = -1;
     std::vector<std::string> arguments;
+    bool isSeams = false;
 };
 
 } // namespace Velmora::Cli

@@ -5,6 +5,7 @@
 
 #include "DataModels/SamplePlayer.h"
 #include "History/SaveHistory.h"
+#include "Orbilex/Core/ThrowHelpers.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -138,6 +139,18 @@ void MainDataModel::CopySample(int sampleId, int samplePosition)
 void MainDataModel::OptimizeSamples()
 {
     ChangeSamples([this] { sampleImage.OptimizeSamples(); }, true);
+}
+
+void MainDataModel::ReplaceSampleData(std::uint32_t address, std::span<const std::uint8_t> bytes)
+{
+    _ThrowIfFalse(address <= SampleImage::DataAreaSize && bytes.size() <= SampleImage::DataAreaSize - address);
+    ChangeSamples([&] { std::copy(bytes.begin(), bytes.end(), sampleImage.GetSampleData().begin() + address); },
+                  true);
+}
+
+void MainDataModel::SeparateSampleData(int sampleId)
+{
+    ChangeSamples([&] { sampleImage.SeparateSampleData(sampleId); }, true);
 }
 
 void MainDataModel::DecodeSampleData(int sampleId, std::uint32_t startAddress, std::uint32_t endAddress)

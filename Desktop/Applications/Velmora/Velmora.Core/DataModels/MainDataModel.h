@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "DataModels/ExportRate.h"
@@ -79,6 +80,9 @@ public:
     void MoveSample(int sampleId, int samplePosition);
     void CopySample(int sampleId, int samplePosition);
     void OptimizeSamples();
+    // Writes the bytes over the sample data from the address on, as a tool made them.
+    void ReplaceSampleData(std::uint32_t address, std::span<const std::uint8_t> bytes);
+    void SeparateSampleData(int sampleId);
 
     // Decodes the sample's data from startAddress to endAddress through its emphasis filter. A request
     // for the same sample, coefficients and range as the last one does nothing; a negative sampleId

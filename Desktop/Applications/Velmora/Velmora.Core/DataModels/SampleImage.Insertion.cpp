@@ -123,4 +123,21 @@ void SampleImage::OptimizeSamples()
                   SampleImageLocations::OptimizeSamplesTrailer);
 }
 
+void SampleImage::SeparateSampleData(int sampleId)
+{
+    _ThrowIfOutOfRange<int>(sampleId, 0, static_cast<int>(samples.size()) - 1);
+    Sample& sample = *samples[static_cast<std::size_t>(sampleId)];
+    const std::uint32_t start = sample.GetStartAddress();
+    const std::uint32_t end = sample.GetEndAddress();
+    _ThrowIfFalse(start <= end && end < DataAreaSize);
+    const std::uint32_t length = end - start + 1;
+    _ThrowIfFalse(length <= DataAreaSize - actualSampleDataSize);
+    std::uint8_t* const data = GetSampleData().data();
+    std::memcpy(data + actualSampleDataSize, data + start, length);
+    // A loop beyond the end would move past the data area; the setters keep it inside the sample.
+    sample.SetLoopAddress(std::min(sample.GetLoopAddress(), end));
+    sample.MoveTo(actualSampleDataSize);
+    actualSampleDataSize += length;
+}
+
 } // namespace Velmora::Core::DataModels

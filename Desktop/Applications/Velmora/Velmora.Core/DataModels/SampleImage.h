@@ -259,6 +259,9 @@ public:
                       int samplePosition);
     // Closes the gaps in the sample data and renumbers the buffer addresses in data order.
     void OptimizeSamples();
+    // Gives the sample a copy of its data of its own: its points are appended to the used data and the record
+    // moves onto them, so that changing them leaves the samples that share the old points as they are.
+    void SeparateSampleData(int sampleId);
 
 private:
     static constexpr std::size_t EncodingBufferSize = 4096;

@@ -21,7 +21,8 @@ namespace
 
 using Tarvenel::Collections::NotifyCollectionChangedAction;
 
-// A compaction moves the start, the end, the addresses that move with the start and the buffer address.
+// A compaction (or a copy of a sample's data of its own) moves the start, the end, the addresses that move with
+// the start and the buffer address.
 bool IsMovedByCompaction(const DataModels::RecordField& field)
 {
     using Sample = DataModels::SampleImage::Sample;
@@ -73,21 +74,26 @@ void MainWindowViewModel::OptimizeSamples()
     SetIsModified(true);
     for (int number = 0; number < samples.GetCount(); ++number)
     {
-        SampleViewModel& row = *samples[number];
-        row.UpdateActualAddresses();
-        if (samples[number] == selectedSample)
-        {
-            mainDataModel->DecodeSampleData(number, row.GetActualStartAddress(), row.GetActualEndAddress());
-        }
-        for (const DataModels::RecordField& field : DataModels::SampleImage::Sample::Fields)
-        {
-            if (IsMovedByCompaction(field))
-            {
-                row.RaisePropertyChanged(field.name);
-            }
-        }
+        RefreshMovedSampleRow(number);
     }
     RaisePropertyChanged(L"ActualSampleDataSize");
+}
+
+void MainWindowViewModel::RefreshMovedSampleRow(int number)
+{
+    SampleViewModel& row = *samples[number];
+    row.UpdateActualAddresses();
+    if (samples[number] == selectedSample)
+    {
+        mainDataModel->DecodeSampleData(number, row.GetActualStartAddress(), row.GetActualEndAddress());
+    }
+    for (const DataModels::RecordField& field : DataModels::SampleImage::Sample::Fields)
+    {
+        if (IsMovedByCompaction(field))
+        {
+            row.RaisePropertyChanged(field.name);
+        }
+    }
 }
 
 void MainWindowViewModel::RequerySelectedMultisampleCommands()

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -249,6 +250,12 @@ public:
     double GetSampleData(int address);
     // Compacts the sample data and brings every sample row and the decoded data in line with it.
     void OptimizeSamples();
+    // The tools' edits of the sample data (MainWindowViewModel.SampleData.cpp), each one step of Undo and Redo.
+    // Writes the bytes over the sample data from the address on.
+    void ReplaceSampleData(std::uint32_t address, std::span<const std::uint8_t> bytes,
+                           const stdext::tstring& description);
+    // Gives the sample a copy of its data of its own at the end of the used data (SampleImage).
+    void SeparateSampleData(int sampleId);
 
     // Edit history (MainWindowViewModel.History.cpp). Every change of the image between BeginStep and the
     // matching EndStep is one step of Undo and Redo; steps begun inside a step join it (EditStepScope).
@@ -334,6 +341,10 @@ public:
     }
 
 private:
+    // Brings a row whose record moved in the data, and the decoded data when it is selected, in line with it.
+    void RefreshMovedSampleRow(int number);
+    // The selected row's data again, after a change of the data under it.
+    void DecodeSelectedSample();
     using RelayCommand = Tarvenel::Windows::Input::RelayCommand<>;
     using FolderRelayCommand = Tarvenel::Windows::Input::RelayCommand<stdext::tstring>;
     using ExitConfirmRelayCommand =

@@ -9,7 +9,10 @@
 #include "Binding/CommandBinding.h"
 #include "Binding/PropertyBinding.h"
 #include "Binding/ToggleBinding.h"
+#include "DataModels/MainDataModel.h"
+#include "Dialogs/LoopSeamDialog.h"
 #include "ViewModels/MainWindowViewModel.h"
+#include "ViewModels/SampleViewModel.h"
 #include "Windows/HistoryActions.h"
 #include "Windows/KeyZonePane.h"
 #include "Windows/ListPane.h"
@@ -106,6 +109,18 @@ void MainWindow::BuildEditMenu()
     AddActions(*editMenu->addMenu(tr("&Multisample")), multisamplePane->GetList().GetCommandActions());
     AddActions(*editMenu->addMenu(tr("&Key zone")), keyZonePane->GetList().GetCommandActions());
     AddActions(*editMenu->addMenu(tr("&Sample")), samplePane->GetList().GetCommandActions());
+    // The seam of the selected sample's loop, which velmora loop finds better loops for and crossfades.
+    QAction* seam = editMenu->addAction(tr("Loop s&eam..."));
+    seam->setObjectName(QStringLiteral("loopSeamAction"));
+    connect(seam, &QAction::triggered, this,
+            [this]
+            {
+                if (const auto& sample = viewModel.GetSelectedSample())
+                {
+                    LoopSeamDialog dialog(viewModel.GetMainDataModel().GetSampleImage(), sample->GetNumber(), this);
+                    dialog.exec();
+                }
+            });
     // Adding and removing samples can insert many files or compact the sample memory.
     for (CommandBinding* binding : samplePane->GetCommandBindings())
     {

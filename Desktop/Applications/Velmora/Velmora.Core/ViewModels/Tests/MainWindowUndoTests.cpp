@@ -251,6 +251,13 @@ const std::vector<EditCase> Edits{
      [](auto& t) { Table(t).AppendWaveFiles({Table(t).OtherMonoFile, Table(t).StereoFile}); },
      L"Add WAVE files"},
     {"Import", {}, [](auto& t) { Table(t).AcceptImport(0); }, L"Import from "},
+    // The loop tools: new bytes within a sample, and a sample moved onto a copy of its data.
+    {"SampleData", [](auto& t) { SelectSample(t, 1); },
+     [](auto& t)
+     { Table(t).viewModel.ReplaceSampleData(1200, std::vector<std::uint8_t>(100, 0x55), L"Crossfade"); },
+     L"Crossfade"},
+    {"OwnData", [](auto& t) { SelectSample(t, 1); }, [](auto& t) { Table(t).viewModel.SeparateSampleData(1); },
+     L"Give sample 1 its own data"},
 };
 
 TEST_F(MainWindowUndoTests, AStepScopeGathersEverySetterIntoOneStepNamedByIt)
