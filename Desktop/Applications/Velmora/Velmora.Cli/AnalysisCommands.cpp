@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CommandError.h"
+#include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
 #include "History/PairHistory.h"
 #include "Orbilex/Core/TextHelpers.h"
