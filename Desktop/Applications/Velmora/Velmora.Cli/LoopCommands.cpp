@@ -85,7 +85,8 @@ LoopCommands::LoopCommands(CommandRegistrar& registrar) : session(registrar.GetS
                      "With --find: the shortest loop in milliseconds (100 unless given)")
         ->option_text("MS")
         ->check(CLI::PositiveNumber);
-    loop->add_option("--count", count, "With --find: how many loops to list (5 unless given)")
+    loop->add_option("--count", count, "With --find: how many loops to list, 1 to 100 (5 unless given)")
+        ->option_text("K")
         ->check(CLI::Range(1, 100));
     loop->add_flag("--apply", isApplying, "With --find: set the best loop (LoopAddress and EndAddress)");
     loop->add_option("--crossfade", crossfadeMilliseconds,
