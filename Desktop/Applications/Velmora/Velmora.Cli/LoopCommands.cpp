@@ -184,7 +184,7 @@ LoopCommands::Sides LoopCommands::FindSides(Document& document, bool needsSameLo
         << ErrorReport::FormatLine(L"warning: " + SeamListing::Label(image, *partner) +
                                        L", the other side of the pair, " +
                                        (isAsLong ? L"loops elsewhere" : L"is not as long") +
-                                       L": only sample " + std::to_wstring(sampleNumber) + L" changes",
+                                       L": only sample " + std::to_wstring(sampleNumber) + L" is searched and changed",
                                    {})
         << '\n';
     return sides;

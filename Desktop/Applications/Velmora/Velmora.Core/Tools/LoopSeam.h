@@ -23,7 +23,8 @@ class LoopSeam
 {
 public:
     static constexpr double PerfectDecibels = -120.0;
-    // Above this a seam may be heard as a click: companding noise alone scores about −35 dB.
+    // Above this a seam may be heard as a click; the 8-bit companding noise of a whole-period loop stays well
+    // below it.
     static constexpr double DefaultClickDecibels = -20.0;
 
     // The window for a sound at the sampling rate: 5 ms.
