@@ -12,6 +12,7 @@ packages=(
     qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core xvfb xauth xdotool
     dbus at-spi2-core python3-pyatspi
     sox hyperfine time
+    fluidsynth
     dpkg-dev file lintian help2man desktop-file-utils appstream zsh
 )
 

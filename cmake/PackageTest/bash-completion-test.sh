@@ -33,7 +33,7 @@ check() {
 check "add-index|add-multisample|add-wav" velmora ad
 check "--quiet" velmora --qu
 check "--unknown-fields" velmora set pair --unk
-check "export" velmora help exp
+check "export|export-instrument" velmora help exp
 # DIR is a folder; a value after an option that takes a folder too.
 check "pair|sounds" velmora info ""
 check "pair|sounds" velmora set pair --output ""

@@ -37,7 +37,7 @@ CommandLine::CommandLine(Session& session, ShellState* shellState)
     : session(session), app(Description, "velmora"), registrar(app, session), listingCommands(registrar),
       editCommands(registrar), documentCommands(registrar), waveCommands(registrar),
       importCommands(registrar), analysisCommands(registrar), audioCommands(registrar),
-      plotCommands(registrar), loopCommands(registrar)
+      plotCommands(registrar), loopCommands(registrar), instrumentExportCommand(registrar)
 {
     app.require_subcommand(1);
     app.add_flag("-q,--quiet", session.GetOptions().quiet, "No progress line");

@@ -14,6 +14,7 @@
 #include "EditCommands.h"
 #include "HistoryCommands.h"
 #include "ImportCommands.h"
+#include "InstrumentExportCommand.h"
 #include "ListingCommands.h"
 #include "LoopCommands.h"
 #include "PlotCommands.h"
@@ -67,6 +68,7 @@ private:
     AudioCommands audioCommands;
     PlotCommands plotCommands;
     LoopCommands loopCommands;
+    InstrumentExportCommand instrumentExportCommand;
     std::optional<ShellLineCommands> shellLineCommands;
     std::unique_ptr<HistoryCommands> historyCommands;
     std::unique_ptr<ShellCommand> shellCommand;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "DataModels/MainDataModel.h"
+#include "DataModels/ExportedSample.h"
 #include "DataModels/MainDataModelLocations.h"
 #include "DataModels/RateConversion.h"
 #include "DataModels/SamplePlayer.h"
@@ -14,7 +15,6 @@
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Orbilex/Core/ThrowHelpers.h"
-#include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "Tools/StereoPair.h"
 
@@ -27,6 +27,8 @@ constexpr std::size_t MonauralNameLength = 24;
 constexpr std::size_t StereoNameLength = 22;
 // Frames are read in blocks, so that only the sample's own values take memory the size of the file.
 constexpr std::size_t ReadBlockFrames = 65536;
+// LoopTune is in cents.
+constexpr double CentsPerOctave = 1200.0;
 
 using Orbilex::Audio::AudioSampleType;
 using Orbilex::Audio::StereoSample;
@@ -229,6 +231,13 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
 
 void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
 {
+    const ExportedSample exported = RenderSampleForExport(sampleId);
+    ExportedSample::WriteWave(fileName, AudioSampleType::MonauralFloat, UnityNoteOf(sampleImage, sampleId),
+                              exported);
+}
+
+ExportedSample MainDataModel::RenderSampleForExport(int sampleId) const
+{
     const SampleImage::SampleList& samples = sampleImage.GetSamples();
     _ThrowIfOutOfRange<std::int32_t>(sampleId, 0, static_cast<std::int32_t>(samples.size()) - 1,
                                      MainDataModelLocations::ExportSampleId);
@@ -238,57 +247,40 @@ void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
     const std::uint32_t end = sample.GetEndAddress();
     _ThrowIfOutOfRange<std::uint32_t>(start, 0, SampleImage::AddressLimit);
     _ThrowIfOutOfRange<std::uint32_t>(end, start, SampleImage::AddressLimit);
+    // A reversed sample plays from its end down to its loop address, all of it at the loop's tune, and
+    // loops over all of that.
+    const bool isReversed = sample.GetReverse();
+    const std::uint32_t first = isReversed ? std::clamp(sample.GetLoopAddress(), start, end) : start;
+    const std::uint64_t count = end - first + 1;
+    const std::uint64_t loopLength = !isReversed ? LoopLengthOf(sample) : sample.GetOneShot() ? 0 : count;
+    const double samplingRate =
+        SampleImage::ConvertPitchToSamplingRate(sample.GetPitch()) *
+        (isReversed ? std::pow(2.0, sample.GetLoopTune() / CentsPerOctave) : 1.0);
 
-    const double samplingRate = SampleImage::ConvertPitchToSamplingRate(sample.GetPitch());
-    const std::int32_t fileRate = exportRate.FileRateFor(samplingRate);
-    const RateConversion conversion =
-        exportRate.ConversionFor(samplingRate, end - start + 1, LoopLengthOf(sample));
-    FileStream file(fileName, Stream::Mode::Write);
-    WaveStream wave(file);
-    wave.SetFormat(fileRate, AudioSampleType::MonauralFloat);
+    const RateConversion conversion = exportRate.ConversionFor(samplingRate, count, loopLength);
     const auto filterCoefficient1 = static_cast<std::int16_t>(sample.GetFilterCoefficient1());
     const auto filterCoefficient2 = static_cast<std::int16_t>(sample.GetFilterCoefficient2());
+    std::vector<float> values;
     // Selecting the sample has usually decoded these very values. Inserted and imported data go above the
     // used area, so the bytes of a sample's range change only with a compaction or another image, and
     // both drop the decoded values.
-    if (conversion.IsIdentity() &&
-        HoldsDecodedSampleData(sampleId, filterCoefficient1, filterCoefficient2, start, end))
+    if (HoldsDecodedSampleData(sampleId, filterCoefficient1, filterCoefficient2, first, end))
     {
-        const std::vector<float>& decodedValues = player->GetValues();
-        wave.Write<float>(decodedValues.size(), decodedValues.data());
+        values = player->GetValues();
     }
     else
     {
-        std::vector<float> values(end - start + 1);
-        const auto data = std::as_const(sampleImage).GetSampleData().cbegin();
-        sampleImage.DecodeSampleData(filterCoefficient1, filterCoefficient2, data + start, data + end + 1,
+        values.resize(count);
+        const auto data = sampleImage.GetSampleData().cbegin();
+        sampleImage.DecodeSampleData(filterCoefficient1, filterCoefficient2, data + first, data + end + 1,
                                      values.begin());
-        values = conversion.Apply(std::move(values));
-        wave.Write<float>(values.size(), values.data());
     }
-    WriteSamplerChunk(wave, sampleId, fileRate, conversion);
-    wave.Detach();
-    file.Close();
-}
-
-// After the frames: the loop (none for a one-shot) from the sample's start, and the key of a zone.
-void MainDataModel::WriteSamplerChunk(WaveStream& wave, int sampleId, std::int32_t fileRate,
-                                      const RateConversion& conversion) const
-{
-    const SampleImage::Sample& sample = *sampleImage.GetSamples()[static_cast<std::size_t>(sampleId)];
-    const bool isLooped = LoopLengthOf(sample) > 0;
-    auto& chunk = wave.AppendSamplerChunk(isLooped);
-    auto header = chunk.GetHeader();
-    header.samplePeriod = static_cast<std::uint32_t>(std::lround(1e9 / fileRate));
-    header.unityNote = UnityNoteOf(sampleImage, sampleId);
-    chunk.SetHeader(header);
-    if (isLooped)
+    if (isReversed)
     {
-        WaveStream::SamplerChunk::Loop loop;
-        loop.start = static_cast<std::uint32_t>(conversion.GetLoopPoint());
-        loop.end = static_cast<std::uint32_t>(conversion.GetPointCount() - 1);
-        chunk.SetFirstLoop(loop);
+        std::reverse(values.begin(), values.end());
     }
+    return ExportedSample(conversion.Apply(std::move(values)), exportRate.FileRateFor(samplingRate),
+                          conversion);
 }
 
 int MainDataModel::GetSamplingRate(const stdext::tstring& fileName) const

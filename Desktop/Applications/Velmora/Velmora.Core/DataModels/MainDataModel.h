@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataModels/ExportRate.h"
+#include "DataModels/ExportedSample.h"
 #include "DataModels/NormalizationMode.h"
 #include "DataModels/SampleImage.h"
 #include "DataModels/WaveImportSettings.h"
@@ -113,7 +114,10 @@ public:
     // WAVE import and export.
     void InsertSample(const stdext::tstring& fileName, std::int16_t filterCoefficient1,
                       std::int16_t filterCoefficient2, int samplePosition);
+    // Writes the sample as it plays, at the export rate, as a 32-bit float mono file.
     void ExportSample(int sampleId, const stdext::tstring& fileName);
+    // The points that ExportSample writes, for writers of other files.
+    ExportedSample RenderSampleForExport(int sampleId) const;
     int GetSamplingRate(const stdext::tstring& fileName) const;
     // The bytes of sample memory the file's data takes once stored: one per point of each channel.
     std::int64_t GetNeededSampleDataSize(const stdext::tstring& fileName) const;
@@ -180,8 +184,6 @@ private:
     void ReplaceDecodedValues(std::vector<float>& values);
     void StopPlayingSampleUnless(int sampleId);
 
-    void WriteSamplerChunk(Orbilex::Multimedia::WaveStream& wave, int sampleId, std::int32_t fileRate,
-                           const RateConversion& conversion) const;
     // Encodes the values and inserts them as a new sample, looping as the layout says.
     void InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
                              const SampleFormat& format, const WaveLayout& layout, int samplePosition);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "CommandRegistrar.h"
+
+namespace Velmora::Cli
+{
+
+// export-instrument: a multisample, with its other side for a NAME-L/NAME-R pair, as a software sampler's
+// instrument, an SFZ file with its WAVE files or one SoundFont 2 file, by the file's extension.
+class InstrumentExportCommand
+{
+public:
+    explicit InstrumentExportCommand(CommandRegistrar& registrar);
+
+private:
+    ExitStatus Export();
+
+    Session& session;
+    std::string folder;
+    int multisampleNumber = -1;
+    std::string fileName;
+};
+
+} // namespace Velmora::Cli
