@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 #include "CommandError.h"
 #include "DataModels/ExportRate.h"
@@ -77,10 +79,13 @@ ExitStatus InstrumentExportCommand::Export()
         warnings = instrument.GetWarnings();
         if (format == InstrumentFormat::Sfz)
         {
-            Core::Tools::SfzWriter::Write(instrument, std::filesystem::path(fileName));
+            const Core::Tools::SfzWriter writer(instrument, std::filesystem::path(fileName));
+            RequireOverwriteAllowed(writer.GetFiles());
+            writer.Write();
         }
         else
         {
+            RequireOverwriteAllowed({std::filesystem::path(fileName)});
             const auto more = Core::Tools::SoundFontWriter::Write(instrument, Session::ToPath(fileName));
             warnings.insert(warnings.end(), more.begin(), more.end());
         }
@@ -101,6 +106,33 @@ ExitStatus InstrumentExportCommand::Export()
         session.GetTerminal().GetErrors() << ErrorReport::FormatLine(L"warning: " + warning, {}) << '\n';
     }
     return ExitStatus::Success;
+}
+
+// Files of an earlier export are replaced only when the user says so: asked on a terminal, --yes otherwise.
+void InstrumentExportCommand::RequireOverwriteAllowed(const std::vector<std::filesystem::path>& files) const
+{
+    std::vector<std::filesystem::path> existing;
+    std::copy_if(files.begin(), files.end(), std::back_inserter(existing),
+                 [](const std::filesystem::path& file) { return std::filesystem::exists(file); });
+    if (existing.empty() || session.GetOptions().yes)
+    {
+        return;
+    }
+    const std::wstring what =
+        existing.front().wstring() +
+        (existing.size() == 1 ? L" exists"
+                              : L" and " + std::to_wstring(existing.size() - 1) + L" more files exist");
+    const Terminal& terminal = session.GetTerminal();
+    if (terminal.IsInputInteractive())
+    {
+        const std::optional<std::string> answer =
+            terminal.Ask(ErrorReport::FormatLine(what + L" already; overwrite? [y/n]", {}));
+        if (answer && (*answer == "y" || *answer == "yes"))
+        {
+            return;
+        }
+    }
+    throw CommandError::Failure(what + L" already; nothing is written (--yes overwrites)");
 }
 
 } // namespace Velmora::Cli

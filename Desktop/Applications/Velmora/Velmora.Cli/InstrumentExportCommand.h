@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CommandRegistrar.h"
 
@@ -16,6 +18,7 @@ public:
 
 private:
     ExitStatus Export();
+    void RequireOverwriteAllowed(const std::vector<std::filesystem::path>& files) const;
 
     Session& session;
     std::string folder;

@@ -323,6 +323,20 @@ TEST_F(InstrumentExportTest, AStereoPairExportsAsOneStereoSoundWhoseSidesStayApa
     EXPECT_NEAR(Cents(EstimateFrequency(rendered.right, 0.2, 0.8, RenderRate), 480.0), 0.0, 5.0);
 }
 
+TEST_F(InstrumentExportTest, FilesOfAnEarlierExportAreReplacedOnlyWithYes)
+{
+    Succeed({"export-instrument", "pair", "0", "tone.sfz"});
+    Succeed({"set", "pair", "index", "0", "0", "Level=-6"});
+    const std::string before = ReadText(folder / "tone.sfz");
+    const RunResult refused = Run({"export-instrument", "pair", "0", "tone.sfz"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.errors,
+              "velmora: tone.sfz and 2 more files exist already; nothing is written (--yes overwrites)\n");
+    EXPECT_EQ(ReadText(folder / "tone.sfz"), before);
+    Succeed({"export-instrument", "pair", "0", "tone.sfz", "--yes"});
+    EXPECT_NE(ReadText(folder / "tone.sfz").find("volume=-6"), std::string::npos);
+}
+
 TEST_F(InstrumentExportTest, RefusesAFileOfAnotherKindAndAMultisampleWithoutSoundingZones)
 {
     const RunResult wrongKind = Run({"export-instrument", "pair", "0", "tone.wav"});

@@ -101,18 +101,34 @@ std::string Text(const InstrumentExport& instrument, const std::string& samplesF
 
 } // namespace
 
-void SfzWriter::Write(const InstrumentExport& instrument, const std::filesystem::path& file)
+SfzWriter::SfzWriter(const InstrumentExport& instrument, const std::filesystem::path& file)
+    : instrument(instrument), file(file), folder(file.parent_path() / file.stem())
 {
-    const std::filesystem::path folder = file.parent_path() / file.stem();
-    std::filesystem::create_directories(folder);
     std::set<std::string> taken;
-    std::vector<std::string> soundFiles;
+    for (std::size_t number = 0; number < instrument.GetPlan().GetSounds().size(); ++number)
+    {
+        soundFiles.push_back(FileNameFor(instrument.GetSoundName(number), number, taken));
+    }
+}
+
+std::vector<std::filesystem::path> SfzWriter::GetFiles() const
+{
+    std::vector<std::filesystem::path> files{file};
+    for (const std::string& soundFile : soundFiles)
+    {
+        files.push_back(folder / soundFile);
+    }
+    return files;
+}
+
+void SfzWriter::Write() const
+{
+    std::filesystem::create_directories(folder);
     const auto& sounds = instrument.GetPlan().GetSounds();
     for (std::size_t number = 0; number < sounds.size(); ++number)
     {
-        soundFiles.push_back(FileNameFor(instrument.GetSoundName(number), number, taken));
         const DataModels::ExportedSample* right = instrument.GetRightRendering(sounds[number]);
-        DataModels::ExportedSample::WriteWave((folder / soundFiles.back()).wstring(),
+        DataModels::ExportedSample::WriteWave((folder / soundFiles[number]).wstring(),
                                               right == nullptr ? AudioSampleType::Monaural16Bit
                                                                : AudioSampleType::Stereo16Bit,
                                               static_cast<std::uint32_t>(instrument.GetUnityKey(number)),

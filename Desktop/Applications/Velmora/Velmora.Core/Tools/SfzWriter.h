@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "Tools/InstrumentExport.h"
 
@@ -13,9 +15,18 @@ namespace Velmora::Core::Tools
 class SfzWriter
 {
 public:
-    SfzWriter() = delete;
+    SfzWriter(const InstrumentExport& instrument, const std::filesystem::path& file);
 
-    static void Write(const InstrumentExport& instrument, const std::filesystem::path& file);
+    // Every file that Write writes, the SFZ file first.
+    std::vector<std::filesystem::path> GetFiles() const;
+    void Write() const;
+
+private:
+    const InstrumentExport& instrument;
+    std::filesystem::path file;
+    std::filesystem::path folder;
+    // Each sound's file name in the folder.
+    std::vector<std::string> soundFiles;
 };
 
 } // namespace Velmora::Core::Tools
