@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <numbers>
+#include <span>
 #include <sstream>
 
 #include "CliTest.h"
@@ -11,6 +12,7 @@
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
 #include "Orbilex/Multimedia/WaveStream.h"
+#include "TestSupport/FrequencyEstimate.h"
 
 namespace Velmora::Cli::Testing
 {
@@ -54,32 +56,16 @@ Channels ReadChannels(const fs::path& path)
     return channels;
 }
 
-// From the first to the last rising zero crossing of the stretch, each placed between its two frames.
+// The frequency between the two times, in seconds.
 double EstimateFrequency(const std::vector<float>& values, double fromSeconds, double toSeconds,
                          std::int32_t rate)
 {
-    const auto first = static_cast<std::size_t>(fromSeconds * rate);
+    const std::size_t first = std::min(values.size(), static_cast<std::size_t>(fromSeconds * rate));
     const std::size_t last = std::min(values.size(), static_cast<std::size_t>(toSeconds * rate));
-    double firstCrossing = -1.0;
-    double lastCrossing = -1.0;
-    int crossings = 0;
-    for (std::size_t k = first; k + 1 < last; ++k)
-    {
-        if (values[k] < 0.0f && values[k + 1] >= 0.0f)
-        {
-            const double at = static_cast<double>(k) + values[k] / (values[k] - values[k + 1]);
-            firstCrossing = firstCrossing < 0.0 ? at : firstCrossing;
-            lastCrossing = at;
-            ++crossings;
-        }
-    }
-    return crossings < 2 ? 0.0 : (crossings - 1) / (lastCrossing - firstCrossing) * rate;
+    return TestSupport::EstimateFrequency(std::span(values).subspan(first, last - first), rate);
 }
 
-double Cents(double measured, double expected)
-{
-    return 1200.0 * std::log2(measured / expected);
-}
+using TestSupport::Cents;
 
 // Seconds of sines (one per side, the right one only for a stereo file) in a 16-bit WAVE file.
 void WriteSines(const fs::path& path, std::int32_t rate, double seconds, double leftFrequency,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "DataModels/MainDataModel.h"
@@ -11,6 +12,7 @@
 #include "MainDataModelTestSupport.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Multimedia/WaveStream.h"
+#include "TestSupport/FrequencyEstimate.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "Tools/KeyAudition.h"
 #include "Tools/StereoPair.h"
@@ -31,29 +33,13 @@ struct Frames
     std::vector<float> right;
 };
 
-// From the first to the last rising zero crossing, each placed between its two frames by interpolation.
+// After the first 100 frames, where a voice begins.
 double EstimateFrequency(const std::vector<float>& values)
 {
-    double first = -1.0;
-    double last = -1.0;
-    int crossings = 0;
-    for (std::size_t k = 100; k + 1 < values.size(); ++k)
-    {
-        if (values[k] < 0.0f && values[k + 1] >= 0.0f)
-        {
-            const double at = static_cast<double>(k) + values[k] / (values[k] - values[k + 1]);
-            first = first < 0.0 ? at : first;
-            last = at;
-            ++crossings;
-        }
-    }
-    return crossings < 2 ? 0.0 : (crossings - 1) / (last - first) * Rate;
+    return TestSupport::EstimateFrequency(std::span(values).subspan(100), Rate);
 }
 
-double Cents(double measured, double expected)
-{
-    return 1200.0 * std::log2(measured / expected);
-}
+using TestSupport::Cents;
 
 float Peak(const std::vector<float>& values)
 {
