@@ -67,6 +67,23 @@ double EstimateFrequency(const std::vector<float>& values, double fromSeconds, d
 
 using TestSupport::Cents;
 
+double RootMeanSquare(const std::vector<float>& values, double fromSeconds, double toSeconds)
+{
+    const auto first = static_cast<std::size_t>(fromSeconds * RenderRate);
+    const auto last = std::min(values.size(), static_cast<std::size_t>(toSeconds * RenderRate));
+    double sum = 0.0;
+    for (std::size_t k = first; k < last; ++k)
+    {
+        sum += static_cast<double>(values[k]) * values[k];
+    }
+    return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0.0;
+}
+
+double Decibels(double ratio)
+{
+    return 20.0 * std::log10(ratio);
+}
+
 // Seconds of sines (one per side, the right one only for a stereo file) in a 16-bit WAVE file.
 void WriteSines(const fs::path& path, std::int32_t rate, double seconds, double leftFrequency,
                 double rightFrequency = 0.0)
@@ -97,18 +114,29 @@ std::string VariableLength(std::uint32_t value)
     return bytes;
 }
 
-// A standard MIDI file of one track, 120 beats a minute at 480 ticks a beat: the keys one after another at
-// velocity 100, each for NoteSeconds.
-std::string MidiFile(const std::vector<int>& keys)
+struct Note
+{
+    // A key alone is struck at velocity 100.
+    Note(int key, int velocity = 100) : key(key), velocity(velocity) {}
+
+    int key;
+    int velocity;
+};
+
+// A standard MIDI file of one track, 120 beats a minute at 480 ticks a beat: the notes one after another,
+// each for NoteSeconds.
+std::string MidiFile(const std::vector<Note>& notes)
 {
     constexpr std::uint32_t TicksPerSecond = 960;
     const auto noteTicks = static_cast<std::uint32_t>(NoteSeconds * TicksPerSecond);
     const auto gapTicks = static_cast<std::uint32_t>((NoteSpacing - NoteSeconds) * TicksPerSecond);
     std::string track;
-    for (std::size_t k = 0; k < keys.size(); ++k)
+    for (std::size_t k = 0; k < notes.size(); ++k)
     {
-        track += VariableLength(k == 0 ? 0 : gapTicks) + std::string{'\x90', static_cast<char>(keys[k]), 100};
-        track += VariableLength(noteTicks) + std::string{'\x80', static_cast<char>(keys[k]), 0};
+        const auto key = static_cast<char>(notes[k].key);
+        track += VariableLength(k == 0 ? 0 : gapTicks) +
+                 std::string{'\x90', key, static_cast<char>(notes[k].velocity)};
+        track += VariableLength(noteTicks) + std::string{'\x80', key, 0};
     }
     track += std::string("\0\xFF\x2F\0", 4);
     const auto word = [](std::uint32_t value)
@@ -169,9 +197,9 @@ protected:
 
     // FluidSynth's rendering of the keys, one after another, from the SoundFont, without reverb and chorus.
     Channels RenderWithFluidSynth(const fs::path& fluidSynth, const std::string& font,
-                                  const std::vector<int>& keys) const
+                                  const std::vector<Note>& notes) const
     {
-        WriteText(folder / "keys.mid", MidiFile(keys));
+        WriteText(folder / "keys.mid", MidiFile(notes));
         TestSupport::ProgramRunner runner(fluidSynth, folder);
         const RunResult rendered = runner.Run({"-ni", "-R", "0", "-C", "0", "-F", "fluid.wav", "-r",
                                                std::to_string(RenderRate), font, "keys.mid"});
@@ -204,7 +232,8 @@ TEST_F(InstrumentExportTest, FluidSynthPlaysTheSoundFontsKeysAtThePitchesOfTheIn
     Succeed({"export-instrument", "pair", "0", "tone.sf2"});
 
     const std::vector<int> keys{36, 55, 60, 66, 67, 72, 84, 96};
-    const Channels rendered = RenderWithFluidSynth(*fluidSynth, "tone.sf2", keys);
+    const Channels rendered =
+        RenderWithFluidSynth(*fluidSynth, "tone.sf2", std::vector<Note>(keys.begin(), keys.end()));
     ASSERT_EQ(rendered.rate, RenderRate);
     for (std::size_t k = 0; k < keys.size(); ++k)
     {
@@ -215,6 +244,26 @@ TEST_F(InstrumentExportTest, FluidSynthPlaysTheSoundFontsKeysAtThePitchesOfTheIn
         EXPECT_NEAR(Cents(measured, expected), 0.0, 5.0)
             << "key " << keys[k] << ": " << measured << " Hz against " << expected << " Hz";
     }
+}
+
+TEST_F(InstrumentExportTest, FluidSynthScalesTheLevelByTheVelocityAsTheInstrumentsAuditionDoes)
+{
+    const std::optional<fs::path> fluidSynth = FindFluidSynth();
+    if (!fluidSynth)
+    {
+        GTEST_SKIP() << "fluidsynth is not installed (scripts/setup.sh installs it)";
+    }
+    Succeed({"export-instrument", "pair", "0", "tone.sf2"});
+    const Channels rendered = RenderWithFluidSynth(*fluidSynth, "tone.sf2", {{60, 127}, {60, 64}});
+    const double played = Decibels(RootMeanSquare(rendered.left, NoteSpacing + 0.2, NoteSpacing + 0.8) /
+                                   RootMeanSquare(rendered.left, 0.2, 0.8));
+    const auto audition = [this](int velocity)
+    {
+        Succeed({"play-key", "pair", "0", "60", "--seconds", "0.8", "--velocity", std::to_string(velocity),
+                 "--render", "key.wav"});
+        return RootMeanSquare(ReadChannels(folder / "key.wav").left, 0.2, 0.8);
+    };
+    EXPECT_NEAR(played, Decibels(audition(64) / audition(127)), 0.5);
 }
 
 TEST_F(InstrumentExportTest, TheSfzRegionsCarryTheZonesAndItsWaveFilesTheLoops)

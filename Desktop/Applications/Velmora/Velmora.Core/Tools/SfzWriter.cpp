@@ -91,7 +91,8 @@ std::string Text(const InstrumentExport& instrument, const std::string& samplesF
     std::ostringstream text;
     text << "// " << stdext::to_utf8(instrument.GetPlan().GetName())
          << ": a region per key zone, as the instrument plays it\n\n<control>\ndefault_path=" << samplesFolder
-         << '\n';
+         << "\n\n// The amplitude follows the velocity linearly, as on the "
+            "instrument.\n<global>\namp_velcurve_127=1\n";
     for (const Region& region : instrument.GetPlan().GetRegions())
     {
         WriteRegion(text, instrument, region, soundFiles.at(region.sound));

@@ -32,11 +32,21 @@ constexpr std::int16_t FullPan = 500;
 // Points after a loop's end that repeat its start, for players that interpolate across the seam.
 constexpr std::size_t LoopGuardPoints = 8;
 
+// The instrument's amplitude follows the velocity linearly; the format's own velocity modulator, which
+// squares it, is replaced by one of the same source and destination with half its amount.
+// Its source: the key's velocity (controller 2 of the general ones), from the highest value down, concave.
+constexpr std::uint16_t VelocitySource = 0x0502;
+constexpr std::int16_t DefaultVelocityAttenuation = 960;
+const Format::Modulator LinearVelocity{VelocitySource,
+                                       static_cast<std::uint16_t>(Generator::InitialAttenuation),
+                                       DefaultVelocityAttenuation / 2, 0, 0};
+
 // The tables of the "pdta" list, with their terminal records still to come.
 struct Tables
 {
     std::vector<Format::Bag> bags;
     std::vector<Format::GeneratorRecord> generators;
+    std::vector<Format::Modulator> modulators;
     std::vector<Format::SampleHeader> samples;
     std::vector<stdext::tstring> warnings;
 };
@@ -92,7 +102,9 @@ void AddSigned(Tables& tables, Generator generator, int amount)
 // A zone of the instrument: its generators in the order the format asks, key range first, sample last.
 void AddZone(Tables& tables, const Region& region, std::int16_t pan, bool isLooped, std::size_t sampleHeader)
 {
-    tables.bags.push_back({static_cast<std::uint16_t>(tables.generators.size()), 0});
+    tables.bags.push_back({static_cast<std::uint16_t>(tables.generators.size()),
+                           static_cast<std::uint16_t>(tables.modulators.size())});
+    tables.modulators.push_back(LinearVelocity);
     Add(tables, Generator::KeyRange, Format::GeneratorRecord::MakeRange(region.lowKey, region.highKey));
     if (pan != 0)
     {
@@ -233,8 +245,10 @@ std::vector<stdext::tstring> SoundFontWriter::Write(const InstrumentExport& inst
             tables.warnings.push_back(std::move(warning));
         }
     }
-    tables.bags.push_back({static_cast<std::uint16_t>(tables.generators.size()), 0});
+    tables.bags.push_back({static_cast<std::uint16_t>(tables.generators.size()),
+                           static_cast<std::uint16_t>(tables.modulators.size())});
     tables.generators.push_back({});
+    tables.modulators.push_back({});
     Format::SampleHeader terminalSample;
     terminalSample.name = ToName("EOS");
     terminalSample.type = 0;
@@ -274,7 +288,7 @@ std::vector<stdext::tstring> SoundFontWriter::Write(const InstrumentExport& inst
     terminalInstrument.bagIndex = static_cast<std::uint16_t>(tables.bags.size() - 1);
     AppendTable(presetData, Format::InstrumentsId, std::vector{instrumentHeader, terminalInstrument});
     AppendTable(presetData, Format::InstrumentBagsId, tables.bags);
-    AppendTable(presetData, Format::InstrumentModulatorsId, std::vector<Format::Modulator>(1));
+    AppendTable(presetData, Format::InstrumentModulatorsId, tables.modulators);
     AppendTable(presetData, Format::InstrumentGeneratorsId, tables.generators);
     AppendTable(presetData, Format::SampleHeadersId, tables.samples);
     riff.Detach();
