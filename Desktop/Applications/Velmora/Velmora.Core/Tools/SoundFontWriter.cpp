@@ -48,6 +48,8 @@ struct Tables
     std::vector<Format::GeneratorRecord> generators;
     std::vector<Format::Modulator> modulators;
     std::vector<Format::SampleHeader> samples;
+    // The "smpl" chunk's points.
+    std::vector<std::int16_t> points;
     std::vector<stdext::tstring> warnings;
 };
 
@@ -188,32 +190,37 @@ Format::SampleHeader SampleHeaderFor(const std::string& name, const DataModels::
     return header;
 }
 
-} // namespace
-
-std::vector<stdext::tstring> SoundFontWriter::Write(const InstrumentExport& instrument,
-                                                    const stdext::tstring& fileName)
+// Each sound's points and sample headers; a stereo sound's right side follows its left, linked to it.
+// Returns the first header of each sound.
+std::vector<std::size_t> AddSounds(Tables& tables, const InstrumentExport& instrument)
 {
-    Tables tables;
-    std::vector<std::int16_t> points;
-    // The first sample header of each sound; a stereo sound's right side follows its left.
     std::vector<std::size_t> firstHeaders;
     const auto& sounds = instrument.GetPlan().GetSounds();
     for (std::size_t number = 0; number < sounds.size(); ++number)
     {
         const InstrumentPlan::Sound& sound = sounds[number];
-        const std::string name = stdext::to_utf8(instrument.GetSoundName(number));
+        const stdext::tstring name = instrument.GetSoundName(number);
         const int unityKey = instrument.GetUnityKey(number);
+        const DataModels::ExportedSample* right = instrument.GetRightRendering(sound);
+        // A side's name keeps its suffix within the format's 20 characters.
+        const auto sideName = [&](Side side)
+        {
+            return stdext::to_utf8(
+                right == nullptr
+                    ? name
+                    : StereoPair::SideName(name.substr(0, Format::NameSize - StereoPair::LeftSuffix.size()),
+                                           side));
+        };
         firstHeaders.push_back(tables.samples.size());
         const DataModels::ExportedSample& left = instrument.GetRendering(sound.sampleId);
-        tables.samples.push_back(
-            SampleHeaderFor(sound.rightSampleId ? name.substr(0, Format::NameSize - 2) + "-L" : name, left,
-                            static_cast<std::uint32_t>(points.size()), unityKey));
-        AppendPoints(points, left);
-        if (const DataModels::ExportedSample* right = instrument.GetRightRendering(sound))
+        tables.samples.push_back(SampleHeaderFor(sideName(Side::Left), left,
+                                                 static_cast<std::uint32_t>(tables.points.size()), unityKey));
+        AppendPoints(tables.points, left);
+        if (right != nullptr)
         {
-            tables.samples.push_back(SampleHeaderFor(name.substr(0, Format::NameSize - 2) + "-R", *right,
-                                                     static_cast<std::uint32_t>(points.size()), unityKey));
-            AppendPoints(points, *right);
+            tables.samples.push_back(SampleHeaderFor(
+                sideName(Side::Right), *right, static_cast<std::uint32_t>(tables.points.size()), unityKey));
+            AppendPoints(tables.points, *right);
             auto& leftHeader = tables.samples[tables.samples.size() - 2];
             auto& rightHeader = tables.samples.back();
             leftHeader.type = static_cast<std::uint16_t>(Format::SampleType::Left);
@@ -222,9 +229,20 @@ std::vector<stdext::tstring> SoundFontWriter::Write(const InstrumentExport& inst
             rightHeader.link = static_cast<std::uint16_t>(tables.samples.size() - 2);
         }
     }
+    Format::SampleHeader terminalSample;
+    terminalSample.name = ToName("EOS");
+    terminalSample.type = 0;
+    tables.samples.push_back(terminalSample);
+    return firstHeaders;
+}
+
+// An instrument zone per region, two for a stereo sound, each side panned to its side.
+void AddZones(Tables& tables, const InstrumentExport& instrument,
+              const std::vector<std::size_t>& firstHeaders)
+{
     for (const Region& region : instrument.GetPlan().GetRegions())
     {
-        const InstrumentPlan::Sound& sound = sounds[region.sound];
+        const InstrumentPlan::Sound& sound = instrument.GetPlan().GetSounds()[region.sound];
         const bool isLooped = instrument.GetRendering(sound.sampleId).IsLooped();
         const std::size_t header = firstHeaders[region.sound];
         if (sound.rightSampleId)
@@ -249,27 +267,11 @@ std::vector<stdext::tstring> SoundFontWriter::Write(const InstrumentExport& inst
                            static_cast<std::uint16_t>(tables.modulators.size())});
     tables.generators.push_back({});
     tables.modulators.push_back({});
-    Format::SampleHeader terminalSample;
-    terminalSample.name = ToName("EOS");
-    terminalSample.type = 0;
-    tables.samples.push_back(terminalSample);
+}
 
-    const std::string presetName = stdext::to_utf8(instrument.GetPlan().GetName());
-    Orbilex::Core::FileStream file(fileName, Orbilex::Core::Stream::Mode::Write);
-    Orbilex::Multimedia::RiffStream riff(Format::FormType);
-    riff.Attach(file);
-    Chunk& root = *riff.GetRoot();
-
-    Chunk& info = CreateList(root, Format::InfoListType);
-    Append(info.CreateChild<Chunk>(Format::VersionId), Format::VersionTag{});
-    AppendText(info, Format::EngineId, "EMU8000");
-    AppendText(info, Format::NameId, presetName);
-
-    Chunk& sampleData = CreateList(root, Format::SampleDataListType);
-    sampleData.CreateChild<Chunk>(Format::SamplesId)
-        .Write(points.size() * sizeof(std::int16_t), points.data());
-
-    Chunk& presetData = CreateList(root, Format::PresetDataListType);
+// The one preset, whose one zone plays the one instrument, then the instrument's tables and the samples.
+void AppendPresetTables(Chunk& presetData, const std::string& presetName, const Tables& tables)
+{
     Format::PresetHeader preset;
     preset.name = ToName(presetName);
     Format::PresetHeader terminalPreset;
@@ -291,6 +293,29 @@ std::vector<stdext::tstring> SoundFontWriter::Write(const InstrumentExport& inst
     AppendTable(presetData, Format::InstrumentModulatorsId, tables.modulators);
     AppendTable(presetData, Format::InstrumentGeneratorsId, tables.generators);
     AppendTable(presetData, Format::SampleHeadersId, tables.samples);
+}
+
+} // namespace
+
+std::vector<stdext::tstring> SoundFontWriter::Write(const InstrumentExport& instrument,
+                                                    const stdext::tstring& fileName)
+{
+    Tables tables;
+    AddZones(tables, instrument, AddSounds(tables, instrument));
+
+    const std::string presetName = stdext::to_utf8(instrument.GetPlan().GetName());
+    Orbilex::Core::FileStream file(fileName, Orbilex::Core::Stream::Mode::Write);
+    Orbilex::Multimedia::RiffStream riff(Format::FormType);
+    riff.Attach(file);
+    Chunk& root = *riff.GetRoot();
+    Chunk& info = CreateList(root, Format::InfoListType);
+    Append(info.CreateChild<Chunk>(Format::VersionId), Format::VersionTag{});
+    AppendText(info, Format::EngineId, "EMU8000");
+    AppendText(info, Format::NameId, presetName);
+    CreateList(root, Format::SampleDataListType)
+        .CreateChild<Chunk>(Format::SamplesId)
+        .Write(tables.points.size() * sizeof(std::int16_t), tables.points.data());
+    AppendPresetTables(CreateList(root, Format::PresetDataListType), presetName, tables);
     riff.Detach();
     file.Close();
     return tables.warnings;
