@@ -20,24 +20,18 @@ namespace Velmora::Cli
 namespace
 {
 
-enum class InstrumentFormat
-{
-    Sfz,
-    SoundFont,
-};
-
-InstrumentFormat FormatOf(const std::string& fileName)
+InstrumentExportCommand::InstrumentFormat FormatOf(const std::string& fileName)
 {
     std::string extension = std::filesystem::path(fileName).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     if (extension == ".sfz")
     {
-        return InstrumentFormat::Sfz;
+        return InstrumentExportCommand::InstrumentFormat::Sfz;
     }
     if (extension == ".sf2")
     {
-        return InstrumentFormat::SoundFont;
+        return InstrumentExportCommand::InstrumentFormat::SoundFont;
     }
     throw CommandError::Usage(L"FILE: " + stdext::from_utf8(fileName) +
                               L" ends neither in .sfz nor in .sf2, which choose the format");
@@ -76,19 +70,7 @@ ExitStatus InstrumentExportCommand::Export()
             throw CommandError::Failure(L"no zone of " + multisampleName +
                                         L" plays a sample; nothing is written");
         }
-        warnings = instrument.GetWarnings();
-        if (format == InstrumentFormat::Sfz)
-        {
-            const Core::Tools::SfzWriter writer(instrument, std::filesystem::path(fileName));
-            RequireOverwriteAllowed(writer.GetFiles());
-            writer.Write();
-        }
-        else
-        {
-            RequireOverwriteAllowed({std::filesystem::path(fileName)});
-            const auto more = Core::Tools::SoundFontWriter::Write(instrument, Session::ToPath(fileName));
-            warnings.insert(warnings.end(), more.begin(), more.end());
-        }
+        warnings = Write(instrument, format);
     }
     catch (const Orbilex::Core::ComException& e)
     {
@@ -106,6 +88,24 @@ ExitStatus InstrumentExportCommand::Export()
         session.GetTerminal().GetErrors() << ErrorReport::FormatLine(L"warning: " + warning, {}) << '\n';
     }
     return ExitStatus::Success;
+}
+
+// The instrument's files; returns every warning, the instrument's and the writer's.
+std::vector<stdext::tstring> InstrumentExportCommand::Write(const Core::Tools::InstrumentExport& instrument,
+                                                            InstrumentFormat format) const
+{
+    std::vector<stdext::tstring> warnings = instrument.GetWarnings();
+    if (format == InstrumentFormat::Sfz)
+    {
+        const Core::Tools::SfzWriter writer(instrument, std::filesystem::path(fileName));
+        RequireOverwriteAllowed(writer.GetFiles());
+        writer.Write();
+        return warnings;
+    }
+    RequireOverwriteAllowed({std::filesystem::path(fileName)});
+    const auto more = Core::Tools::SoundFontWriter::Write(instrument, Session::ToPath(fileName));
+    warnings.insert(warnings.end(), more.begin(), more.end());
+    return warnings;
 }
 
 // Files of an earlier export are replaced only when the user says so: asked on a terminal, --yes otherwise.

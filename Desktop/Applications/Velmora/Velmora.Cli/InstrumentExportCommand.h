@@ -5,6 +5,12 @@
 #include <vector>
 
 #include "CommandRegistrar.h"
+#include "Orbilex/Core/tstring.h"
+
+namespace Velmora::Core::Tools
+{
+class InstrumentExport;
+}
 
 namespace Velmora::Cli
 {
@@ -14,10 +20,19 @@ namespace Velmora::Cli
 class InstrumentExportCommand
 {
 public:
+    // By the file's extension.
+    enum class InstrumentFormat
+    {
+        Sfz,
+        SoundFont,
+    };
+
     explicit InstrumentExportCommand(CommandRegistrar& registrar);
 
 private:
     ExitStatus Export();
+    std::vector<stdext::tstring> Write(const Core::Tools::InstrumentExport& instrument,
+                                       InstrumentFormat format) const;
     void RequireOverwriteAllowed(const std::vector<std::filesystem::path>& files) const;
 
     Session& session;
