@@ -119,7 +119,7 @@ void InstrumentExportCommand::RequireOverwriteAllowed(const std::vector<std::fil
         return;
     }
     const std::wstring what =
-        existing.front().wstring() +
+        stdext::from_utf8(existing.front().string()) +
         (existing.size() == 1 ? L" exists"
                               : L" and " + std::to_wstring(existing.size() - 1) + L" more files exist");
     const Terminal& terminal = session.GetTerminal();

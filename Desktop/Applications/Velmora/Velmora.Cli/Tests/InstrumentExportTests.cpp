@@ -360,16 +360,17 @@ TEST_F(InstrumentExportTest, AStereoPairExportsAsOneStereoSoundWhoseSidesStayApa
 
 TEST_F(InstrumentExportTest, FilesOfAnEarlierExportAreReplacedOnlyWithYes)
 {
-    Succeed({"export-instrument", "pair", "0", "tone.sfz"});
+    // A name beyond ASCII, as the user's locale writes it.
+    Succeed({"export-instrument", "pair", "0", "Flöte.sfz"});
     Succeed({"set", "pair", "index", "0", "0", "Level=-6"});
-    const std::string before = ReadText(folder / "tone.sfz");
-    const RunResult refused = Run({"export-instrument", "pair", "0", "tone.sfz"});
+    const std::string before = ReadText(folder / "Flöte.sfz");
+    const RunResult refused = Run({"export-instrument", "pair", "0", "Flöte.sfz"});
     EXPECT_EQ(refused.exitStatus, 1);
     EXPECT_EQ(refused.errors,
-              "velmora: tone.sfz and 2 more files exist already; nothing is written (--yes overwrites)\n");
-    EXPECT_EQ(ReadText(folder / "tone.sfz"), before);
-    Succeed({"export-instrument", "pair", "0", "tone.sfz", "--yes"});
-    EXPECT_NE(ReadText(folder / "tone.sfz").find("volume=-6"), std::string::npos);
+              "velmora: Flöte.sfz and 2 more files exist already; nothing is written (--yes overwrites)\n");
+    EXPECT_EQ(ReadText(folder / "Flöte.sfz"), before);
+    Succeed({"export-instrument", "pair", "0", "Flöte.sfz", "--yes"});
+    EXPECT_NE(ReadText(folder / "Flöte.sfz").find("volume=-6"), std::string::npos);
 }
 
 TEST_F(InstrumentExportTest, RefusesAFileOfAnotherKindAndAMultisampleWithoutSoundingZones)

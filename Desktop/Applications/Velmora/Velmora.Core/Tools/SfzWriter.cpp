@@ -129,14 +129,14 @@ void SfzWriter::Write() const
     for (std::size_t number = 0; number < sounds.size(); ++number)
     {
         const DataModels::ExportedSample* right = instrument.GetRightRendering(sounds[number]);
-        DataModels::ExportedSample::WriteWave((folder / soundFiles[number]).wstring(),
+        DataModels::ExportedSample::WriteWave(stdext::from_utf8((folder / soundFiles[number]).string()),
                                               right == nullptr ? AudioSampleType::Monaural16Bit
                                                                : AudioSampleType::Stereo16Bit,
                                               static_cast<std::uint32_t>(instrument.GetUnityKey(number)),
                                               instrument.GetRendering(sounds[number].sampleId), right);
     }
     const std::string text = Text(instrument, file.stem().string() + "/", soundFiles);
-    Orbilex::Core::FileStream stream(file.wstring(), Orbilex::Core::Stream::Mode::Write);
+    Orbilex::Core::FileStream stream(stdext::from_utf8(file.string()), Orbilex::Core::Stream::Mode::Write);
     stream.Write(text.size(), text.data());
     stream.Close();
 }
