@@ -93,14 +93,16 @@ private:
 template <class Record, class Bytes>
 void AppendRecords(std::vector<std::shared_ptr<Record>>& list, std::uint32_t count, Bytes& bytes)
 {
-    list.reserve(count);
+    list.reserve(list.size() + count);
     // Made once: a record's constructor sets each field through its table line, which costs more than a copy.
     const Record blank;
+    // The records share one block, which each of them keeps alive: a full pair has thousands, and one
+    // allocation apiece would double their memory and the time to read and free them.
+    const std::shared_ptr<Record[]> block = std::make_shared<Record[]>(count, blank);
     for (std::uint32_t i = 0; i < count; ++i)
     {
-        auto record = std::make_shared<Record>(blank);
-        bytes.Take(record.get(), sizeof(Record));
-        list.push_back(std::move(record));
+        bytes.Take(&block[i], sizeof(Record));
+        list.push_back(std::shared_ptr<Record>(block, &block[i]));
     }
 }
 
