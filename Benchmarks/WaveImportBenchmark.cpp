@@ -1,6 +1,6 @@
 // WAVE import (MainDataModel::InsertSample) of a 60 s, 44.1 kHz, stereo, 24-bit file into an empty image,
-// against reading the same file into memory with one read. The ratio is reported; the whole-process
-// comparison with a peer tool is the peer script's.
+// against reading the same file into memory with one read: at most 5 times. The whole-process comparison
+// with a peer tool is the peer script's.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -82,6 +82,6 @@ int main(int argc, char** argv)
 {
     return RatioReporter::Run(
         argc, argv,
-        {RatioReporter::Slowdown("ReadFileIntoMemory", "InsertSample", RatioReporter::Bound::None, 0.0,
+        {RatioReporter::Slowdown("ReadFileIntoMemory", "InsertSample", RatioReporter::Bound::AtMost, 5.0,
                                  RatioReporter::Clock::Real)});
 }

@@ -188,16 +188,17 @@ void ListingCommands::ListMultisamples(const PairRecords& records, const Output&
     const auto rows = records.GetMultisamples();
     if (output.IsJson())
     {
-        output.PrintJson(
-            {{"Multisamples", RowsToJson(RowProperties::OfMultisample<PairRecords::MultisampleRow>(), rows)}});
+        output.PrintJson({{"Multisamples",
+                           RowsToJson(RowProperties::OfMultisample<PairRecords::MultisampleRow>(), rows)}});
         return;
     }
     TextTable table({"Number", "Name", "StartIndex", "IndexCount", "OffsetCount"});
     for (const auto& row : rows)
     {
         const SampleImage::Multisample& multisample = row.GetRecord();
-        table.AddRow({Number(row.GetNumber()), Output::ToText(row.GetName()), Number(multisample.GetStartIndex()),
-                      Number(multisample.GetIndexCount()), Number(multisample.GetOffsetCount())});
+        table.AddRow({Number(row.GetNumber()), Output::ToText(row.GetName()),
+                      Number(multisample.GetStartIndex()), Number(multisample.GetIndexCount()),
+                      Number(multisample.GetOffsetCount())});
     }
     output.PrintTable(table);
 }
@@ -215,9 +216,10 @@ void ListingCommands::ListIndices(const PairRecords& records, const Output& outp
     for (const auto& row : rows)
     {
         const SampleImage::Index& index = row.GetRecord();
-        table.AddRow({Number(row.GetNumber()), Number(index.GetSampleId()), Output::ToText(row.GetSampleName()),
-                      KeyRange(firstKey, index.GetTopKey()), PropertyValue::FormatKey(index.GetOriginalKey()),
-                      Number(index.GetPitch()), Number(index.GetLevel())});
+        table.AddRow({Number(row.GetNumber()), Number(index.GetSampleId()),
+                      Output::ToText(row.GetSampleName()), KeyRange(firstKey, index.GetTopKey()),
+                      PropertyValue::FormatKey(index.GetOriginalKey()), Number(index.GetPitch()),
+                      Number(index.GetLevel())});
         firstKey = std::max(firstKey, index.GetTopKey() + 1);
     }
     output.PrintTable(table);

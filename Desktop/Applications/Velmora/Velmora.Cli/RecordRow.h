@@ -39,44 +39,28 @@ public:
     }
 
     // The position in its list: a zone's within its multisample.
-    int GetNumber() const
-        requires(!IsHeader)
-    {
-        return number;
-    }
+    int GetNumber() const requires(!IsHeader) { return number; }
     const Record& GetRecord() const { return record; }
     std::int64_t GetField(Field field) const { return record.Get(field); }
 
-    stdext::tstring GetIdentifier(Field field) const
-        requires IsHeader
+    stdext::tstring GetIdentifier(Field field) const requires IsHeader
     {
         return Core::ViewModels::MetaImageHeaderViewModel::ToIdentifierText(
             static_cast<std::uint32_t>(GetField(field)));
     }
-    stdext::tstring GetName() const
-        requires(!IsHeader && !IsIndex)
+    stdext::tstring GetName() const requires(!IsHeader && !IsIndex)
     {
         return Core::ViewModels::TrimName(record.GetName());
     }
-    double GetCoefficient(Field field) const
-        requires IsSample
+    double GetCoefficient(Field field) const requires IsSample
     {
         return Core::ViewModels::ToFilterCoefficient(static_cast<int>(GetField(field)));
     }
-    std::uint32_t GetActualStartAddress() const
-        requires IsSample
-    {
-        return extent.start;
-    }
-    std::uint32_t GetActualEndAddress() const
-        requires IsSample
-    {
-        return extent.end;
-    }
+    std::uint32_t GetActualStartAddress() const requires IsSample { return extent.start; }
+    std::uint32_t GetActualEndAddress() const requires IsSample { return extent.end; }
     // The name of the sample that SampleId plays, the main window's "No Sample" for -1; empty for an id that
     // no sample has.
-    stdext::tstring GetSampleName() const
-        requires IsIndex
+    stdext::tstring GetSampleName() const requires IsIndex
     {
         const int sampleId = record.GetSampleId();
         if (sampleId == -1)

@@ -220,7 +220,10 @@ void SetField(Row& row, typename Row::Field field, std::string_view name, std::s
 
 // A row whose fields set can write: a row view model, not a RecordRow.
 template <class Row>
-concept SettableRow = requires(Row& row, typename Row::Field field) { row.SetField(field, std::int64_t{}); };
+concept SettableRow = requires(Row& row, typename Row::Field field)
+{
+    row.SetField(field, std::int64_t{});
+};
 
 // A property for each field of the row's record, in the record table's order, under the field's name; a row
 // that cannot be written has read-only properties.

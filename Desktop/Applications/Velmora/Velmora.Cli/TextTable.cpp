@@ -53,12 +53,15 @@ void TextTable::Print(std::ostream& output) const
     }
     auto printRow = [&](const std::vector<std::string>& cells)
     {
+        // Padded in place: a table of thousands of rows would otherwise make two strings for each cell.
         std::string line;
         for (std::size_t column = 0; column < cells.size(); ++column)
         {
-            const std::string padding(widths[column] - Width(cells[column]), ' ');
+            const std::size_t padding = widths[column] - Width(cells[column]);
             line += column == 0 ? "" : "  ";
-            line += numeric[column] ? padding + cells[column] : cells[column] + padding;
+            line.append(numeric[column] ? padding : 0, ' ');
+            line += cells[column];
+            line.append(numeric[column] ? 0 : padding, ' ');
         }
         line.erase(line.find_last_not_of(' ') + 1);
         output << line << '\n';

@@ -47,8 +47,8 @@ TEST_F(ShellTest, ReadingCommandsShowTheUnsavedDocument)
                                                     "show sample 0 --json\n"
                                                     "list samples\n");
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
-    for (const std::string expected : {"\"EndAddress\": 1000", "\"ActualEndAddress\": 2399", "\"Name\": \"Cut\"",
-                                       "     0  Cut    "})
+    for (const std::string expected :
+         {"\"EndAddress\": 1000", "\"ActualEndAddress\": 2399", "\"Name\": \"Cut\"", "     0  Cut    "})
     {
         EXPECT_NE(result.output.find(expected), std::string::npos) << expected << "\n" << result.output;
     }

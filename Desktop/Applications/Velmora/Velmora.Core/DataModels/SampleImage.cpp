@@ -25,23 +25,84 @@ using Orbilex::Core::HRESULT_FROM_WIN32;
 using Orbilex::Core::Stream;
 namespace Win32Error = Orbilex::Core::Win32Error;
 
-// Fills the list with count records from the front of the bytes that came; the bytes that did not
-// come keep the values of a new record.
-template <class Record>
-void AppendRecords(std::vector<std::shared_ptr<Record>>& list, std::uint32_t count,
-                   std::span<const std::uint8_t>& remaining)
+// Bytes handed out from the front of a span.
+class SpanBytes
 {
-    list.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
+public:
+    explicit SpanBytes(std::span<const std::uint8_t> bytes) : remaining(bytes) {}
+
+    // Copies up to size bytes and says how many came.
+    std::size_t Take(void* destination, std::size_t size)
     {
-        auto record = std::make_shared<Record>();
-        const std::size_t available = std::min(sizeof(Record), remaining.size());
+        const std::size_t available = std::min(size, remaining.size());
         if (available > 0)
         {
-            std::memcpy(record.get(), remaining.data(), available);
+            std::memcpy(destination, remaining.data(), available);
             remaining = remaining.subspan(available);
         }
-        list.push_back(std::move(record));
+        return available;
+    }
+    bool IsEmpty() const { return remaining.empty(); }
+
+private:
+    std::span<const std::uint8_t> remaining;
+};
+
+// Bytes read from a stream in pieces, up to a limit: the records of a full "META.IMG" take over half a
+// megabyte, which need not be held twice.
+class StreamBytes
+{
+public:
+    StreamBytes(Stream& stream, std::uint64_t limit) : stream(stream), unread(limit) {}
+
+    std::size_t Take(void* destination, std::size_t size)
+    {
+        auto* bytes = static_cast<std::uint8_t*>(destination);
+        std::size_t taken = 0;
+        while (taken < size)
+        {
+            if (piece.IsEmpty() && !Refill())
+            {
+                break;
+            }
+            taken += piece.Take(bytes + taken, size - taken);
+        }
+        return taken;
+    }
+
+private:
+    static constexpr std::size_t PieceSize = 64 * 1024;
+
+    bool Refill()
+    {
+        buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(PieceSize, unread)));
+        buffer.resize(stream.Read(buffer.size(), buffer.data()));
+        unread -= buffer.size();
+        piece = SpanBytes(buffer);
+        return !buffer.empty();
+    }
+
+    Stream& stream;
+    std::uint64_t unread;
+    std::vector<std::uint8_t> buffer;
+    SpanBytes piece{{}};
+};
+
+// Fills the list with count records from the front of the bytes that came; the bytes that did not
+// come keep the values of a new record.
+template <class Record, class Bytes>
+void AppendRecords(std::vector<std::shared_ptr<Record>>& list, std::uint32_t count, Bytes& bytes)
+{
+    list.reserve(list.size() + count);
+    // Made once: a record's constructor sets each field through its table line, which costs more than a copy.
+    const Record blank;
+    // The records share one block, which each of them keeps alive: a full pair has thousands, and one
+    // allocation apiece would double their memory and the time to read and free them.
+    const std::shared_ptr<Record[]> block = std::make_shared<Record[]>(count, blank);
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        bytes.Take(&block[i], sizeof(Record));
+        list.push_back(std::shared_ptr<Record>(block, &block[i]));
     }
 }
 
@@ -285,15 +346,10 @@ void SampleImage::ReadRecords(Stream& metaFile)
     const std::uint64_t tableSize = std::uint64_t{header.GetMultisampleCount()} * sizeof(Multisample) +
                                     std::uint64_t{header.GetIndexCount()} * sizeof(Index) +
                                     std::uint64_t{header.GetSampleCount()} * sizeof(Sample);
-    const std::int64_t fileRest = metaFile.GetSize() - metaFile.GetPosition();
-    std::vector<std::uint8_t> tables(
-        std::min(tableSize, static_cast<std::uint64_t>(std::max<std::int64_t>(fileRest, 0))));
-    tables.resize(metaFile.Read(tables.size(), tables.data()));
-
-    std::span<const std::uint8_t> remaining(tables);
-    AppendRecords(multisamples, header.GetMultisampleCount(), remaining);
-    AppendRecords(indices, header.GetIndexCount(), remaining);
-    AppendRecords(samples, header.GetSampleCount(), remaining);
+    StreamBytes tables(metaFile, tableSize);
+    AppendRecords(multisamples, header.GetMultisampleCount(), tables);
+    AppendRecords(indices, header.GetIndexCount(), tables);
+    AppendRecords(samples, header.GetSampleCount(), tables);
     for (const auto& sample : samples)
     {
         actualSampleDataSize = std::max(actualSampleDataSize, sample->GetEndAddress() + 1);
@@ -414,8 +470,7 @@ void SampleImage::SetRecordState(const RecordState& state)
     MetaImageHeader restoredHeader;
     _ThrowIfFalse(state.metaImageBytes.size() >= sizeof(MetaImageHeader));
     std::memcpy(&restoredHeader, state.metaImageBytes.data(), sizeof(MetaImageHeader));
-    std::span<const std::uint8_t> remaining(state.metaImageBytes);
-    remaining = remaining.subspan(sizeof(MetaImageHeader));
+    SpanBytes remaining(std::span(state.metaImageBytes).subspan(sizeof(MetaImageHeader)));
     MultisampleList restoredMultisamples;
     IndexList restoredIndices;
     SampleList restoredSamples;
@@ -423,7 +478,7 @@ void SampleImage::SetRecordState(const RecordState& state)
     AppendRecords(restoredMultisamples, count(state.multisampleCount), remaining);
     AppendRecords(restoredIndices, count(state.indexCount), remaining);
     AppendRecords(restoredSamples, count(state.sampleCount), remaining);
-    _ThrowIfFalse(remaining.empty());
+    _ThrowIfFalse(remaining.IsEmpty());
     header = restoredHeader;
     multisamples.swap(restoredMultisamples);
     indices.swap(restoredIndices);

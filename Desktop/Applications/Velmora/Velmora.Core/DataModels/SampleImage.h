@@ -283,7 +283,8 @@ private:
     void LoadFolder(const stdext::tstring& path, bool readsSampleData);
     // The loading of both Load overloads and of LoadRecords; true when the sample stream held exactly the
     // data, neither shorter nor longer.
-    bool LoadStreams(Orbilex::Core::Stream& metaFile, Orbilex::Core::Stream& sampleFile, bool readsSampleData);
+    bool LoadStreams(Orbilex::Core::Stream& metaFile, Orbilex::Core::Stream& sampleFile,
+                     bool readsSampleData);
     bool LoadSampleData(Orbilex::Core::Stream& sampleFile);
     void LoadTrailerAlone(Orbilex::Core::Stream& sampleFile);
     std::vector<std::uint8_t> GetMetaImageBytes() const;

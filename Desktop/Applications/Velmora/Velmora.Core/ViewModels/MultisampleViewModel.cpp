@@ -287,7 +287,8 @@ void MultisampleViewModel::CheckIndicesCommandOnExecute()
     ConvertErrors(
         [&]
         {
-            PairErrorContext::CheckTopKeys(mainWindowViewModel.GetMainDataModel().GetSampleImage(), GetNumber());
+            PairErrorContext::CheckTopKeys(mainWindowViewModel.GetMainDataModel().GetSampleImage(),
+                                           GetNumber());
             mainWindowViewModel.ShowMessageBox(stdext::tstring(IndicesValidMessage),
                                                stdext::tstring(IndicesValidTitle));
         });

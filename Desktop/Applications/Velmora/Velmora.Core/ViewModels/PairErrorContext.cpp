@@ -114,7 +114,8 @@ stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(const DataModels::SampleI
 
 // The zones are those of the multisample's row: a run that reaches past the index list has only the indices
 // that exist.
-stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(const DataModels::SampleImage& image, int multisampleId)
+stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(const DataModels::SampleImage& image,
+                                                       int multisampleId)
 {
     const auto& multisample = *image.GetMultisamples()[multisampleId];
     const auto& indices = image.GetIndices();
@@ -141,8 +142,8 @@ stdext::tstring PairErrorContext::ListUses(MainWindowViewModel& viewModel, int s
     for (const auto& use : uses)
     {
         list += (list.empty() ? L": played by " : L", ") +
-                NameMultisample(viewModel.GetMainDataModel().GetSampleImage(), use.multisampleIndex) + L" zone " +
-                std::to_wstring(use.zoneIndex);
+                NameMultisample(viewModel.GetMainDataModel().GetSampleImage(), use.multisampleIndex) +
+                L" zone " + std::to_wstring(use.zoneIndex);
     }
     return list;
 }

@@ -26,7 +26,8 @@ void LoadSoundImage(DataModels::SampleImage& image, const stdext::tstring& folde
     RequireSoundStructure(image, refusal);
 }
 
-void LoadSoundRecords(DataModels::SampleImage& image, const stdext::tstring& folder, std::wstring_view refusal)
+void LoadSoundRecords(DataModels::SampleImage& image, const stdext::tstring& folder,
+                      std::wstring_view refusal)
 {
     image.LoadRecords(folder);
     RequireSoundStructure(image, refusal);

@@ -17,6 +17,7 @@ inline constexpr std::wstring_view UnopenableImageMessage = L"The image in this 
 // first rule it breaks, as an error for the shell.
 void LoadSoundImage(DataModels::SampleImage& image, const stdext::tstring& folder, std::wstring_view refusal);
 // The same for the records alone (SampleImage::LoadRecords).
-void LoadSoundRecords(DataModels::SampleImage& image, const stdext::tstring& folder, std::wstring_view refusal);
+void LoadSoundRecords(DataModels::SampleImage& image, const stdext::tstring& folder,
+                      std::wstring_view refusal);
 
 } // namespace Velmora::Core::ViewModels
