@@ -13,6 +13,7 @@ packages=(
     dbus at-spi2-core python3-pyatspi
     sox hyperfine time
     fluidsynth
+    timgm6mb-soundfont
     dpkg-dev file lintian help2man desktop-file-utils appstream zsh
 )
 

@@ -36,8 +36,9 @@ CommandLine::CommandLine(Session& session, ShellState& shellState) : CommandLine
 CommandLine::CommandLine(Session& session, ShellState* shellState)
     : session(session), app(Description, "velmora"), registrar(app, session), listingCommands(registrar),
       editCommands(registrar), documentCommands(registrar), waveCommands(registrar),
-      importCommands(registrar), analysisCommands(registrar), audioCommands(registrar),
-      plotCommands(registrar), loopCommands(registrar), instrumentExportCommand(registrar)
+      instrumentCommands(registrar), importCommands(registrar), analysisCommands(registrar),
+      audioCommands(registrar), plotCommands(registrar), loopCommands(registrar),
+      instrumentExportCommand(registrar)
 {
     app.require_subcommand(1);
     app.add_flag("-q,--quiet", session.GetOptions().quiet, "No progress line");

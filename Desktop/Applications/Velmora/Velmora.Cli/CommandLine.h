@@ -14,6 +14,7 @@
 #include "EditCommands.h"
 #include "HistoryCommands.h"
 #include "ImportCommands.h"
+#include "InstrumentCommands.h"
 #include "InstrumentExportCommand.h"
 #include "ListingCommands.h"
 #include "LoopCommands.h"
@@ -63,6 +64,7 @@ private:
     EditCommands editCommands;
     DocumentCommands documentCommands;
     WaveCommands waveCommands;
+    InstrumentCommands instrumentCommands;
     ImportCommands importCommands;
     AnalysisCommands analysisCommands;
     AudioCommands audioCommands;

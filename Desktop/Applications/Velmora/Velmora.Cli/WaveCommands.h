@@ -41,7 +41,6 @@ private:
                          const std::vector<WaveFileInfo>& infos) const;
     static void RequireFit(const ImportPlan& plan);
     void InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const;
-    void PrintAdded(Document& document, int firstSample, int sampleCountBefore, int firstMultisample) const;
 
     Session& session;
     std::string folder;

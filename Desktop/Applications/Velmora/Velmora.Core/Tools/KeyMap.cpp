@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "Orbilex/Core/TextHelpers.h"
 #include "Tools/NoteName.h"
@@ -61,6 +62,14 @@ KeyMap::KeyMap(std::span<const File> files)
     for (std::size_t zone = 0; zone + 1 < zones.size(); ++zone)
     {
         zones[zone].topKey = GetTopKey(zones[zone].originalKey, zones[zone + 1].originalKey);
+    }
+}
+
+KeyMap::KeyMap(std::vector<Zone> zones, bool isStereo) : zones(std::move(zones)), isStereo(isStereo)
+{
+    if (this->zones.empty())
+    {
+        refusals.push_back({{}, L"no zones to map"});
     }
 }
 

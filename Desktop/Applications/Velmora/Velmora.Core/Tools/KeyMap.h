@@ -28,6 +28,9 @@ public:
         std::size_t fileIndex;
         int originalKey;
         int topKey;
+        // The zone's Pitch and Level, in the units of KeyAudition.
+        int pitch = 0;
+        int level = 0;
     };
 
     // One reason the files cannot be mapped, naming the files concerned.
@@ -48,6 +51,9 @@ public:
     // Refuses files without a key (0 to 127), and files that share a key, all of them listed; and
     // an empty list of files.
     explicit KeyMap(std::span<const File> files);
+    // Zones worked out elsewhere (from an instrument's regions), sorted by top key; isStereo makes the
+    // two layers of GetLayers.
+    KeyMap(std::vector<Zone> zones, bool isStereo);
 
     bool IsRefused() const { return !refusals.empty(); }
     const std::vector<Refusal>& GetRefusals() const { return refusals; }

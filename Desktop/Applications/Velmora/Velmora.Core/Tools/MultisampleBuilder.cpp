@@ -57,6 +57,8 @@ void MultisampleBuilder::Build(ViewModels::MainWindowViewModel& viewModel,
             index->SetSampleId(firstSamples[zone.fileIndex] + channel);
             index->SetOriginalKey(zone.originalKey);
             index->SetTopKey(zone.topKey);
+            index->SetPitch(zone.pitch);
+            index->SetLevel(zone.level);
         }
     }
 }

@@ -1,0 +1,147 @@
+#include "CliTest.h"
+#include "Tools/Tests/SoundFontFixture.h"
+
+namespace Velmora::Cli::Testing
+{
+namespace
+{
+
+class InstrumentImportTest : public CliTest
+{
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        Succeed({"new", "pair"});
+        TestSupport::WriteBytes(folder / "font.sf2", font.Build());
+    }
+
+    Core::Tools::Tests::SoundFontBuilder font = Core::Tools::Tests::MakeSoundFontFixture();
+};
+
+TEST_F(InstrumentImportTest, ListsEachPresetWithItsKeysLayersAndMemory)
+{
+    const Json soft = SucceedJson({"import-instrument", "pair", "font.sf2", "--list", "--velocity", "30"});
+    ASSERT_EQ(soft["Presets"].size(), 2u);
+    EXPECT_EQ(soft["Presets"][0]["Name"], "Keys");
+    EXPECT_EQ(soft["Presets"][0]["ZoneCount"], 2);
+    EXPECT_EQ(soft["Presets"][0]["VelocityLayers"].size(), 2u);
+    // The looped region stores the points up to its loop's end, the one-shot all 400.
+    EXPECT_EQ(soft["Presets"][0]["ByteCount"], 360 + 400);
+    EXPECT_EQ(soft["Presets"][1]["Program"], 1);
+    EXPECT_EQ(soft["Presets"][1]["Stereo"], true);
+    EXPECT_EQ(soft["Presets"][1]["ByteCount"], 600);
+    const Json loud = SucceedJson({"import-instrument", "pair", "font.sf2", "--list"});
+    EXPECT_EQ(loud["Presets"][0]["ZoneCount"], 1);
+    EXPECT_EQ(loud["Presets"][0]["HighKey"], 59);
+}
+
+// Zone by zone: the top key from the key range, the root key, the tune in 128ths of a semitone (the preset's
+// semitone, the zone's 10 cents and the sample's -5) and the attenuation in dB.
+TEST_F(InstrumentImportTest, BuildsAZonePerRegionWithItsRootTuneAndLevel)
+{
+    const RunResult result =
+        Run({"import-instrument", "pair", "font.sf2", "--preset", "keys", "--velocity", "30"});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_NE(result.errors.find("warning: left out, as a zone has nothing like them"), std::string::npos);
+    EXPECT_NE(result.errors.find("volume envelope attack"), std::string::npos);
+    const Json zones = SucceedJson({"list", "pair", "indices", "0"})["Indices"];
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0]["TopKey"], 59);
+    EXPECT_EQ(zones[0]["OriginalKey"], 57);
+    EXPECT_EQ(zones[0]["Pitch"], 134);
+    EXPECT_EQ(zones[0]["Level"], 0);
+    EXPECT_EQ(zones[1]["TopKey"], 127);
+    EXPECT_EQ(zones[1]["OriginalKey"], 69);
+    EXPECT_EQ(zones[1]["Pitch"], 122);
+    EXPECT_EQ(zones[1]["Level"], -6);
+    const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[0]["Name"], "Tone");
+    EXPECT_EQ(samples[0]["OneShot"], false);
+    EXPECT_EQ(samples[0]["EndAddress"].get<int>() - samples[0]["StartAddress"].get<int>(), 359);
+    EXPECT_EQ(samples[0]["LoopAddress"].get<int>() - samples[0]["StartAddress"].get<int>(), 200);
+    EXPECT_EQ(samples[1]["Name"], "Tone 2");
+    EXPECT_EQ(samples[1]["OneShot"], true);
+    const Json multisamples = SucceedJson({"list", "pair", "multisamples"})["Multisamples"];
+    EXPECT_EQ(multisamples[0]["Name"], "Keys");
+}
+
+TEST_F(InstrumentImportTest, ALinkedPairBuildsLeftAndRightMultisamplesAtTheRateAsked)
+{
+    Succeed(
+        {"import-instrument", "pair", "font.sf2", "--preset", "0:1", "--rate", "48000", "--name", "Wide"});
+    const Json multisamples = SucceedJson({"list", "pair", "multisamples"})["Multisamples"];
+    ASSERT_EQ(multisamples.size(), 2u);
+    EXPECT_EQ(multisamples[0]["Name"], "Wide-L");
+    EXPECT_EQ(multisamples[1]["Name"], "Wide-R");
+    const Json samples = SucceedJson({"list", "pair", "samples"})["Samples"];
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(samples[0]["Name"], "Pad-L");
+    EXPECT_EQ(samples[1]["Name"], "Pad-R");
+    // 48 kHz is Pitch 0; the 300 points at 32 kHz become 450.
+    EXPECT_EQ(samples[0]["Pitch"], 0);
+    EXPECT_EQ(samples[0]["EndAddress"].get<int>() - samples[0]["StartAddress"].get<int>(), 449);
+    EXPECT_EQ(SucceedJson({"list", "pair", "indices", "1"})["Indices"][0]["SampleId"], 1);
+}
+
+// An SFZ instrument is one entry, named after its file; its WAVE files are found from the default path.
+TEST_F(InstrumentImportTest, AnSfzInstrumentBuildsItsRegionsFromItsWaveFiles)
+{
+    fs::create_directories(folder / "sounds");
+    fs::copy_file(fs::path(VELMORA_WAV_CORPUS_DIR) / "sox-s16-mono-48000.wav", folder / "sounds" / "low.wav");
+    fs::copy_file(fs::path(VELMORA_WAV_CORPUS_DIR) / "sox-s16-mono-44100.wav",
+                  folder / "sounds" / "high.wav");
+    WriteText(folder / "Bells.sfz", "<control> default_path=sounds/\n<group> volume=-3\n"
+                                    "<region> sample=low.wav hikey=b3 pitch_keycenter=c3\n"
+                                    "<region> sample=high.wav lokey=c4 pitch_keycenter=c5 tune=50\n");
+    const Json listed = SucceedJson({"import-instrument", "pair", "Bells.sfz", "--list"});
+    ASSERT_EQ(listed["Presets"].size(), 1u);
+    EXPECT_EQ(listed["Presets"][0]["Name"], "Bells");
+    EXPECT_EQ(listed["Presets"][0]["Bank"], nullptr);
+    Succeed({"import-instrument", "pair", "Bells.sfz", "--preset", "bells"});
+    EXPECT_EQ(SucceedJson({"list", "pair", "multisamples"})["Multisamples"][0]["Name"], "Bells");
+    const Json zones = SucceedJson({"list", "pair", "indices", "0"})["Indices"];
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0]["TopKey"], 59);
+    EXPECT_EQ(zones[0]["OriginalKey"], 48);
+    EXPECT_EQ(zones[0]["Level"], -3);
+    EXPECT_EQ(zones[1]["OriginalKey"], 72);
+    EXPECT_EQ(zones[1]["Pitch"], 64);
+    EXPECT_EQ(SucceedJson({"list", "pair", "samples"})["Samples"][1]["Name"], "high");
+}
+
+TEST_F(InstrumentImportTest, ADamagedFontOrAnUnknownPresetIsRefusedWithNothingSaved)
+{
+    const std::string before = PairBytes();
+    std::vector<std::uint8_t> bytes = font.Build();
+    bytes.resize(bytes.size() - 30);
+    TestSupport::WriteBytes(folder / "cut.sf2", bytes);
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"import-instrument", "pair", "cut.sf2", "--preset", "0:0"}, "\"shdr\" chunk is cut short"},
+        {{"import-instrument", "pair", "cut.sf2", "--list"}, "\"shdr\" chunk is cut short"},
+        {{"import-instrument", "pair", "font.sf2", "--preset", "Organ"},
+         "no preset \"Organ\" (--list lists them)"},
+        {{"import-instrument", "pair", "font.sf2", "--preset", "0:0"},
+         "no region of \"Keys\" plays at velocity"},
+    };
+    font.instruments[0].zones.pop_back();
+    font.instruments[0].zones[1].generators.insert(font.instruments[0].zones[1].generators.begin(),
+                                                   {Core::Tools::SoundFontFormat::Generator::VelocityRange,
+                                                    Core::Tools::Tests::SoundFontBuilder::Range(0, 10)});
+    TestSupport::WriteBytes(folder / "font.sf2", font.Build());
+    for (const auto& testCase : cases)
+    {
+        const RunResult result = Run(testCase.arguments);
+        EXPECT_EQ(result.exitStatus, 1) << Describe(testCase.arguments);
+        EXPECT_NE(result.errors.find(testCase.message), std::string::npos) << result.errors;
+    }
+    EXPECT_EQ(PairBytes(), before);
+}
+
+} // namespace
+} // namespace Velmora::Cli::Testing
