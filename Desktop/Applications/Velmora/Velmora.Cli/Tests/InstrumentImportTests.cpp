@@ -1,4 +1,8 @@
 #include "CliTest.h"
+#include "Orbilex/Audio/StereoSample.h"
+#include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Multimedia/WaveStream.h"
+#include "TestSupport/FrequencyEstimate.h"
 #include "Tools/Tests/SoundFontFixture.h"
 
 namespace Velmora::Cli::Testing
@@ -109,6 +113,57 @@ TEST_F(InstrumentImportTest, AnSfzInstrumentBuildsItsRegionsFromItsWaveFiles)
     EXPECT_EQ(zones[1]["OriginalKey"], 72);
     EXPECT_EQ(zones[1]["Pitch"], 64);
     EXPECT_EQ(SucceedJson({"list", "pair", "samples"})["Samples"][1]["Name"], "high");
+}
+
+// The first 40 ms of a rendered key, before any loop of the short corpus sines comes round.
+double RenderedFrequency(const fs::path& path)
+{
+    Orbilex::Core::FileStream file(path.wstring(), Orbilex::Core::Stream::Mode::Read);
+    Orbilex::Multimedia::WaveStream wave(file);
+    std::vector<Orbilex::Audio::StereoSample<float>> frames(static_cast<std::size_t>(wave.GetSize()));
+    frames.resize(wave.Read(frames.size(), frames.data()));
+    std::vector<float> left;
+    for (std::size_t k = wave.GetSamplingRate() / 500; k < frames.size() && k < wave.GetSamplingRate() / 25u;
+         ++k)
+    {
+        left.push_back(frames[k].left);
+    }
+    return TestSupport::EstimateFrequency(left, wave.GetSamplingRate());
+}
+
+// What export-instrument writes comes back as the same zones, in either format: the same keys, original keys
+// and levels, and every key sounding within two cents of the multisample it was written from.
+TEST_F(InstrumentImportTest, AnExportedInstrumentReadsBackIntoZonesThatPlayAlike)
+{
+    Succeed({"add-wav", "pair", CopyCorpus("sox-s16-mono-48000.wav", "Lead C4.wav"),
+             CopyCorpus("sox-s16-mono-44100.wav", "Lead C5.wav"), "--multisample", "Lead"});
+    Succeed({"set", "pair", "index", "0", "1", "Pitch=-40", "Level=-9"});
+    const Json original = SucceedJson({"list", "pair", "indices", "0"})["Indices"];
+    for (const std::string file : {"lead.sfz", "lead.sf2"})
+    {
+        Succeed({"export-instrument", "pair", "0", file, "--yes"});
+        const std::string back = "back-" + file.substr(file.size() - 3);
+        Succeed({"new", back});
+        Succeed({"import-instrument", back, file, "--preset", file.ends_with(".sf2") ? "0:0" : "lead"});
+        const Json zones = SucceedJson({"list", back, "indices", "0"})["Indices"];
+        ASSERT_EQ(zones.size(), original.size()) << file;
+        for (std::size_t z = 0; z < zones.size(); ++z)
+        {
+            for (const char* field : {"TopKey", "OriginalKey", "Level"})
+            {
+                EXPECT_EQ(zones[z][field], original[z][field]) << file << " zone " << z << " " << field;
+            }
+        }
+        for (const int key : {55, 60, 67, 72})
+        {
+            Succeed({"play-key", "pair", "0", std::to_string(key), "--render", "original.wav"});
+            Succeed({"play-key", back, "0", std::to_string(key), "--render", "back.wav"});
+            EXPECT_NEAR(TestSupport::Cents(RenderedFrequency(folder / "back.wav"),
+                                           RenderedFrequency(folder / "original.wav")),
+                        0.0, 2.0)
+                << file << " key " << key;
+        }
+    }
 }
 
 TEST_F(InstrumentImportTest, ADamagedFontOrAnUnknownPresetIsRefusedWithNothingSaved)
