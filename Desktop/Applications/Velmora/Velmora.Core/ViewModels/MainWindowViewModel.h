@@ -32,6 +32,7 @@
 #include "ViewModels/ShowEmphasisFilterWindowRequest.h"
 #include "ViewModels/ShowFolderBrowserDialogRequest.h"
 #include "ViewModels/ShowImportWindowRequest.h"
+#include "ViewModels/ShowSampleInUseRequest.h"
 
 namespace Orbilex::Multimedia
 {
@@ -339,6 +340,10 @@ public:
     {
         return resolvePairChangeRequest;
     }
+    IInteractionRequest<ShowSampleInUseRequestConfirmation>& GetShowSampleInUseRequest()
+    {
+        return showSampleInUseRequest;
+    }
 
 private:
     // Brings a row whose record moved in the data, and the decoded data when it is selected, in line with it.
@@ -476,6 +481,9 @@ private:
     void MoveSampleRow(int number, int position);
     void MarkSamplesChanged();
     void RemoveSampleRecord(int sampleId);
+    // Tells the view which zones play the sample, and selects the one it names; false when no zone plays
+    // it or no view answered, and the removal then goes to the image, which refuses it as an error.
+    bool ShowSampleInUse(int sampleId);
 
     // Edit history (MainWindowViewModel.History.cpp).
     void UndoCommandOnExecute();
@@ -582,6 +590,7 @@ private:
     ShowEmphasisFilterWindowRequest showEmphasisFilterWindowRequest;
     ConfirmRepairedSaveRequest confirmRepairedSaveRequest;
     ResolvePairChangeRequest resolvePairChangeRequest;
+    ShowSampleInUseRequest showSampleInUseRequest;
 
     EventToken multisamplesChangedToken;
     EventToken samplesChangedToken;

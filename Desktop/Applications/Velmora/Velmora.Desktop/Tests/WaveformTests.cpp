@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,11 +107,11 @@ private Q_SLOTS:
         QCOMPARE(fixture.Sample().GetLoopAddress(), moved);
         QCOMPARE(fixture.Sample().GetOffset8Address(), moved);
         QCOMPARE(fixture.Sample().GetEndAddress(), std::uint32_t{999});
-        auto* loop = qobject_cast<QDoubleSpinBox*>(fixture.window.GetWindow()
-                                                       .GetEditorPanel()
-                                                       .GetForm(EditorPanel::SampleTab)
-                                                       .GetEditor(L"LoopAddress"));
-        QCOMPARE(static_cast<std::uint32_t>(loop->value()), moved);
+        auto* loop = qobject_cast<NumberField*>(fixture.window.GetWindow()
+                                                    .GetEditorPanel()
+                                                    .GetForm(EditorPanel::SampleTab)
+                                                    .GetEditor(L"LoopAddress"));
+        QCOMPARE(loop->text().toUInt(), moved);
     }
 
     // The end marker cannot be dragged beyond the sample's data: the row keeps it inside.

@@ -301,6 +301,40 @@ TEST_F(MainWindowSampleListTests, RemovingASampleThatAnIndexPlaysIsRefusedNaming
     ExpectRowsMatchRecords();
 }
 
+// A view that knows the question shows the refusal itself, with the zones, and may have one selected: the
+// sample stays, nothing leaves the command as an error, and the zone chosen and its multisample are selected.
+TEST_F(MainWindowSampleListTests, AViewToldOfASampleInUseCanSelectAZoneThatPlaysIt)
+{
+    Multisample(0)->SetName(L"Lead");
+    AppendMultisamples(1);
+    Multisample(1)->SetName(L"Pad");
+    AppendIndices(*Multisample(1), {0, 2});
+    viewModel.SetSelectedSample(Sample(2));
+    ScriptedRequest<ShowSampleInUseRequestConfirmation> request(viewModel.GetShowSampleInUseRequest());
+    request.Then(
+        [](ShowSampleInUseRequestConfirmation& context)
+        {
+            context.SetConfirmed(true);
+            context.SetSelectedUse(1);
+        });
+    viewModel.SetIsModified(false);
+    Execute(viewModel.GetRemoveSampleCommand());
+
+    ASSERT_EQ(request.GetAsked().size(), 1u);
+    const ShowSampleInUseRequestConfirmation& asked = request.GetAsked().front();
+    EXPECT_EQ(asked.GetRefusal().GetMessage(),
+              L"sample 2 (S2): played by multisample 0 (Lead) zone 1, multisample 1 (Pad) zone 1: "
+              L"This sample is assigned to some multisamples.");
+    ASSERT_EQ(asked.GetUses().size(), 2u);
+    EXPECT_EQ(asked.GetUses()[1].description, L"multisample 1 (Pad) zone 1");
+    EXPECT_EQ(viewModel.GetSamples().GetCount(), 5);
+    EXPECT_EQ(viewModel.GetSelectedMultisample(), Multisample(1));
+    EXPECT_EQ(viewModel.GetSelectedIndex(), Multisample(1)->GetIndices()[1]);
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(2));
+    EXPECT_FALSE(viewModel.IsModified());
+    ExpectRowsMatchRecords();
+}
+
 TEST_F(MainWindowSampleListTests, RemovingCompactsTheDataAndSelectsTheRowThatTookItsPlace)
 {
     for (int k = 0; k < 2; ++k)
