@@ -246,6 +246,10 @@ public:
     void ShowMessageBox(const stdext::tstring& message, const stdext::tstring& title);
     void PlaySample(int sampleId, std::uint32_t startAddress);
     void StopSample();
+    // The absolute address that sample playback has reached in the sample of that number; none while that
+    // sample does not play. Nothing announces it (the render thread moves it on): a view reads it on a timer
+    // while playback is enabled.
+    std::optional<std::uint32_t> GetPlaybackAddress(int sampleId) const;
     // The value at an absolute sample address: decoded (SampleDataMode 0; 0.0 outside the decoded range)
     // or stored.
     double GetSampleData(int address);

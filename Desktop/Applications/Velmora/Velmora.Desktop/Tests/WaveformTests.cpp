@@ -114,6 +114,26 @@ private Q_SLOTS:
         QCOMPARE(loop->text().toUInt(), moved);
     }
 
+    // While the sample shown plays, the playhead follows where playback stands inside it; it goes with
+    // Stop.
+    void ThePlayheadFollowsPlayback()
+    {
+        WaveformFixture fixture;
+        WaveformView& view = fixture.View();
+        auto& viewModel = fixture.window.GetViewModel();
+        QVERIFY(!view.GetPlayheadAddress().has_value());
+        viewModel.SetIsSamplePlaybackEnabled(true);
+        fixture.Sample().GetStartSamplePlaybackFromStartAddressCommand().Execute({});
+        QTRY_VERIFY(view.GetPlayheadAddress().has_value());
+        const std::uint32_t first = *view.GetPlayheadAddress();
+        QVERIFY(first <= 999);
+        QTRY_VERIFY(view.GetPlayheadAddress().value_or(first) != first);
+        QVERIFY(*view.GetPlayheadAddress() <= 999);
+        fixture.Sample().GetStopSamplePlaybackCommand().Execute({});
+        QTRY_VERIFY(!view.GetPlayheadAddress().has_value());
+        viewModel.SetIsSamplePlaybackEnabled(false);
+    }
+
     // The end marker cannot be dragged beyond the sample's data: the row keeps it inside.
     void TheEndStaysInsideTheData()
     {
