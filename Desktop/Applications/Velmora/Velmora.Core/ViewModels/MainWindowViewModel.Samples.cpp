@@ -138,7 +138,8 @@ bool MainWindowViewModel::ShowSampleInUse(int sampleId)
         const ShowSampleInUseRequestConfirmation::Use& use = context.GetUses().at(*chosen);
         const std::shared_ptr<MultisampleViewModel> multisample = multisamples[use.multisampleNumber];
         SetSelectedMultisample(multisample);
-        SetSelectedIndex(multisample->GetIndices()[use.zoneNumber]);
+        // The row's selection, which the main window's follows, as a click in the zone list sets it.
+        multisample->SetSelectedIndex(multisample->GetIndices()[use.zoneNumber]);
     }
     return true;
 }

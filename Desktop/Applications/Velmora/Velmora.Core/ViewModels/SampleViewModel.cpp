@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "DataModels/MainDataModel.h"
 #include "Tarvenel/ComponentModel/EventToken.h"
@@ -252,16 +253,32 @@ SampleViewModel::StoredAddress SampleViewModel::PreviewAddress(AddressField fiel
     {
         stored.reason = DescribeBound(field, value);
     }
-    stdext::tstring moved;
+    // The addresses that move along, those that land on the same value named together: "Loop, Offset1 to 14".
+    std::vector<std::pair<std::int64_t, stdext::tstring>> landings;
     for (std::size_t position = 0; position < AddressFieldCount; ++position)
     {
         const Field other = RecordFieldOf(FieldAt(position));
-        if (FieldAt(position) != field && preview.Get(other) != sample->Get(other))
+        const std::int64_t to = preview.Get(other);
+        if (FieldAt(position) == field || to == sample->Get(other))
         {
-            moved += stdext::tstring(moved.empty() ? L"" : L", ") +
-                     StepDescription::FieldName(NameOf(other)) + L" to " +
-                     std::to_wstring(preview.Get(other));
+            continue;
         }
+        const stdext::tstring name = StepDescription::FieldName(NameOf(other));
+        const auto landing = std::find_if(landings.begin(), landings.end(),
+                                          [to](const auto& candidate) { return candidate.first == to; });
+        if (landing == landings.end())
+        {
+            landings.emplace_back(to, name);
+        }
+        else
+        {
+            landing->second += L", " + name;
+        }
+    }
+    stdext::tstring moved;
+    for (const auto& [to, names] : landings)
+    {
+        moved += stdext::tstring(moved.empty() ? L"" : L" and ") + names + L" to " + std::to_wstring(to);
     }
     if (!moved.empty())
     {

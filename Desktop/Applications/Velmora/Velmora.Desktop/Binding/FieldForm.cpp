@@ -118,14 +118,14 @@ void FieldForm::AddNumberEditor(const QString& label, std::wstring_view property
                     editor->SetRange(shown.minimum, shown.maximum, shown.note);
                 }};
     field.updateRange();
-    // The hint beside the field gives the range, or what is wrong with the text typed.
+    // The range beside the field; what becomes of the text typed in a row of its own below, across the form.
     auto* row = new QWidget(this);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
-    editor->setMinimumWidth(editor->fontMetrics().horizontalAdvance(QStringLiteral("-0000000000 (00)")));
-    rowLayout->addWidget(editor);
-    rowLayout->addWidget(&editor->GetHint(), 1);
+    rowLayout->addWidget(editor, 1);
+    rowLayout->addWidget(&editor->GetHint());
     AddField(label, std::move(field), row);
+    layout->addRow(&editor->GetMessage());
     Field& added = *fields.back();
     connect(editor, &NumberField::valueEntered, this,
             [this, &added, get, set](double entered)

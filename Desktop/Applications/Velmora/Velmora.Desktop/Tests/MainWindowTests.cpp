@@ -301,6 +301,7 @@ private Q_SLOTS:
         QTest::keyClick(&pair.Samples(), Qt::Key_Delete);
         QCOMPARE(pair.ViewModel().GetSelectedMultisample(), pair.ViewModel().GetMultisamples()[0]);
         QCOMPARE(pair.ViewModel().GetSelectedIndex(), pair.ViewModel().GetMultisamples()[0]->GetIndices()[0]);
+        QCOMPARE(pair.KeyZones().selectionModel()->currentIndex().row(), 0);
         QCOMPARE(pair.Samples().model()->rowCount(), 3);
 
         ClickRow(pair.Multisamples(), 1);

@@ -79,7 +79,8 @@ private Q_SLOTS:
                  QStringLiteral("0 to 16777211"));
         // The bank the validation check allows, and the whole byte once the unknown fields are editable.
         NumberField& bank = fixture.Field(EditorPanel::KeyZoneTab, L"Bank");
-        QCOMPARE(bank.GetHint().text(), QStringLiteral("only 2 while the validation check is on"));
+        QCOMPARE(bank.GetHint().text(), QStringLiteral("only 2"));
+        QCOMPARE(bank.toolTip(), QStringLiteral("Bank: only 2 while the validation check is on"));
         fixture.window.GetViewModel().SetAreUnknownFieldsEnabled(true);
         QCOMPARE(bank.GetHint().text(), QStringLiteral("0 to 255"));
         fixture.window.GetViewModel().SetAreUnknownFieldsEnabled(false);
@@ -134,7 +135,8 @@ private Q_SLOTS:
         }
         QCOMPARE(field.GetState(), NumberField::State::Refused);
         QCOMPARE(field.GetProblem(), problem);
-        QCOMPARE(field.GetHint().text(), problem);
+        QCOMPARE(field.GetMessage().text(), problem);
+        QVERIFY(!field.GetMessage().isHidden());
         QCOMPARE(field.accessibleDescription(), problem);
         QTest::keyClick(&field, Qt::Key_Return);
         field.clearFocus();
@@ -145,7 +147,7 @@ private Q_SLOTS:
         QTest::keyClick(&field, Qt::Key_Escape);
         QCOMPARE(field.text(), shown);
         QCOMPARE(field.GetState(), NumberField::State::Shown);
-        QCOMPARE(field.GetHint().text(), field.GetValidator().DescribeRange());
+        QVERIFY(field.GetMessage().isHidden());
     }
 
     // A value the field takes reaches the row on Enter or when the field is left, keys by name or number.
@@ -180,10 +182,9 @@ private Q_SLOTS:
         QCOMPARE(start.GetState(), NumberField::State::Adjusted);
         QCOMPARE(
             start.GetProblem(),
-            QStringLiteral("700 would be stored as 600: the start cannot pass End 600; moves Loop to 600, "
-                           "Offset1 to 600, Offset2 to 600, Offset3 to 600, Offset4 to 600, Offset5 to "
-                           "600, Offset6 to 600, Offset7 to 600, Offset8 to 600 with it. Enter stores "
-                           "it; Escape puts back 0."));
+            QStringLiteral("700 would be stored as 600: the start cannot pass End 600; moves Loop, Offset1, "
+                           "Offset2, Offset3, Offset4, Offset5, Offset6, Offset7, Offset8 to 600 with it. "
+                           "Enter stores it; Escape puts back 0."));
         start.clearFocus();
         QCOMPARE(fixture.Sample().GetStartAddress(), 0u);
         start.setFocus();

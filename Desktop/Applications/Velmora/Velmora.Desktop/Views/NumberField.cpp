@@ -20,11 +20,15 @@ const QColor AdjustedText(0x7a, 0x4f, 0x00);
 } // namespace
 
 NumberField::NumberField(Kind kind, int decimals, const QString& name, QWidget* parent)
-    : QLineEdit(parent), validator(new NumberValidator(kind, decimals, this)), hint(new QLabel), name(name)
+    : QLineEdit(parent), validator(new NumberValidator(kind, decimals, this)), hint(new QLabel),
+      messageLabel(new QLabel), name(name)
 {
     setValidator(validator);
-    hint->setWordWrap(true);
-    hint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette hintPalette = hint->palette();
+    hintPalette.setColor(QPalette::WindowText, hintPalette.color(QPalette::PlaceholderText));
+    hint->setPalette(hintPalette);
+    messageLabel->setWordWrap(true);
+    messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(this, &QLineEdit::textEdited, this, [this] { Evaluate(); });
     ShowState(State::Shown, {});
 }
@@ -33,6 +37,11 @@ void NumberField::SetRange(double minimum, double maximum, const QString& note)
 {
     validator->SetRange(minimum, maximum);
     rangeNote = note;
+    // The widest value of the range fits, with room for the frame and the cursor.
+    constexpr int FramePixels = 16;
+    setMinimumWidth(std::max(fontMetrics().horizontalAdvance(validator->Format(minimum)),
+                             fontMetrics().horizontalAdvance(validator->Format(maximum))) +
+                    FramePixels);
     setToolTip(tr("%1: %2").arg(name, DescribeRange()));
     if (state == State::Shown)
     {
@@ -175,20 +184,19 @@ void NumberField::ShowState(State newState, const QString& message)
     state = newState;
     problem = message;
     QPalette fieldPalette = QLineEdit::palette();
-    QPalette hintPalette = hint->palette();
+    QPalette messagePalette = messageLabel->palette();
     const QPalette standard;
     fieldPalette.setColor(QPalette::Base, newState == State::Refused    ? RefusedBase
                                           : newState == State::Adjusted ? AdjustedBase
                                                                         : standard.color(QPalette::Base));
     fieldPalette.setColor(QPalette::Text,
                           newState == State::Shown ? standard.color(QPalette::Text) : QColor(Qt::black));
-    hintPalette.setColor(QPalette::WindowText, newState == State::Refused ? RefusedText
-                                               : newState == State::Adjusted
-                                                   ? AdjustedText
-                                                   : standard.color(QPalette::PlaceholderText));
+    messagePalette.setColor(QPalette::WindowText, newState == State::Refused ? RefusedText : AdjustedText);
     setPalette(fieldPalette);
-    hint->setPalette(hintPalette);
-    hint->setText(message.isEmpty() ? DescribeRange() : message);
+    messageLabel->setPalette(messagePalette);
+    messageLabel->setText(message);
+    messageLabel->setVisible(!message.isEmpty());
+    hint->setText(validator->DescribeRange());
     // A screen reader says the range, or what is wrong with the text.
     setAccessibleDescription(message.isEmpty() ? toolTip() : message);
 }

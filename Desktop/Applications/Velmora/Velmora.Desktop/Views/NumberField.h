@@ -14,11 +14,13 @@ namespace Velmora::Desktop
 {
 
 // A line edit for a number that says what it takes. Its hint (a label for the form to place beside it)
-// and its tooltip give the range; every keystroke stays. A text that is no number of the kind, or lies
-// outside the range, shows in the error colour with the range and the reason, and is not entered; a value
-// that the row would store otherwise (the preview says so) shows in the warning colour with what would be
-// stored and why as it is typed, and only Enter stores it. Enter, or leaving the field, enters a value the
-// row takes as it is; Escape puts back the value shown. Up and Down step by one unit and enter at once.
+// gives the range and its tooltip the range with its note, and its message (a label to place below it, shown
+// only while there is something to say) what becomes of the text typed; every keystroke stays. A text that is
+// no number of the kind, or lies outside the range, shows in the error colour with the range and the reason,
+// and is not entered; a value that the row would store otherwise (the preview says so) shows in the warning
+// colour with what would be stored and why as it is typed, and only Enter stores it. Enter, or leaving the
+// field, enters a value the row takes as it is; Escape puts back the value shown. Up and Down step by one
+// unit and enter at once.
 //
 // Thread: the user-interface thread only.
 class NumberField final : public QLineEdit
@@ -57,8 +59,9 @@ public:
     void ShowNothing();
 
     QLabel& GetHint() const { return *hint; }
+    QLabel& GetMessage() const { return *messageLabel; }
     State GetState() const { return state; }
-    // What the hint says of the text typed; empty while the field holds the value shown.
+    // What the message says of the text typed; empty while the field holds the value shown.
     QString GetProblem() const { return problem; }
     const NumberValidator& GetValidator() const { return *validator; }
 
@@ -82,6 +85,7 @@ private:
 
     NumberValidator* validator;
     QLabel* hint;
+    QLabel* messageLabel;
     QString name;
     QString rangeNote;
     Preview preview;

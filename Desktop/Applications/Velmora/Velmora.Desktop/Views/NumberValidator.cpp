@@ -80,11 +80,14 @@ QString NumberValidator::Format(double value) const
 
 QString NumberValidator::DescribeRange() const
 {
+    // A real's bounds without the zeros the field pads them with: "-2 to 1.999939".
+    const auto bound = [this](double value)
+    { return kind == Kind::Real ? QLocale::c().toString(value, 'g', decimals + 1) : Format(value); };
     if (minimum == maximum)
     {
-        return tr("only %1").arg(Format(minimum));
+        return tr("only %1").arg(bound(minimum));
     }
-    return tr("%1 to %2").arg(Format(minimum), Format(maximum));
+    return tr("%1 to %2").arg(bound(minimum), bound(maximum));
 }
 
 QString NumberValidator::DescribeProblem(const QString& text) const

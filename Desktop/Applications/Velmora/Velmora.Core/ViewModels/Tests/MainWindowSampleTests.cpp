@@ -329,6 +329,7 @@ TEST_F(MainWindowSampleListTests, AViewToldOfASampleInUseCanSelectAZoneThatPlays
     EXPECT_EQ(asked.GetUses()[1].description, L"multisample 1 (Pad) zone 1");
     EXPECT_EQ(viewModel.GetSamples().GetCount(), 5);
     EXPECT_EQ(viewModel.GetSelectedMultisample(), Multisample(1));
+    EXPECT_EQ(Multisample(1)->GetSelectedIndex(), Multisample(1)->GetIndices()[1]);
     EXPECT_EQ(viewModel.GetSelectedIndex(), Multisample(1)->GetIndices()[1]);
     EXPECT_EQ(viewModel.GetSelectedSample(), Sample(2));
     EXPECT_FALSE(viewModel.IsModified());

@@ -297,8 +297,10 @@ TEST_F(SampleViewModelTests, ThePreviewOfAnAddressSaysWhatTheSetterWouldStoreAnd
         {AddressField::Start, 10, 10, L""},
         {AddressField::Start, 5, 10, L"the sample's data begins at 10"},
         {AddressField::Start, 20, 14,
-         L"the start cannot pass End 14; moves Loop to 14, Offset1 to 14, Offset2 to 14, Offset3 to 14, "
-         L"Offset4 to 14, Offset5 to 14, Offset6 to 14, Offset7 to 14, Offset8 to 14 with it"},
+         L"the start cannot pass End 14; moves Loop, Offset1, Offset2, Offset3, Offset4, Offset5, Offset6, "
+         L"Offset7, Offset8 to 14 with it"},
+        {AddressField::Start, 11, 11,
+         L"moves Loop, Offset1, Offset2, Offset4, Offset5, Offset6, Offset7, Offset8 to 11 with it"},
         {AddressField::End, 30, 14, L"the sample's data ends at 14"},
         {AddressField::End, 11, 11, L"moves Offset3 to 11 with it"},
         {AddressField::Loop, 13, 13, L""},
