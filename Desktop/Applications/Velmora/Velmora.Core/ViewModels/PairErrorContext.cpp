@@ -141,8 +141,9 @@ PairErrorContext::FindUses(MainWindowViewModel& viewModel, int sampleId)
     const DataModels::SampleImage& image = viewModel.GetMainDataModel().GetSampleImage();
     for (const auto& use : Tools::WhereUsed::Find(image, sampleId))
     {
-        uses.push_back({use.multisampleIndex, use.zoneIndex,
-                        NameMultisample(image, use.multisampleIndex) + L" zone " + std::to_wstring(use.zoneIndex)});
+        uses.push_back(
+            {use.multisampleIndex, use.zoneIndex,
+             NameMultisample(image, use.multisampleIndex) + L" zone " + std::to_wstring(use.zoneIndex)});
     }
     return uses;
 }

@@ -239,6 +239,16 @@ protected:
         }
     }
 
+    // Sample 2, selected, played by zone 1 of "Lead" (multisample 0) and of "Pad" (multisample 1).
+    void SelectASampleTwoMultisamplesPlay()
+    {
+        Multisample(0)->SetName(L"Lead");
+        AppendMultisamples(1);
+        Multisample(1)->SetName(L"Pad");
+        AppendIndices(*Multisample(1), {0, 2});
+        viewModel.SetSelectedSample(Sample(2));
+    }
+
     std::vector<int> IndexSampleIds()
     {
         std::vector<int> ids;
@@ -284,11 +294,7 @@ TEST_F(MainWindowSampleListTests, CopyingInsertsTheCopyAfterItsSourceAndRenumber
 
 TEST_F(MainWindowSampleListTests, RemovingASampleThatAnIndexPlaysIsRefusedNamingEveryZoneThatPlaysIt)
 {
-    Multisample(0)->SetName(L"Lead");
-    AppendMultisamples(1);
-    Multisample(1)->SetName(L"Pad");
-    AppendIndices(*Multisample(1), {0, 2});
-    viewModel.SetSelectedSample(Sample(2));
+    SelectASampleTwoMultisamplesPlay();
     const std::uint32_t sizeBefore = viewModel.GetActualSampleDataSize();
     const ShellError error = CatchShellError([this] { Execute(viewModel.GetRemoveSampleCommand()); });
 
@@ -305,11 +311,7 @@ TEST_F(MainWindowSampleListTests, RemovingASampleThatAnIndexPlaysIsRefusedNaming
 // sample stays, nothing leaves the command as an error, and the zone chosen and its multisample are selected.
 TEST_F(MainWindowSampleListTests, AViewToldOfASampleInUseCanSelectAZoneThatPlaysIt)
 {
-    Multisample(0)->SetName(L"Lead");
-    AppendMultisamples(1);
-    Multisample(1)->SetName(L"Pad");
-    AppendIndices(*Multisample(1), {0, 2});
-    viewModel.SetSelectedSample(Sample(2));
+    SelectASampleTwoMultisamplesPlay();
     ScriptedRequest<ShowSampleInUseRequestConfirmation> request(viewModel.GetShowSampleInUseRequest());
     request.Then(
         [](ShowSampleInUseRequestConfirmation& context)
