@@ -150,6 +150,18 @@ private Q_SLOTS:
         QVERIFY(field.GetMessage().isHidden());
     }
 
+    // While playback is on, Escape is also Stop's key; in a field holding an edit it puts the field back.
+    void EscapeReachesAnEditedFieldBeforeTheStopShortcut()
+    {
+        FieldFixture fixture;
+        fixture.window.GetViewModel().SetIsSamplePlaybackEnabled(true);
+        NumberField& level = fixture.Field(EditorPanel::KeyZoneTab, L"Level");
+        Type(level, QStringLiteral("9999"));
+        QTest::keyClick(&level, Qt::Key_Escape);
+        QCOMPARE(level.text(), QStringLiteral("0"));
+        fixture.window.GetViewModel().SetIsSamplePlaybackEnabled(false);
+    }
+
     // A value the field takes reaches the row on Enter or when the field is left, keys by name or number.
     void AnAcceptedValueIsSetOnEnterOrWhenLeft()
     {

@@ -67,6 +67,23 @@ void NumberField::ShowNothing()
     ShowState(State::Shown, {});
 }
 
+bool NumberField::event(QEvent* event)
+{
+    // Escape puts an edit back before a window's shortcut on the key (Stop) takes it.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && HoldsEdit())
+    {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+bool NumberField::HoldsEdit() const
+{
+    return shownValue && text() != validator->Format(*shownValue);
+}
+
 void NumberField::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key())
@@ -77,7 +94,7 @@ void NumberField::keyPressEvent(QKeyEvent* event)
         event->setAccepted(!Enter(true));
         return;
     case Qt::Key_Escape:
-        if (shownValue && text() != validator->Format(*shownValue))
+        if (HoldsEdit())
         {
             ShowValue(*shownValue);
             event->accept();
@@ -101,7 +118,7 @@ void NumberField::keyPressEvent(QKeyEvent* event)
 void NumberField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (shownValue && text() != validator->Format(*shownValue))
+    if (HoldsEdit())
     {
         Enter(false);
     }

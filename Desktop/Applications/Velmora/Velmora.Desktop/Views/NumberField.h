@@ -70,12 +70,14 @@ Q_SIGNALS:
     void valueEntered(double value);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Looks at the text typed and shows what becomes of it.
     void Evaluate();
+    bool HoldsEdit() const;
     // Enters the text typed unless it is refused, or adjusted and not entered by Enter; false when not.
     bool Enter(bool isByEnterKey);
     void StepBy(int steps);
