@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SamplePlayer.h"
@@ -77,6 +78,18 @@ void MainDataModel::StopSample()
 {
     player->Stop();
     playingSample.reset();
+}
+
+std::optional<MainDataModel::PlayingAddress> MainDataModel::GetPlayingAddress() const
+{
+    const std::optional<SamplePlayer::Playing> playing = player->GetPlaying();
+    if (!playing)
+    {
+        return std::nullopt;
+    }
+    // Positions count from the first decoded address, as PlaySample set them.
+    return PlayingAddress{playing->sampleId,
+                          firstDecodedAddress + static_cast<std::uint32_t>(std::floor(playing->position))};
 }
 
 void MainDataModel::RefreshSamplePlayback()

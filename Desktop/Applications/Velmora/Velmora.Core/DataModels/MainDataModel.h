@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -135,6 +136,14 @@ public:
     bool SetSamplePlaybackEnabled(bool value);
     void PlaySample(int sampleId, std::uint32_t startAddress);
     void StopSample();
+    // The absolute address that the sample that plays has reached, and the sample's id; none when nothing
+    // plays. Read while playing for a playhead; the device plays it a buffer later.
+    struct PlayingAddress
+    {
+        int sampleId;
+        std::uint32_t address;
+    };
+    std::optional<PlayingAddress> GetPlayingAddress() const;
     // Takes the playing sample's Pitch, LoopTune, Reverse and OneShot into playback. The render thread
     // never reads the records, so a change made through a record's setter is heard once this runs.
     void RefreshSamplePlayback();

@@ -241,6 +241,17 @@ int SamplePlayer::GetPlayingSampleId() const
     return implementation->state.playingSampleId;
 }
 
+std::optional<SamplePlayer::Playing> SamplePlayer::GetPlaying() const
+{
+    const CriticalSection::AutoLock held(implementation->lock);
+    const Implementation::State& state = implementation->state;
+    if (state.playingSampleId < 0)
+    {
+        return std::nullopt;
+    }
+    return Playing{state.playingSampleId, state.position};
+}
+
 void SamplePlayer::Play(int sampleId, const Positions& positions, const Fields& fields)
 {
     const CriticalSection::AutoLock held(implementation->lock);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "DataModels/VoiceEngine.h"
@@ -65,6 +66,14 @@ public:
 
     // The id that the sound that plays was started under, or -1.
     int GetPlayingSampleId() const;
+    // The sound that plays and where it stands, counted from the first value, as the render thread left it
+    // after its last buffer; none when nothing plays.
+    struct Playing
+    {
+        int sampleId;
+        double position;
+    };
+    std::optional<Playing> GetPlaying() const;
     void Play(int sampleId, const Positions& positions, const Fields& fields);
     // Lets the sound that plays go on under another id with the record's fields as they are now;
     // false, changing nothing, when nothing plays.

@@ -1,7 +1,9 @@
 #include "ViewModels/IndexViewModel.h"
 
+#include <string>
 #include <utility>
 
+#include "Tools/NoteName.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/RecordSetter.h"
@@ -38,6 +40,29 @@ void IndexViewModel::SetField(Field field, std::int64_t value)
                 RaisePropertyChanged(L"SampleName");
             }
         });
+}
+
+stdext::tstring IndexViewModel::DescribeTopKeyOrder(int key) const
+{
+    const auto& zones = multisampleViewModel.GetIndices();
+    const auto zoneKey = [&](int zone)
+    {
+        return L"zone " + std::to_wstring(zone) + L"'s TopKey " +
+               Tools::NoteName::FormatWithNumber(zones[zone]->GetTopKey());
+    };
+    if (number > 0 && key <= zones[number - 1]->GetTopKey())
+    {
+        return L"it does not lie above " + zoneKey(number - 1) +
+               L", and a pair whose top keys do not rise "
+               L"from zone to zone is not saved";
+    }
+    if (number >= 0 && number + 1 < zones.GetCount() && key >= zones[number + 1]->GetTopKey())
+    {
+        return L"it does not lie below " + zoneKey(number + 1) +
+               L", and a pair whose top keys do not rise "
+               L"from zone to zone is not saved";
+    }
+    return {};
 }
 
 stdext::tstring IndexViewModel::GetSampleName() const

@@ -65,6 +65,10 @@ public:
     void SetBank(int value) { SetField(Field::Bank, value); }
     int GetTopKey() const { return static_cast<int>(GetField(Field::TopKey)); }
     void SetTopKey(int value) { SetField(Field::TopKey, value); }
+    // Why a top key would break the rise of the top keys from zone to zone, which a save refuses ("it does
+    // not lie above zone 0's TopKey 72 (C5)"); empty when it keeps them rising. The setter stores it all
+    // the same, as a step on the way to another order.
+    stdext::tstring DescribeTopKeyOrder(int key) const;
     int GetOriginalKey() const { return static_cast<int>(GetField(Field::OriginalKey)); }
     void SetOriginalKey(int value) { SetField(Field::OriginalKey, value); }
     bool GetConstantPitch() const { return GetField(Field::ConstantPitch) != 0; }

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "DataModels/MainDataModel.h"
+#include "Orbilex/Core/ResultCodes.h"
 #include "ViewModels/ErrorConversion.h"
 #include "ViewModels/IndexViewModel.h"
+#include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/PairErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 #include "ViewModels/StepDescription.h"
@@ -99,6 +101,10 @@ void MainWindowViewModel::RemoveSampleCommandOnExecute()
     ForSelectedSample(
         [this](int number)
         {
+            if (ShowSampleInUse(number))
+            {
+                return;
+            }
             const EditStepScope step(*this, L"Remove " + StepDescription::Kind(*samples[number]));
             SetSelectedSample(nullptr);
             RemoveSampleRecord(number);
@@ -111,6 +117,33 @@ void MainWindowViewModel::RemoveSampleCommandOnExecute()
         });
 }
 
+bool MainWindowViewModel::ShowSampleInUse(int sampleId)
+{
+    std::vector<ShowSampleInUseRequestConfirmation::Use> uses = PairErrorContext::FindUses(*this, sampleId);
+    if (uses.empty())
+    {
+        return false;
+    }
+    ShowSampleInUseRequestConfirmation context(
+        PairErrorContext::ForSampleRemoval(*this, sampleId,
+                                           {std::wstring(SampleInUseMessage), Orbilex::Core::E_FAIL}),
+        std::move(uses));
+    showSampleInUseRequest.Raise(context);
+    if (!context.GetConfirmed())
+    {
+        return false;
+    }
+    if (const std::optional<std::size_t> chosen = context.GetSelectedUse())
+    {
+        const ShowSampleInUseRequestConfirmation::Use& use = context.GetUses().at(*chosen);
+        const std::shared_ptr<MultisampleViewModel> multisample = multisamples[use.multisampleNumber];
+        SetSelectedMultisample(multisample);
+        // The row's selection, which the main window's follows, as a click in the zone list sets it.
+        multisample->SetSelectedIndex(multisample->GetIndices()[use.zoneNumber]);
+    }
+    return true;
+}
+
 void MainWindowViewModel::RemoveSampleRecord(int sampleId)
 {
     // The image refuses a sample that an index still plays; that is what the user is told, whatever failed.
@@ -120,8 +153,8 @@ void MainWindowViewModel::RemoveSampleRecord(int sampleId)
     }
     catch (const Orbilex::Core::ComException& e)
     {
-        throw PairErrorContext::ForSampleRemoval(
-            *this, sampleId, {std::wstring(SampleInUseMessage), e.GetResultCode()});
+        throw PairErrorContext::ForSampleRemoval(*this, sampleId,
+                                                 {std::wstring(SampleInUseMessage), e.GetResultCode()});
     }
     catch (...)
     {

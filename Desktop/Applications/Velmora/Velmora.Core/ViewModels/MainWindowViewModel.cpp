@@ -223,6 +223,16 @@ void MainWindowViewModel::StopSample()
     mainDataModel->StopSample();
 }
 
+std::optional<std::uint32_t> MainWindowViewModel::GetPlaybackAddress(int sampleId) const
+{
+    const auto playing = mainDataModel->GetPlayingAddress();
+    if (!playing || playing->sampleId != sampleId)
+    {
+        return std::nullopt;
+    }
+    return playing->address;
+}
+
 double MainWindowViewModel::GetSampleData(int address)
 {
     return ConvertErrors(

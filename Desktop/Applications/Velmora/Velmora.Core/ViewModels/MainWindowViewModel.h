@@ -32,6 +32,7 @@
 #include "ViewModels/ShowEmphasisFilterWindowRequest.h"
 #include "ViewModels/ShowFolderBrowserDialogRequest.h"
 #include "ViewModels/ShowImportWindowRequest.h"
+#include "ViewModels/ShowSampleInUseRequest.h"
 
 namespace Orbilex::Multimedia
 {
@@ -245,6 +246,10 @@ public:
     void ShowMessageBox(const stdext::tstring& message, const stdext::tstring& title);
     void PlaySample(int sampleId, std::uint32_t startAddress);
     void StopSample();
+    // The absolute address that sample playback has reached in the sample of that number; none while that
+    // sample does not play. Nothing announces it (the render thread moves it on): a view reads it on a timer
+    // while playback is enabled.
+    std::optional<std::uint32_t> GetPlaybackAddress(int sampleId) const;
     // The value at an absolute sample address: decoded (SampleDataMode 0; 0.0 outside the decoded range)
     // or stored.
     double GetSampleData(int address);
@@ -338,6 +343,10 @@ public:
     IInteractionRequest<ResolvePairChangeRequestConfirmation>& GetResolvePairChangeRequest()
     {
         return resolvePairChangeRequest;
+    }
+    IInteractionRequest<ShowSampleInUseRequestConfirmation>& GetShowSampleInUseRequest()
+    {
+        return showSampleInUseRequest;
     }
 
 private:
@@ -476,6 +485,9 @@ private:
     void MoveSampleRow(int number, int position);
     void MarkSamplesChanged();
     void RemoveSampleRecord(int sampleId);
+    // Tells the view which zones play the sample, and selects the one it names; false when no zone plays
+    // it or no view answered, and the removal then goes to the image, which refuses it as an error.
+    bool ShowSampleInUse(int sampleId);
 
     // Edit history (MainWindowViewModel.History.cpp).
     void UndoCommandOnExecute();
@@ -582,6 +594,7 @@ private:
     ShowEmphasisFilterWindowRequest showEmphasisFilterWindowRequest;
     ConfirmRepairedSaveRequest confirmRepairedSaveRequest;
     ResolvePairChangeRequest resolvePairChangeRequest;
+    ShowSampleInUseRequest showSampleInUseRequest;
 
     EventToken multisamplesChangedToken;
     EventToken samplesChangedToken;

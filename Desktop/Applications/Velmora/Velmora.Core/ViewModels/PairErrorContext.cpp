@@ -135,15 +135,26 @@ stdext::tstring PairErrorContext::FindTopKeyOutOfOrder(const DataModels::SampleI
     return {};
 }
 
+std::vector<ShowSampleInUseRequestConfirmation::Use>
+PairErrorContext::FindUses(MainWindowViewModel& viewModel, int sampleId)
+{
+    std::vector<ShowSampleInUseRequestConfirmation::Use> uses;
+    const DataModels::SampleImage& image = viewModel.GetMainDataModel().GetSampleImage();
+    for (const auto& use : Tools::WhereUsed::Find(image, sampleId))
+    {
+        uses.push_back(
+            {use.multisampleIndex, use.zoneIndex,
+             NameMultisample(image, use.multisampleIndex) + L" zone " + std::to_wstring(use.zoneIndex)});
+    }
+    return uses;
+}
+
 stdext::tstring PairErrorContext::ListUses(MainWindowViewModel& viewModel, int sampleId)
 {
-    const auto uses = Tools::WhereUsed::Find(viewModel.GetMainDataModel().GetSampleImage(), sampleId);
     stdext::tstring list;
-    for (const auto& use : uses)
+    for (const auto& use : FindUses(viewModel, sampleId))
     {
-        list += (list.empty() ? L": played by " : L", ") +
-                NameMultisample(viewModel.GetMainDataModel().GetSampleImage(), use.multisampleIndex) +
-                L" zone " + std::to_wstring(use.zoneIndex);
+        list += (list.empty() ? L": played by " : L", ") + use.description;
     }
     return list;
 }

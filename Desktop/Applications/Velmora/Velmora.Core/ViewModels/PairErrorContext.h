@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "DataModels/SampleImage.h"
 #include "Orbilex/Core/tstring.h"
 #include "Tarvenel/ComponentModel/PresentationComException.h"
+#include "ViewModels/ShowSampleInUseRequestConfirmation.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -37,6 +40,9 @@ public:
     // The sample and every zone that plays it: "sample 0 (Piano): played by multisample 0 (Lead) zone 1".
     static PresentationComException ForSampleRemoval(MainWindowViewModel& viewModel, int sampleId,
                                                      const PresentationComException& error);
+    // The zones that play the sample, as ForSampleRemoval names them.
+    static std::vector<ShowSampleInUseRequestConfirmation::Use> FindUses(MainWindowViewModel& viewModel,
+                                                                         int sampleId);
 
 private:
     static stdext::tstring FindUnreadable(const stdext::tstring& folder);

@@ -1,7 +1,9 @@
 #include "ViewModels/SampleViewModel.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "DataModels/MainDataModel.h"
 #include "Tarvenel/ComponentModel/EventToken.h"
@@ -182,13 +184,21 @@ template <class Set> void SampleViewModel::SetRecordField(Field field, Set&& set
     }
 }
 
-void SampleViewModel::SetField(Field field, std::int64_t value)
+std::optional<AddressField> SampleViewModel::FindAddressField(Field field)
 {
     const auto address = std::find(AddressFields.begin(), AddressFields.end(), field);
-    if (address != AddressFields.end())
+    if (address == AddressFields.end())
     {
-        SetAddress(FieldAt(static_cast<std::size_t>(address - AddressFields.begin())),
-                   static_cast<std::uint32_t>(value));
+        return std::nullopt;
+    }
+    return FieldAt(static_cast<std::size_t>(address - AddressFields.begin()));
+}
+
+void SampleViewModel::SetField(Field field, std::int64_t value)
+{
+    if (const std::optional<AddressField> address = FindAddressField(field))
+    {
+        SetAddress(*address, static_cast<std::uint32_t>(value));
         return;
     }
     SetRecordField(field, [&] { return sample->Set(field, value); });
@@ -211,17 +221,90 @@ std::uint32_t SampleViewModel::GetAddress(AddressField field) const
 
 void SampleViewModel::SetAddress(AddressField field, std::uint32_t value)
 {
+    if (field == AddressField::Start || field == AddressField::End)
+    {
+        SetBoundaryAddress(field, KeepInsideExtent(field, value));
+    }
+    else
+    {
+        SetDependentAddress(field, value);
+    }
+}
+
+std::uint32_t SampleViewModel::KeepInsideExtent(AddressField field, std::uint32_t value) const
+{
     switch (field)
     {
     case AddressField::Start:
-        SetBoundaryAddress(field, std::max(value, actualStartAddress));
-        break;
+        return std::max(value, actualStartAddress);
     case AddressField::End:
-        SetBoundaryAddress(field, std::min(value, actualEndAddress));
-        break;
+        return std::min(value, actualEndAddress);
     default:
-        SetDependentAddress(field, value);
-        break;
+        return value;
+    }
+}
+
+SampleViewModel::StoredAddress SampleViewModel::PreviewAddress(AddressField field, std::uint32_t value) const
+{
+    Sample preview = *sample;
+    preview.Set(RecordFieldOf(field), KeepInsideExtent(field, value));
+    StoredAddress stored{static_cast<std::uint32_t>(preview.Get(RecordFieldOf(field))), {}};
+    if (stored.value != value)
+    {
+        stored.reason = DescribeBound(field, value);
+    }
+    // The addresses that move along, those that land on the same value named together: "Loop, Offset1 to 14".
+    std::vector<std::pair<std::int64_t, stdext::tstring>> landings;
+    for (std::size_t position = 0; position < AddressFieldCount; ++position)
+    {
+        const Field other = RecordFieldOf(FieldAt(position));
+        const std::int64_t to = preview.Get(other);
+        if (FieldAt(position) == field || to == sample->Get(other))
+        {
+            continue;
+        }
+        const stdext::tstring name = StepDescription::FieldName(NameOf(other));
+        const auto landing = std::find_if(landings.begin(), landings.end(),
+                                          [to](const auto& candidate) { return candidate.first == to; });
+        if (landing == landings.end())
+        {
+            landings.emplace_back(to, name);
+        }
+        else
+        {
+            landing->second += L", " + name;
+        }
+    }
+    stdext::tstring moved;
+    for (const auto& [to, names] : landings)
+    {
+        moved += stdext::tstring(moved.empty() ? L"" : L" and ") + names + L" to " + std::to_wstring(to);
+    }
+    if (!moved.empty())
+    {
+        stored.reason +=
+            stdext::tstring(stored.reason.empty() ? L"" : L"; ") + L"moves " + moved + L" with it";
+    }
+    return stored;
+}
+
+stdext::tstring SampleViewModel::DescribeBound(AddressField field, std::uint32_t value) const
+{
+    const auto naming = [](std::wstring_view name, std::uint32_t address)
+    { return stdext::tstring(name) + L" " + std::to_wstring(address); };
+    switch (field)
+    {
+    case AddressField::Start:
+        return value > GetEndAddress()
+                   ? L"the start cannot pass " + naming(L"End", GetEndAddress())
+                   : L"the sample's data begins at " + std::to_wstring(actualStartAddress);
+    case AddressField::End:
+        return value < GetStartAddress()
+                   ? L"the end cannot come before " + naming(L"Start", GetStartAddress())
+                   : L"the sample's data ends at " + std::to_wstring(actualEndAddress);
+    default:
+        return L"it stays from " + naming(L"Start", GetStartAddress()) + L" to " +
+               naming(L"End", GetEndAddress());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "DataModels/SampleImage.h"
@@ -50,6 +51,8 @@ public:
         Offset8,
     };
     static constexpr std::size_t AddressFieldCount = 11;
+    // The address field of a record field; none for a field that is not one of them.
+    static std::optional<AddressField> FindAddressField(Field field);
 
     SampleViewModel(std::shared_ptr<Sample> sample, MainWindowViewModel& mainWindowViewModel);
     ~SampleViewModel() override;
@@ -129,6 +132,17 @@ public:
     // The address field by its place in AddressField, through the same getters and setters as above.
     std::uint32_t GetAddress(AddressField field) const;
     void SetAddress(AddressField field, std::uint32_t value);
+
+    // What SetAddress would do with a value, worked out on a copy of the record before anything is stored,
+    // so that a shell can say so first: the address stored and, when that is not the value or other
+    // addresses move along, why ("it cannot pass End 132299; Loop moves to 132299 with it"). A value the
+    // record refuses throws as SetAddress would.
+    struct StoredAddress
+    {
+        std::uint32_t value;
+        stdext::tstring reason;
+    };
+    StoredAddress PreviewAddress(AddressField field, std::uint32_t value) const;
 
     // Never announced.
     std::uint32_t GetActualStartAddress() const { return actualStartAddress; }
@@ -254,6 +268,10 @@ private:
     // Runs the record's setter; for the fields the render thread plays from, playback takes a changed value
     // at once.
     template <class Set> void SetRecordField(Field field, Set&& set);
+    // The value SetAddress hands the record: the start and end kept inside the actual extent.
+    std::uint32_t KeepInsideExtent(AddressField field, std::uint32_t value) const;
+    // Why the record stores another value than the one asked.
+    stdext::tstring DescribeBound(AddressField field, std::uint32_t value) const;
     void SetBoundaryAddress(AddressField field, std::uint32_t value);
     void SetDependentAddress(AddressField field, std::uint32_t value);
 

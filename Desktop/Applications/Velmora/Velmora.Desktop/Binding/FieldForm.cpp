@@ -8,28 +8,30 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
+#include "ViewModels/FilterCoefficientScale.h"
 #include "ViewModels/PropertyErrorContext.h"
-#include "Views/KeySpinBox.h"
 
 namespace Velmora::Desktop
 {
 namespace
 {
 
+// What a screen reader says for an editor, and the name it is found by from outside: the label without
+// its mnemonic and colon.
+QString AccessibleName(const QString& label)
+{
+    return QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
+}
+
 // What the user entered, as the editor shows it.
 QString ShownText(QWidget* editor)
 {
-    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(editor))
-    {
-        return spinBox->text();
-    }
     if (auto* lineEdit = qobject_cast<QLineEdit*>(editor))
     {
         return lineEdit->text();
@@ -77,6 +79,10 @@ void FieldForm::SetUnknownFieldsEditable(bool editable)
     for (const auto& field : fields)
     {
         UpdateEnabled(*field);
+        if (field->updateRange)
+        {
+            field->updateRange();
+        }
     }
 }
 
@@ -94,65 +100,70 @@ QWidget* FieldForm::GetEditor(std::wstring_view property) const
     return found == fields.end() ? nullptr : (*found)->editor;
 }
 
-template <class SpinBox, class Value>
-void FieldForm::AddSpinBoxEditor(const QString& label, std::wstring_view property, SpinBox* spinBox,
-                                 Access access, std::function<Value()> get, std::function<void(Value)> set)
+template <class Value>
+void FieldForm::AddNumberEditor(const QString& label, std::wstring_view property, NumberField::Kind kind,
+                                int decimals, RangeSource range, std::function<double()> get,
+                                std::function<void(Value)> set, Access access, NumberField::Preview preview)
 {
-    // Spin boxes commit when the user presses Enter, leaves the field or steps with the arrows, not on every
-    // keystroke: a half-typed number must not reach the setter.
-    spinBox->setKeyboardTracking(false);
-    spinBox->setAccelerated(true);
+    auto* editor = new NumberField(kind, decimals, AccessibleName(label), this);
+    editor->SetPreview(std::move(preview));
     Field field{{std::wstring(property)},
-                spinBox,
+                editor,
                 access,
-                [spinBox, get] { spinBox->setValue(get()); },
-                [spinBox] { spinBox->clear(); }};
-    AddField(label, std::move(field));
+                [editor, get] { editor->ShowValue(get()); },
+                [editor] { editor->ShowNothing(); },
+                [editor, range]
+                {
+                    const NumberRange shown = range();
+                    editor->SetRange(shown.minimum, shown.maximum, shown.note);
+                }};
+    field.updateRange();
+    // The range beside the field; what becomes of the text typed in a row of its own below, across the form.
+    auto* row = new QWidget(this);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(editor, 1);
+    rowLayout->addWidget(&editor->GetHint());
+    AddField(label, std::move(field), row);
+    layout->addRow(&editor->GetMessage());
     Field& added = *fields.back();
-    connect(spinBox, &SpinBox::valueChanged, this,
-            [this, &added, get, set](auto shown)
+    connect(editor, &NumberField::valueEntered, this,
+            [this, &added, get, set](double entered)
             {
-                // An unsigned value travels in a double spin box, whole numbers only.
-                const Value value = std::is_same_v<Value, std::uint32_t>
-                                        ? static_cast<Value>(std::llround(shown))
-                                        : static_cast<Value>(shown);
-                if (value != get())
+                // A whole number travels as a double, which holds every 32-bit value exactly.
+                const Value value = std::is_integral_v<Value> ? static_cast<Value>(std::llround(entered))
+                                                              : static_cast<Value>(entered);
+                if (static_cast<double>(value) != get())
                 {
                     Commit(added, [&] { set(value); });
                 }
             });
 }
 
-void FieldForm::AddIntegerEditor(const QString& label, std::wstring_view property, int minimum, int maximum,
-                                 bool isKey, std::function<int()> get, std::function<void(int)> set,
-                                 Access access)
+FieldForm::NumberRange FieldForm::CoefficientRange()
 {
-    QSpinBox* spinBox = isKey ? new KeySpinBox(this) : new QSpinBox(this);
-    spinBox->setRange(minimum, maximum);
-    AddSpinBoxEditor(label, property, spinBox, access, std::move(get), std::move(set));
+    return {Core::ViewModels::LowestFilterCoefficient, Core::ViewModels::HighestFilterCoefficient, {}};
 }
 
-void FieldForm::AddUnsignedEditor(const QString& label, std::wstring_view property, std::uint32_t maximum,
-                                  std::function<std::uint32_t()> get, std::function<void(std::uint32_t)> set,
-                                  Access access)
+std::optional<NumberField::Adjustment> FieldForm::PreviewCoefficient(double value)
 {
-    // A double holds every 32-bit value exactly, which an int spin box cannot.
-    auto* spinBox = new QDoubleSpinBox(this);
-    spinBox->setDecimals(0);
-    spinBox->setRange(0.0, maximum);
-    AddSpinBoxEditor(label, property, spinBox, access, std::move(get), std::move(set));
+    const double stored =
+        Core::ViewModels::ToFilterCoefficient(Core::ViewModels::ToStoredFilterCoefficient(value));
+    // Within half the last place shown, the field shows what is stored.
+    if (std::abs(stored - value) < 0.5 * std::pow(10.0, -CoefficientDecimals))
+    {
+        return std::nullopt;
+    }
+    return NumberField::Adjustment{stored, tr("the record keeps a coefficient in steps of 1/16384")};
 }
 
-void FieldForm::AddRealEditor(const QString& label, std::wstring_view property, double minimum,
-                              double maximum, int decimals, std::function<double()> get,
-                              std::function<void(double)> set)
-{
-    auto* spinBox = new QDoubleSpinBox(this);
-    spinBox->setDecimals(decimals);
-    spinBox->setRange(minimum, maximum);
-    spinBox->setSingleStep(std::pow(10.0, 2 - decimals));
-    AddSpinBoxEditor(label, property, spinBox, Access::Always, std::move(get), std::move(set));
-}
+template void FieldForm::AddNumberEditor<std::int64_t>(const QString&, std::wstring_view, NumberField::Kind,
+                                                       int, RangeSource, std::function<double()>,
+                                                       std::function<void(std::int64_t)>, Access,
+                                                       NumberField::Preview);
+template void FieldForm::AddNumberEditor<double>(const QString&, std::wstring_view, NumberField::Kind, int,
+                                                 RangeSource, std::function<double()>,
+                                                 std::function<void(double)>, Access, NumberField::Preview);
 
 void FieldForm::AddFlagEditor(const QString& label, std::wstring_view property, std::function<bool()> get,
                               std::function<void(bool)> set)
@@ -162,7 +173,8 @@ void FieldForm::AddFlagEditor(const QString& label, std::wstring_view property, 
                 checkBox,
                 Access::Always,
                 [checkBox, get] { checkBox->setChecked(get()); },
-                [checkBox] { checkBox->setChecked(false); }};
+                [checkBox] { checkBox->setChecked(false); },
+                {}};
     AddField(label, std::move(field));
     Field& added = *fields.back();
     connect(checkBox, &QCheckBox::toggled, this,
@@ -179,7 +191,8 @@ void FieldForm::AddTextEditor(const QString& label, std::wstring_view property, 
                 lineEdit,
                 Access::Always,
                 [lineEdit, get] { lineEdit->setText(QString::fromStdWString(get())); },
-                [lineEdit] { lineEdit->clear(); }};
+                [lineEdit] { lineEdit->clear(); },
+                {}};
     AddField(label, std::move(field));
     Field& added = *fields.back();
     connect(lineEdit, &QLineEdit::editingFinished, this,
@@ -206,7 +219,8 @@ void FieldForm::AddChoiceEditor(const QString& label, std::wstring_view property
                     const int entry = get() + offset;
                     comboBox->setCurrentIndex(entry < comboBox->count() ? entry : -1);
                 },
-                [comboBox] { comboBox->setCurrentIndex(-1); }};
+                [comboBox] { comboBox->setCurrentIndex(-1); },
+                {}};
     AddField(label, std::move(field));
     Field& added = *fields.back();
     connect(comboBox, &QComboBox::activated, this,
@@ -229,17 +243,19 @@ void FieldForm::AddLabelEditor(const QString& label, std::vector<std::wstring> p
 {
     auto* value = new QLabel(this);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Field field{std::move(properties), value, Access::Always, [value, text] { value->setText(text()); },
-                [value] { value->clear(); }};
+    Field field{std::move(properties),       value, Access::Always, [value, text] { value->setText(text()); },
+                [value] { value->clear(); }, {}};
     AddField(label, std::move(field));
 }
 
-void FieldForm::AddField(const QString& label, Field field)
+void FieldForm::AddField(const QString& label, Field field, QWidget* shown)
 {
-    layout->addRow(label, field.editor);
-    // What a screen reader says for the editor, and the name it is found by from outside.
-    field.editor->setAccessibleName(
-        QString(label).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+    layout->addRow(label, shown ? shown : field.editor);
+    if (auto* labelWidget = qobject_cast<QLabel*>(layout->labelForField(shown ? shown : field.editor)))
+    {
+        labelWidget->setBuddy(field.editor);
+    }
+    field.editor->setAccessibleName(AccessibleName(label));
     fields.push_back(std::make_unique<Field>(std::move(field)));
     RefreshField(*fields.back());
     UpdateEnabled(*fields.back());

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "Binding/ErrorReporter.h"
 #include "Binding/PropertyBinding.h"
 #include "Orbilex/Core/tstring.h"
+#include "Views/NumberField.h"
 
 class QAbstractItemModel;
 class QFormLayout;
@@ -21,8 +22,9 @@ class QFormLayout;
 namespace Velmora::Desktop
 {
 
-// The fields of one view model as a form of editors: spin boxes in the setters' ranges, check boxes for
-// flags, line edits for names, a list for a choice among names, and labels for what cannot be set. Each
+// The fields of one view model as a form of editors: number fields that give their range and refuse what
+// lies outside it (NumberField), check boxes for flags, line edits for names, a list for a choice among
+// names, and labels for what cannot be set. Each
 // editor shows its property and follows its announcements; a value the user enters goes to the setter
 // (only when it differs from the property), and the editor then shows the property again, so a refused
 // value is put back and a value the view model adjusted shows as stored. A refusal is reported after the
@@ -58,36 +60,51 @@ public:
     // and the value before the library's description; without it the message is the description alone.
     void SetRowName(std::function<stdext::tstring()> value) { rowName = std::move(value); }
 
-    template <class Row, class Get, class Set>
-    void AddInteger(const QString& label, std::wstring_view property, int minimum, int maximum, Get get,
-                    Set set, Access access = Access::Always)
+    // What a number field takes; note, when given, says why ("while the validation check is on").
+    struct NumberRange
     {
-        AddIntegerEditor(label, property, minimum, maximum, false, Getter<Row, int>(get),
-                         Setter<Row, int>(set), access);
+        double minimum;
+        double maximum;
+        QString note;
+    };
+    // Read when the field is made and again when the unknown fields' setting changes, which turns the
+    // records' validation check off or on.
+    using RangeSource = std::function<NumberRange()>;
+    // What the row would store for a value it does not store as it is, before it is set (NumberField).
+    template <class Row>
+    using Preview = std::function<std::optional<NumberField::Adjustment>(const Row&, double value)>;
+
+    // A whole number, up to the 32 bits of an address or an unknown field.
+    template <class Row, class Get, class Set>
+    void AddInteger(const QString& label, std::wstring_view property, RangeSource range, Get get, Set set,
+                    Access access = Access::Always, Preview<Row> preview = {})
+    {
+        AddNumberEditor(label, property, NumberField::Kind::Integer, 0, std::move(range),
+                        Getter<Row, double>(get), Setter<Row, std::int64_t>(set), access,
+                        Previewer(std::move(preview)));
     }
 
-    // A key from 0 to 127, shown and typed as a note name ("C4") or a number.
+    // A key from 0 to 127, shown as a note name with its number ("C4 (60)") and typed as either.
     template <class Row, class Get, class Set>
-    void AddKey(const QString& label, std::wstring_view property, Get get, Set set)
+    void AddKey(const QString& label, std::wstring_view property, Get get, Set set, Preview<Row> preview = {})
     {
-        AddIntegerEditor(label, property, 0, 127, true, Getter<Row, int>(get), Setter<Row, int>(set),
-                         Access::Always);
+        AddNumberEditor(
+            label, property, NumberField::Kind::Key, 0,
+            [] {
+                return NumberRange{0, 127, {}};
+            },
+            Getter<Row, double>(get), Setter<Row, std::int64_t>(set), Access::Always,
+            Previewer(std::move(preview)));
     }
 
+    // An emphasis-filter coefficient, typed as its real value; one that the record's 14 fraction bits
+    // round to another value shown says so before it is set.
     template <class Row, class Get, class Set>
-    void AddUnsigned(const QString& label, std::wstring_view property, std::uint32_t maximum, Get get,
-                     Set set, Access access = Access::Always)
+    void AddCoefficient(const QString& label, std::wstring_view property, Get get, Set set)
     {
-        AddUnsignedEditor(label, property, maximum, Getter<Row, std::uint32_t>(get),
-                          Setter<Row, std::uint32_t>(set), access);
-    }
-
-    template <class Row, class Get, class Set>
-    void AddReal(const QString& label, std::wstring_view property, double minimum, double maximum,
-                 int decimals, Get get, Set set)
-    {
-        AddRealEditor(label, property, minimum, maximum, decimals, Getter<Row, double>(get),
-                      Setter<Row, double>(set));
+        AddNumberEditor(label, property, NumberField::Kind::Real, CoefficientDecimals, CoefficientRange,
+                        Getter<Row, double>(get), Setter<Row, double>(set), Access::Always,
+                        &FieldForm::PreviewCoefficient);
     }
 
     template <class Row, class Get, class Set>
@@ -131,6 +148,8 @@ private:
         Access access;
         std::function<void()> refresh;
         std::function<void()> clear;
+        // Reads a number field's range again; empty for other fields.
+        std::function<void()> updateRange;
     };
 
     template <class Row, class Value, class Get> std::function<Value()> Getter(Get get)
@@ -143,16 +162,27 @@ private:
         return [this, set](Value value) { std::invoke(set, static_cast<Row&>(*source), value); };
     }
 
-    template <class SpinBox, class Value>
-    void AddSpinBoxEditor(const QString& label, std::wstring_view property, SpinBox* spinBox, Access access,
-                          std::function<Value()> get, std::function<void(Value)> set);
-    void AddIntegerEditor(const QString& label, std::wstring_view property, int minimum, int maximum,
-                          bool isKey, std::function<int()> get, std::function<void(int)> set, Access access);
-    void AddUnsignedEditor(const QString& label, std::wstring_view property, std::uint32_t maximum,
-                           std::function<std::uint32_t()> get, std::function<void(std::uint32_t)> set,
-                           Access access);
-    void AddRealEditor(const QString& label, std::wstring_view property, double minimum, double maximum,
-                       int decimals, std::function<double()> get, std::function<void(double)> set);
+    static constexpr int CoefficientDecimals = 6;
+    static NumberRange CoefficientRange();
+    static std::optional<NumberField::Adjustment> PreviewCoefficient(double value);
+
+    template <class Row> NumberField::Preview Previewer(Preview<Row> preview)
+    {
+        if (!preview)
+        {
+            return {};
+        }
+        return [this, preview = std::move(preview)](double value)
+        {
+            return source ? preview(static_cast<const Row&>(*source), value)
+                          : std::optional<NumberField::Adjustment>();
+        };
+    }
+
+    template <class Value>
+    void AddNumberEditor(const QString& label, std::wstring_view property, NumberField::Kind kind,
+                         int decimals, RangeSource range, std::function<double()> get,
+                         std::function<void(Value)> set, Access access, NumberField::Preview preview);
     void AddFlagEditor(const QString& label, std::wstring_view property, std::function<bool()> get,
                        std::function<void(bool)> set);
     void AddTextEditor(const QString& label, std::wstring_view property, int maximumLength,
@@ -161,7 +191,8 @@ private:
                          int offset, std::function<int()> get, std::function<void(int)> set);
     void AddLabelEditor(const QString& label, std::vector<std::wstring> properties,
                         std::function<QString()> text);
-    void AddField(const QString& label, Field field);
+    // shown is what the form lays out, the editor itself when null.
+    void AddField(const QString& label, Field field, QWidget* shown = nullptr);
 
     // Sends a value the user entered, then puts the field right and reports a refusal.
     void Commit(Field& field, const std::function<void()>& set);

@@ -12,6 +12,7 @@
 #include "Dialogs/MessageBoxDialog.h"
 #include "Dialogs/PairChangedDialog.h"
 #include "Dialogs/RepairedSaveDialog.h"
+#include "Dialogs/SampleInUseDialog.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ImportWindowViewModel.h"
 
@@ -51,7 +52,8 @@ DialogPresenter::DialogPresenter(MainWindowViewModel& viewModel, QWidget& window
                             [this](auto& context) { ShowEmphasisFilterWindow(context); }),
       repairedSaves(viewModel.GetConfirmRepairedSaveRequest(),
                     [this](auto& context) { AskRepairedSave(context); }),
-      pairChanges(viewModel.GetResolvePairChangeRequest(), [this](auto& context) { AskPairChange(context); })
+      pairChanges(viewModel.GetResolvePairChangeRequest(), [this](auto& context) { AskPairChange(context); }),
+      samplesInUse(viewModel.GetShowSampleInUseRequest(), [this](auto& context) { ShowSampleInUse(context); })
 {
 }
 
@@ -195,6 +197,11 @@ void DialogPresenter::AskRepairedSave(RepairedSaveContext& context) const
 void DialogPresenter::AskPairChange(PairChangeContext& context) const
 {
     PairChangedDialog::Ask(&window, context, [this](QDialog& box) { return RunModal(box); });
+}
+
+void DialogPresenter::ShowSampleInUse(SampleInUseContext& context) const
+{
+    SampleInUseDialog::Show(&window, context, [this](QDialog& box) { return RunModal(box); });
 }
 
 QString DialogPresenter::DescribeFile(int file) const

@@ -24,10 +24,11 @@ class EmphasisFilterWindowViewModel;
 namespace Velmora::Desktop
 {
 
-// Answers the eight interaction requests of the main window view model with their dialogs: a message box
+// Answers the nine interaction requests of the main window view model with their dialogs: a message box
 // with the request's title, message and buttons; the file dialogs; a folder dialog for the folder
 // browser; the import and emphasis-filter windows; the question before a save over a repaired pair, and the
-// one before a save over a pair changed on disk, all modal over the main window.
+// one before a save over a pair changed on disk; the refusal to remove a sample that zones play, which can
+// select them; all modal over the main window.
 //
 // When several WAVE files are inserted and the user chooses to use the coefficients for the remaining
 // files, the presenter answers the remaining requests itself, without showing the window again: so the
@@ -66,6 +67,7 @@ private:
     using EmphasisFilterContext = Core::ViewModels::ShowEmphasisFilterWindowRequestConfirmation;
     using RepairedSaveContext = Core::ViewModels::ConfirmRepairedSaveRequestConfirmation;
     using PairChangeContext = Core::ViewModels::ResolvePairChangeRequestConfirmation;
+    using SampleInUseContext = Core::ViewModels::ShowSampleInUseRequestConfirmation;
 
     int RunModal(QDialog& dialog) const;
     void AskMessageBox(MessageBoxContext& context) const;
@@ -76,6 +78,7 @@ private:
     void ShowEmphasisFilterWindow(EmphasisFilterContext& context);
     void AskRepairedSave(RepairedSaveContext& context) const;
     void AskPairChange(PairChangeContext& context) const;
+    void ShowSampleInUse(SampleInUseContext& context) const;
     QString DescribeFile(int file) const;
 
     QWidget& window;
@@ -98,6 +101,7 @@ private:
     RequestBinding<EmphasisFilterContext> emphasisFilterWindows;
     RequestBinding<RepairedSaveContext> repairedSaves;
     RequestBinding<PairChangeContext> pairChanges;
+    RequestBinding<SampleInUseContext> samplesInUse;
 };
 
 } // namespace Velmora::Desktop

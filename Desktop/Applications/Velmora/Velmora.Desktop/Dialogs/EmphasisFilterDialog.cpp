@@ -7,20 +7,10 @@
 
 #include "Binding/FieldForm.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
-#include "ViewModels/FilterCoefficientScale.h"
 #include "Views/FrequencyResponsePlot.h"
 
 namespace Velmora::Desktop
 {
-namespace
-{
-
-constexpr double LowestCoefficient = Core::ViewModels::LowestFilterCoefficient;
-constexpr double HighestCoefficient = Core::ViewModels::HighestFilterCoefficient;
-constexpr int CoefficientDecimals = 6;
-
-} // namespace
-
 EmphasisFilterDialog::EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel, const QString& caption,
                                            const ErrorReporter& errorReporter, QWidget* parent)
     : QDialog(parent), viewModel(std::move(viewModel)), form(new FieldForm(errorReporter, this)),
@@ -34,10 +24,10 @@ EmphasisFilterDialog::EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel,
         label->setWordWrap(true);
         layout->addWidget(label);
     }
-    form->AddReal<ViewModel>(tr("Coefficient 1"), L"Coefficient1", LowestCoefficient, HighestCoefficient,
-                             CoefficientDecimals, &ViewModel::GetCoefficient1, &ViewModel::SetCoefficient1);
-    form->AddReal<ViewModel>(tr("Coefficient 2"), L"Coefficient2", LowestCoefficient, HighestCoefficient,
-                             CoefficientDecimals, &ViewModel::GetCoefficient2, &ViewModel::SetCoefficient2);
+    form->AddCoefficient<ViewModel>(tr("Coefficient 1"), L"Coefficient1", &ViewModel::GetCoefficient1,
+                                    &ViewModel::SetCoefficient1);
+    form->AddCoefficient<ViewModel>(tr("Coefficient 2"), L"Coefficient2", &ViewModel::GetCoefficient2,
+                                    &ViewModel::SetCoefficient2);
     form->AddLabel<ViewModel>(tr("Sampling rate"), {L"SamplingRate"},
                               [](ViewModel& model)
                               { return tr("%1 Hz").arg(model.GetSamplingRate(), 0, 'f', 1); });

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -130,7 +129,7 @@ private Q_SLOTS:
         FrequencyResponsePlot& plot = filter.dialog.GetPlot();
         QCOMPARE(filter.viewModel->GetViewWidth(), plot.GetPlotArea().width());
         const double flat = plot.GetCurve().back().y();
-        auto* coefficient = qobject_cast<QDoubleSpinBox*>(filter.dialog.GetForm().GetEditor(L"Coefficient1"));
+        auto* coefficient = qobject_cast<NumberField*>(filter.dialog.GetForm().GetEditor(L"Coefficient1"));
         coefficient->selectAll();
         QTest::keyClicks(coefficient, QStringLiteral("1"));
         QTest::keyClick(coefficient, Qt::Key_Return);

@@ -1,5 +1,4 @@
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -55,7 +54,8 @@ ModalAnswers::Answer AcceptFilter(double coefficient1, bool isForAll)
     {
         auto* dialog = qobject_cast<EmphasisFilterDialog*>(&widget);
         QVERIFY(dialog);
-        qobject_cast<QDoubleSpinBox*>(dialog->GetForm().GetEditor(L"Coefficient1"))->setValue(coefficient1);
+        Q_EMIT qobject_cast<NumberField*>(dialog->GetForm().GetEditor(L"Coefficient1"))
+            ->valueEntered(coefficient1);
         auto* forAll = dialog->findChild<QCheckBox*>();
         QCOMPARE(forAll != nullptr, isForAll);
         if (forAll)

@@ -1,9 +1,9 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -21,6 +21,7 @@
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
+#include "Views/NumberField.h"
 #include "Windows/EditorPanel.h"
 #include "Windows/KeyZonePane.h"
 #include "Windows/ListPane.h"
@@ -140,11 +141,12 @@ private Q_SLOTS:
         ClickRow(pair.KeyZones(), 1);
         QCOMPARE(pair.ViewModel().GetSelectedIndex(), pair.ViewModel().GetMultisamples()[0]->GetIndices()[1]);
         QCOMPARE(pair.Window().GetEditorPanel().currentIndex(), int{EditorPanel::KeyZoneTab});
-        TypeInto(EditorOf<QSpinBox>(pair.Window(), EditorPanel::KeyZoneTab, L"TopKey"), QStringLiteral("C5"));
+        TypeInto(EditorOf<NumberField>(pair.Window(), EditorPanel::KeyZoneTab, L"TopKey"),
+                 QStringLiteral("C5"));
         QCOMPARE(pair.ViewModel().GetSelectedIndex()->GetTopKey(), 72);
 
         pair.RenameSample(QStringLiteral("Kick"));
-        TypeInto(EditorOf<QSpinBox>(pair.Window(), EditorPanel::SampleTab, L"Pitch"),
+        TypeInto(EditorOf<NumberField>(pair.Window(), EditorPanel::SampleTab, L"Pitch"),
                  QStringLiteral("-1200"));
         QCOMPARE(pair.ViewModel().GetSamples()[1]->GetName(), std::wstring(L"Kick"));
         QCOMPARE(pair.ViewModel().GetSamples()[1]->GetPitch(), -1200);
@@ -235,25 +237,30 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("These indices have valid top key values.")});
     }
 
-    // A value the record refuses shows the library's message and puts the field back.
+    // A number outside what the field offers stays in the field, refused, and reaches no setter; a value the
+    // record refuses otherwise shows the library's message and puts the field back.
     void ARefusedValueShowsTheMessageAndRestoresTheField()
     {
         OpenPair pair;
         ClickRow(pair.Multisamples(), 0);
         ClickRow(pair.KeyZones(), 0);
-        auto& bank = EditorOf<QSpinBox>(pair.Window(), EditorPanel::KeyZoneTab, L"Bank");
+        auto& bank = EditorOf<NumberField>(pair.Window(), EditorPanel::KeyZoneTab, L"Bank");
         auto& maker = EditorOf<QLineEdit>(pair.Window(), EditorPanel::HeaderTab, L"MakerId");
         ModalAnswers answers;
-        answers.Then(ModalAnswers::Click(QMessageBox::Ok)).Then(ModalAnswers::Click(QMessageBox::Ok));
+        answers.Then(ModalAnswers::Click(QMessageBox::Ok));
         TypeInto(bank, QStringLiteral("3"));
-        QCOMPARE(bank.value(), 2);
+        QCOMPARE(bank.text(), QStringLiteral("3"));
+        QCOMPARE(bank.GetState(), NumberField::State::Refused);
+        QCOMPARE(bank.GetProblem(),
+                 QStringLiteral("3: above the highest value, 2. Bank takes only 2 while the "
+                                "validation check is on."));
         QCOMPARE(pair.ViewModel().GetSelectedIndex()->GetBank(), 2);
+        QTest::keyClick(&bank, Qt::Key_Escape);
+        QCOMPARE(bank.text(), QStringLiteral("2"));
         TypeInto(maker, QStringLiteral("ABCD"));
         QCOMPARE(maker.text(), QStringLiteral("KORG"));
         QCOMPARE(answers.GetMessages(),
-                 (QStringList{QStringLiteral("multisample 0: zone 0 Bank: 3: Unspecified error\n\n"
-                                             "Result code: 0x80004005"),
-                              QStringLiteral("the header MakerId: ABCD: Unspecified error\n\n"
+                 (QStringList{QStringLiteral("the header MakerId: ABCD: Unspecified error\n\n"
                                              "Result code: 0x80004005")}));
         QVERIFY(!pair.Window().isWindowModified());
     }
@@ -276,6 +283,25 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("sample 1 (Sample 0): played by multisample 0 (Multisample 0) zone 0: "
                                             "This sample is assigned to some multisamples."
                                             "\n\nResult code: 0x80004005")});
+        QCOMPARE(pair.Samples().model()->rowCount(), 3);
+        // The refusal's button selects the zone that plays the sample, and its multisample.
+        answers.Then(
+            [](QWidget& dialog)
+            {
+                for (QAbstractButton* button : qobject_cast<QMessageBox*>(&dialog)->buttons())
+                {
+                    if (button->text() == QStringLiteral("Select multisample 0 (Multisample 0) zone 0"))
+                    {
+                        button->click();
+                    }
+                }
+            });
+        ClickRow(pair.Multisamples(), 1);
+        ClickRow(pair.Samples(), 1);
+        QTest::keyClick(&pair.Samples(), Qt::Key_Delete);
+        QCOMPARE(pair.ViewModel().GetSelectedMultisample(), pair.ViewModel().GetMultisamples()[0]);
+        QCOMPARE(pair.ViewModel().GetSelectedIndex(), pair.ViewModel().GetMultisamples()[0]->GetIndices()[0]);
+        QCOMPARE(pair.KeyZones().selectionModel()->currentIndex().row(), 0);
         QCOMPARE(pair.Samples().model()->rowCount(), 3);
 
         ClickRow(pair.Multisamples(), 1);

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,11 +107,31 @@ private Q_SLOTS:
         QCOMPARE(fixture.Sample().GetLoopAddress(), moved);
         QCOMPARE(fixture.Sample().GetOffset8Address(), moved);
         QCOMPARE(fixture.Sample().GetEndAddress(), std::uint32_t{999});
-        auto* loop = qobject_cast<QDoubleSpinBox*>(fixture.window.GetWindow()
-                                                       .GetEditorPanel()
-                                                       .GetForm(EditorPanel::SampleTab)
-                                                       .GetEditor(L"LoopAddress"));
-        QCOMPARE(static_cast<std::uint32_t>(loop->value()), moved);
+        auto* loop = qobject_cast<NumberField*>(fixture.window.GetWindow()
+                                                    .GetEditorPanel()
+                                                    .GetForm(EditorPanel::SampleTab)
+                                                    .GetEditor(L"LoopAddress"));
+        QCOMPARE(loop->text().toUInt(), moved);
+    }
+
+    // While the sample shown plays, the playhead follows where playback stands inside it; it goes with
+    // Stop.
+    void ThePlayheadFollowsPlayback()
+    {
+        WaveformFixture fixture;
+        WaveformView& view = fixture.View();
+        auto& viewModel = fixture.window.GetViewModel();
+        QVERIFY(!view.GetPlayheadAddress().has_value());
+        viewModel.SetIsSamplePlaybackEnabled(true);
+        fixture.Sample().GetStartSamplePlaybackFromStartAddressCommand().Execute({});
+        QTRY_VERIFY(view.GetPlayheadAddress().has_value());
+        const std::uint32_t first = *view.GetPlayheadAddress();
+        QVERIFY(first <= 999);
+        QTRY_VERIFY(view.GetPlayheadAddress().value_or(first) != first);
+        QVERIFY(*view.GetPlayheadAddress() <= 999);
+        fixture.Sample().GetStopSamplePlaybackCommand().Execute({});
+        QTRY_VERIFY(!view.GetPlayheadAddress().has_value());
+        viewModel.SetIsSamplePlaybackEnabled(false);
     }
 
     // The end marker cannot be dragged beyond the sample's data: the row keeps it inside.

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "Binding/CommandBinding.h"
@@ -82,6 +83,11 @@ const QColor WaveColor(0x7f, 0xd1, 0xff);
 const QColor ZeroLineColor(0x50, 0x5a, 0x64);
 const QColor LoopShade(0xfd, 0xd8, 0x35, 36);
 const QColor RulerColor(0xa0, 0xaa, 0xb4);
+const QColor PlayheadColor(0xff, 0xff, 0xff);
+// About as often as a screen redraws; the position is read, never announced.
+constexpr int PlayheadIntervalMilliseconds = 30;
+// A playhead that leaves the view brings this fraction of the view before it into sight.
+constexpr double PlayheadLeadFraction = 0.05;
 
 const Marker& MarkerOf(AddressField field)
 {
@@ -92,15 +98,19 @@ const Marker& MarkerOf(AddressField field)
 
 WaveformView::WaveformView(MainWindowViewModel& viewModel, const ErrorReporter& errorReporter,
                            QWidget* parent)
-    : QWidget(parent), viewModel(viewModel), errorReporter(errorReporter)
+    : QWidget(parent), viewModel(viewModel), errorReporter(errorReporter), playheadTimer(new QTimer(this))
 {
     setMinimumHeight(120);
+    playheadTimer->setInterval(PlayheadIntervalMilliseconds);
+    connect(playheadTimer, &QTimer::timeout, this, [this] { UpdatePlayhead(); });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(true);
     auto* binding = new PropertyBinding(viewModel, {}, this);
     binding->On({L"SelectedSample"}, this, [this] { OnSelectedSampleChanged(); });
     binding->On({L"SampleDataMode"}, this, [this] { update(); });
+    binding->On({L"IsSamplePlaybackEnabled"}, this, [this] { UpdatePlayheadTimer(); });
     OnSelectedSampleChanged();
+    UpdatePlayheadTimer();
 }
 
 WaveformView::~WaveformView() = default;
@@ -131,6 +141,43 @@ void WaveformView::OnSelectedSampleChanged()
         connect(sampleBinding, &PropertyBinding::propertyChanged, this, [this] { update(); });
     }
     ZoomToFit();
+    UpdatePlayhead();
+}
+
+void WaveformView::UpdatePlayheadTimer()
+{
+    if (viewModel.IsSamplePlaybackEnabled())
+    {
+        playheadTimer->start();
+    }
+    else
+    {
+        playheadTimer->stop();
+    }
+    UpdatePlayhead();
+}
+
+void WaveformView::UpdatePlayhead()
+{
+    const std::optional<std::uint32_t> address = sample && viewModel.IsSamplePlaybackEnabled()
+                                                     ? viewModel.GetPlaybackAddress(sample->GetNumber())
+                                                     : std::nullopt;
+    if (address == playheadAddress)
+    {
+        return;
+    }
+    playheadAddress = address;
+    if (playheadAddress && GetPointCount() > 0)
+    {
+        const double x = ToX(*playheadAddress);
+        if (x < 0.0 || x >= width())
+        {
+            ScrollTo(static_cast<double>(*playheadAddress) -
+                     static_cast<double>(sample->GetActualStartAddress()) -
+                     PlayheadLeadFraction * GetVisiblePointCount());
+        }
+    }
+    update();
 }
 
 WaveformView::DataKey WaveformView::GetDataKey() const
@@ -344,7 +391,19 @@ void WaveformView::Paint(QPainter& painter)
         painter.fillRect(QRectF(loopX, area.top(), std::max(0.0, endX - loopX), area.height()), LoopShade);
     }
     DrawMarkers(painter);
+    DrawPlayhead(painter);
     DrawRuler(painter);
+}
+
+void WaveformView::DrawPlayhead(QPainter& painter) const
+{
+    if (!playheadAddress)
+    {
+        return;
+    }
+    const double x = ToX(*playheadAddress);
+    painter.setPen(QPen(PlayheadColor, 1.0));
+    painter.drawLine(QPointF(x, TopBand), QPointF(x, height() - RulerBand));
 }
 
 void WaveformView::DrawRuler(QPainter& painter) const

@@ -13,6 +13,7 @@
 #include "Views/MinMaxPyramid.h"
 
 class QMenu;
+class QTimer;
 
 namespace Velmora::Core::ViewModels
 {
@@ -30,6 +31,8 @@ class PropertyBinding;
 // row's address setters, so the row's bounds and the addresses it moves along apply as in the editor
 // panel; its context menu moves it to a zero crossing or plays from it; its tooltip gives its address
 // absolute and from the start. The wheel scrolls, zooms with Ctrl held and zooms vertically with Shift.
+// While the sample shown plays, a playhead follows playback, and the view pages along when it leaves the
+// part shown.
 //
 // Each pixel column shows the least and greatest value of its points, read from a pyramid of block
 // extremes built once per sample, data mode and filter, so a redraw costs the same for any length.
@@ -77,6 +80,9 @@ public:
     // can play from that address.
     std::unique_ptr<QMenu> MakeMarkerMenu(AddressField field);
 
+    // Where the playhead stands, none while the sample shown does not play.
+    std::optional<std::uint32_t> GetPlayheadAddress() const { return playheadAddress; }
+
     // Draws the whole view; the benchmark calls it on an image.
     void Paint(QPainter& painter);
 
@@ -118,6 +124,10 @@ private:
     void DrawRuler(QPainter& painter) const;
     double GetSamplingRate() const;
     void DragMarkerTo(double x);
+    // Reads where playback stands; the timer runs while playback is enabled.
+    void UpdatePlayhead();
+    void UpdatePlayheadTimer();
+    void DrawPlayhead(QPainter& painter) const;
 
     MainWindowViewModel& viewModel;
     const ErrorReporter& errorReporter;
@@ -133,6 +143,8 @@ private:
     std::optional<Core::ViewModels::EditStepScope> dragStep;
     std::optional<QPointF> panStart;
     double panStartPosition = 0.0;
+    QTimer* playheadTimer;
+    std::optional<std::uint32_t> playheadAddress;
 };
 
 } // namespace Velmora::Desktop

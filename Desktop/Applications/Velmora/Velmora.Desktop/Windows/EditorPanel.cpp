@@ -34,16 +34,75 @@ using Access = FieldForm::Access;
 using Core::DataModels::FieldType;
 using Core::DataModels::RecordField;
 
-constexpr int CoefficientDecimals = 6;
-
 std::wstring PropertyName(const RecordField& field)
 {
     return std::wstring(field.name);
 }
 
-// An editor of a field of the row's record: its property name, the range its spin box offers (the record
-// checks the value; the box offers no more), the kind of editor and whether it is an unknown field all come
-// from the record's table.
+// The range a number field of the record offers: the table's, or with the validation check on, the one
+// value an expected field may hold.
+FieldForm::RangeSource RangeOf(const RecordField& field)
+{
+    return [&field]
+    {
+        if (field.check == Core::DataModels::FieldCheck::Expected &&
+            Core::DataModels::SampleImage::IsValidationCheckEnabled())
+        {
+            return FieldForm::NumberRange{static_cast<double>(field.expected),
+                                          static_cast<double>(field.expected),
+                                          EditorPanel::tr("while the validation check is on")};
+        }
+        return FieldForm::NumberRange{
+            static_cast<double>(field.minimum), static_cast<double>(field.maximum), {}};
+    };
+}
+
+// What the row would make of a value typed in: where a sample row would put an address, and whether a zone
+// row's top key keeps the keys rising.
+template <class Row> FieldForm::Preview<Row> PreviewOf(typename Row::Field field)
+{
+    using Adjustment = NumberField::Adjustment;
+    if constexpr (requires { Row::FindAddressField(field); })
+    {
+        const auto address = Row::FindAddressField(field);
+        if (!address)
+        {
+            return {};
+        }
+        return [address = *address](const Row& row, double value) -> std::optional<Adjustment>
+        {
+            const auto stored = row.PreviewAddress(address, static_cast<std::uint32_t>(value));
+            if (stored.reason.empty())
+            {
+                return std::nullopt;
+            }
+            return Adjustment{static_cast<double>(stored.value), QString::fromStdWString(stored.reason)};
+        };
+    }
+    else if constexpr (requires(const Row& row) { row.DescribeTopKeyOrder(0); })
+    {
+        if (field != Row::Field::TopKey)
+        {
+            return {};
+        }
+        return [](const Row& row, double value) -> std::optional<Adjustment>
+        {
+            const auto reason = row.DescribeTopKeyOrder(static_cast<int>(value));
+            if (reason.empty())
+            {
+                return std::nullopt;
+            }
+            return Adjustment{value, QString::fromStdWString(reason)};
+        };
+    }
+    else
+    {
+        return {};
+    }
+}
+
+// An editor of a field of the row's record: its property name, its range, the kind of editor and whether
+// it is an unknown field all come from the record's table; the record checks the value again.
 template <class Row> void AddRecordField(FieldForm& form, const QString& label, typename Row::Field field)
 {
     const RecordField& recordField = Row::Record::FieldOf(field);
@@ -59,19 +118,13 @@ template <class Row> void AddRecordField(FieldForm& form, const QString& label, 
             [field](Row& row, bool value) { row.SetField(field, value ? 1 : 0); });
         break;
     case FieldType::Key:
-        form.AddKey<Row>(label, property, get, set);
-        break;
-    case FieldType::Integer:
-        form.AddInteger<Row>(label, property, static_cast<int>(recordField.minimum),
-                             static_cast<int>(recordField.maximum), get, set, access);
+        form.AddKey<Row>(label, property, get, set, PreviewOf<Row>(field));
         break;
     case FieldType::Coefficient:
         if constexpr (requires(Row & row) { row.SetCoefficient(field, 0.0); })
         {
-            form.AddReal<Row>(
-                label, property, Core::ViewModels::ToFilterCoefficient(static_cast<int>(recordField.minimum)),
-                Core::ViewModels::ToFilterCoefficient(static_cast<int>(recordField.maximum)),
-                CoefficientDecimals, [field](Row& row) { return row.GetCoefficient(field); },
+            form.AddCoefficient<Row>(
+                label, property, [field](Row& row) { return row.GetCoefficient(field); },
                 [field](Row& row, double value) { row.SetCoefficient(field, value); });
         }
         break;
@@ -91,9 +144,12 @@ template <class Row> void AddRecordField(FieldForm& form, const QString& label, 
                               &Row::SetName);
         }
         break;
-    default:
-        form.AddUnsigned<Row>(label, property, static_cast<std::uint32_t>(recordField.maximum), get, set,
-                              access);
+    case FieldType::Address:
+        form.AddInteger<Row>(label, property, RangeOf(recordField), get, set, access, PreviewOf<Row>(field));
+        break;
+    case FieldType::Integer:
+    case FieldType::Unsigned:
+        form.AddInteger<Row>(label, property, RangeOf(recordField), get, set, access);
         break;
     }
 }

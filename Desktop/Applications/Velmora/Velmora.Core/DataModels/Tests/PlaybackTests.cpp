@@ -408,6 +408,32 @@ TEST_F(PlaybackRendering, PlaybackStartsWithinTheSampleAndStopsOnRequest)
     ExpectFrames(stopped, expected);
 }
 
+// The address a playhead shows: where the render thread left the playing sample, absolute, and none once
+// a one-shot sample has ended or playback stopped.
+TEST_F(PlaybackRendering, ThePlayingAddressFollowsTheRenderedFrames)
+{
+    OpenTwoEndpoints();
+    SelectRamp(30000, 0);
+    ASSERT_TRUE(Record(0).SetStartAddress(1000));
+    EXPECT_FALSE(model->GetPlayingAddress().has_value());
+    model->PlaySample(0, 2000);
+    ASSERT_TRUE(model->GetPlayingAddress().has_value());
+    EXPECT_EQ(model->GetPlayingAddress()->sampleId, 0);
+    EXPECT_EQ(model->GetPlayingAddress()->address, 2000u);
+    ASSERT_TRUE(model->SetSamplePlaybackEnabled(true));
+    const std::size_t rendered = Render(0, 1).size();
+    // One point per frame at the endpoint's rate.
+    EXPECT_EQ(model->GetPlayingAddress()->address, 2000u + rendered);
+    model->StopSample();
+    EXPECT_FALSE(model->GetPlayingAddress().has_value());
+
+    Record(0).SetOneShot(true);
+    ASSERT_TRUE(Record(0).SetEndAddress(1100));
+    model->PlaySample(0, 1000);
+    Render(0, rendered + 1);
+    EXPECT_FALSE(model->GetPlayingAddress().has_value());
+}
+
 TEST_F(PlaybackRendering, EditsOfThePlayingRecordAreHeardAfterARefresh)
 {
     OpenTwoEndpoints();

@@ -239,6 +239,16 @@ protected:
         }
     }
 
+    // Sample 2, selected, played by zone 1 of "Lead" (multisample 0) and of "Pad" (multisample 1).
+    void SelectASampleTwoMultisamplesPlay()
+    {
+        Multisample(0)->SetName(L"Lead");
+        AppendMultisamples(1);
+        Multisample(1)->SetName(L"Pad");
+        AppendIndices(*Multisample(1), {0, 2});
+        viewModel.SetSelectedSample(Sample(2));
+    }
+
     std::vector<int> IndexSampleIds()
     {
         std::vector<int> ids;
@@ -284,11 +294,7 @@ TEST_F(MainWindowSampleListTests, CopyingInsertsTheCopyAfterItsSourceAndRenumber
 
 TEST_F(MainWindowSampleListTests, RemovingASampleThatAnIndexPlaysIsRefusedNamingEveryZoneThatPlaysIt)
 {
-    Multisample(0)->SetName(L"Lead");
-    AppendMultisamples(1);
-    Multisample(1)->SetName(L"Pad");
-    AppendIndices(*Multisample(1), {0, 2});
-    viewModel.SetSelectedSample(Sample(2));
+    SelectASampleTwoMultisamplesPlay();
     const std::uint32_t sizeBefore = viewModel.GetActualSampleDataSize();
     const ShellError error = CatchShellError([this] { Execute(viewModel.GetRemoveSampleCommand()); });
 
@@ -298,6 +304,37 @@ TEST_F(MainWindowSampleListTests, RemovingASampleThatAnIndexPlaysIsRefusedNaming
     EXPECT_EQ(viewModel.GetSelectedSample(), nullptr);
     EXPECT_EQ(viewModel.GetSamples().GetCount(), 5);
     EXPECT_EQ(viewModel.GetActualSampleDataSize(), sizeBefore);
+    ExpectRowsMatchRecords();
+}
+
+// A view that knows the question shows the refusal itself, with the zones, and may have one selected: the
+// sample stays, nothing leaves the command as an error, and the zone chosen and its multisample are selected.
+TEST_F(MainWindowSampleListTests, AViewToldOfASampleInUseCanSelectAZoneThatPlaysIt)
+{
+    SelectASampleTwoMultisamplesPlay();
+    ScriptedRequest<ShowSampleInUseRequestConfirmation> request(viewModel.GetShowSampleInUseRequest());
+    request.Then(
+        [](ShowSampleInUseRequestConfirmation& context)
+        {
+            context.SetConfirmed(true);
+            context.SetSelectedUse(1);
+        });
+    viewModel.SetIsModified(false);
+    Execute(viewModel.GetRemoveSampleCommand());
+
+    ASSERT_EQ(request.GetAsked().size(), 1u);
+    const ShowSampleInUseRequestConfirmation& asked = request.GetAsked().front();
+    EXPECT_EQ(asked.GetRefusal().GetMessage(),
+              L"sample 2 (S2): played by multisample 0 (Lead) zone 1, multisample 1 (Pad) zone 1: "
+              L"This sample is assigned to some multisamples.");
+    ASSERT_EQ(asked.GetUses().size(), 2u);
+    EXPECT_EQ(asked.GetUses()[1].description, L"multisample 1 (Pad) zone 1");
+    EXPECT_EQ(viewModel.GetSamples().GetCount(), 5);
+    EXPECT_EQ(viewModel.GetSelectedMultisample(), Multisample(1));
+    EXPECT_EQ(Multisample(1)->GetSelectedIndex(), Multisample(1)->GetIndices()[1]);
+    EXPECT_EQ(viewModel.GetSelectedIndex(), Multisample(1)->GetIndices()[1]);
+    EXPECT_EQ(viewModel.GetSelectedSample(), Sample(2));
+    EXPECT_FALSE(viewModel.IsModified());
     ExpectRowsMatchRecords();
 }
 

@@ -282,6 +282,55 @@ TEST_F(SampleViewModelTests, TheEndNeverMovesAboveTheActualEndAndPullsTheLoopDow
     EXPECT_EQ(mid->GetEndAddress(), 14u);
 }
 
+// The preview says what the setter would store and why, before anything is stored: Mid's data is 10 to 14,
+// its start, loop and offsets at 10 (offset 3 at 12 here) and its end at 14.
+TEST_F(SampleViewModelTests, ThePreviewOfAnAddressSaysWhatTheSetterWouldStoreAndWhy)
+{
+    struct Case
+    {
+        AddressField field;
+        std::uint32_t value;
+        std::uint32_t stored;
+        std::wstring reason;
+    };
+    const std::vector<Case> cases{
+        {AddressField::Start, 10, 10, L""},
+        {AddressField::Start, 5, 10, L"the sample's data begins at 10"},
+        {AddressField::Start, 20, 14,
+         L"the start cannot pass End 14; moves Loop, Offset1, Offset2, Offset3, Offset4, Offset5, Offset6, "
+         L"Offset7, Offset8 to 14 with it"},
+        {AddressField::Start, 11, 11,
+         L"moves Loop, Offset1, Offset2, Offset4, Offset5, Offset6, Offset7, Offset8 to 11 with it"},
+        {AddressField::End, 30, 14, L"the sample's data ends at 14"},
+        {AddressField::End, 11, 11, L"moves Offset3 to 11 with it"},
+        {AddressField::Loop, 13, 13, L""},
+        {AddressField::Loop, 16, 14, L"it stays from Start 10 to End 14"},
+    };
+    mid->SetOffset3Address(12);
+    viewModel.SetIsModified(false);
+    const auto addresses = [&]
+    {
+        std::vector<std::uint32_t> all;
+        for (std::size_t f = 0; f < SampleViewModel::AddressFieldCount; ++f)
+        {
+            all.push_back(mid->GetAddress(static_cast<AddressField>(f)));
+        }
+        return all;
+    };
+    const std::vector<std::uint32_t> before = addresses();
+    for (const Case& c : cases)
+    {
+        const SampleViewModel::StoredAddress stored = mid->PreviewAddress(c.field, c.value);
+        EXPECT_EQ(stored.value, c.stored) << static_cast<int>(c.field) << " " << c.value;
+        EXPECT_EQ(stored.reason, c.reason) << static_cast<int>(c.field) << " " << c.value;
+    }
+    EXPECT_EQ(addresses(), before);
+    EXPECT_EQ(mid->GetBufferSize(), 10u);
+    EXPECT_FALSE(viewModel.IsModified());
+    // What the record refuses, the preview refuses as the setter does.
+    EXPECT_THROW(mid->PreviewAddress(AddressField::Loop, SampleImage::AddressLimit + 1), std::exception);
+}
+
 TEST_F(RowTest, AStartThatMovesIsAnnouncedEvenWhenAStaleBufferSizeHappensToFit)
 {
     // The file's buffer size of 6 already fits a start of 12, so the record reports no resize.
