@@ -45,7 +45,18 @@ public:
     double GetDecibels() const;
 
 private:
-    void Add(float stored);
+    // Inline, so that the decoder's loop does not call out for every point.
+    void Add(float stored)
+    {
+        if (position >= signal.size())
+        {
+            return;
+        }
+        const double value = signal[position++];
+        const double difference = static_cast<double>(stored) - value;
+        signalEnergy += value * value;
+        noiseEnergy += difference * difference;
+    }
 
     std::span<const float> signal;
     std::size_t position = 0;

@@ -26,6 +26,7 @@
 #include "Tarvenel/Windows/Interactivity/ShowMessageBoxRequest.h"
 #include "Tarvenel/Windows/Interactivity/ShowOpenFileDialogRequest.h"
 #include "Tarvenel/Windows/Interactivity/ShowSaveFileDialogRequest.h"
+#include "Tools/CoefficientChooser.h"
 #include "Tools/PairRepairs.h"
 #include "ViewModels/ConfirmRepairedSaveRequest.h"
 #include "ViewModels/ResolvePairChangeRequest.h"
@@ -135,6 +136,9 @@ public:
     // Of the samples the last WAVE insertion added, in their order: the stored sound's signal-to-noise ratio
     // against the file's values, in dB.
     const std::vector<double>& GetInsertedSignalToNoiseRatios() const { return insertedSignalToNoiseRatios; }
+    // The emphasis coefficients that store the file's sound, shaped and scaled as the import settings say,
+    // with the least companding noise (CoefficientChooser).
+    Tools::CoefficientChooser::Choice ChooseCoefficients(const stdext::tstring& fileName) const;
     bool AreUnknownFieldsEnabled() const;
     void SetAreUnknownFieldsEnabled(bool value);
     bool IsSamplePlaybackEnabled() const;
@@ -496,7 +500,8 @@ private:
     template <class Row> using RowCollection = ObservableCollection<std::shared_ptr<Row>>;
     // What a change does alike in both lists of rows: rows that join are listened to and rows that leave are
     // detached, the header's count and the rows whose numbers changed announce it, and a reset is refused.
-    // What only one list does is in the OnRow overloads for its rows and in its own handler, which calls this.
+    // What only one list does is in the OnRow overloads for its rows and in its own handler, which calls
+    // this.
     template <class Row>
     void OnRowListChanged(RowCollection<Row>& rows, const typename RowCollection<Row>::EventArgs& e,
                           std::wstring_view countName);
