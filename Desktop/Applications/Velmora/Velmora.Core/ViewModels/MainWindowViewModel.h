@@ -500,8 +500,7 @@ private:
     template <class Row> using RowCollection = ObservableCollection<std::shared_ptr<Row>>;
     // What a change does alike in both lists of rows: rows that join are listened to and rows that leave are
     // detached, the header's count and the rows whose numbers changed announce it, and a reset is refused.
-    // What only one list does is in the OnRow overloads for its rows and in its own handler, which calls
-    // this.
+    // What only one list does is in the OnRow overloads for its rows and in its own handler, which calls this.
     template <class Row>
     void OnRowListChanged(RowCollection<Row>& rows, const typename RowCollection<Row>::EventArgs& e,
                           std::wstring_view countName);
