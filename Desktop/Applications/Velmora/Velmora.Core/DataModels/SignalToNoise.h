@@ -43,6 +43,10 @@ public:
     Writer GetWriter() { return Writer(*this); }
     // Infinity when every stored value equals its value, NaN for a silent signal.
     double GetDecibels() const;
+    // The sums of the squared values and of the squared differences so far, for a measurement that weighs
+    // several parts of a sound.
+    double GetSignalEnergy() const { return signalEnergy; }
+    double GetNoiseEnergy() const { return noiseEnergy; }
 
 private:
     // Inline, so that the decoder's loop does not call out for every point.

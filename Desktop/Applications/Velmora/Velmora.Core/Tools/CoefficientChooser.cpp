@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
-#include <numeric>
 #include <utility>
 
 #include "DataModels/SignalToNoise.h"
@@ -19,9 +19,10 @@ namespace
 using Pair = std::pair<std::int16_t, std::int16_t>;
 
 // The measured part: stretches of PartLength points, together a sixteenth of the sound but never fewer
-// than MinimumMeasured points, so that a short sound is measured whole. A stretch is far longer than the
-// decoder's ringing within the margin, so the noise it gathers is the sound's.
-constexpr std::size_t PartLength = 1024;
+// than MinimumMeasured points, so that a short sound is measured whole. A stretch is longer than the
+// decoder's ringing within the margin (about 200 points), so the noise it gathers is the sound's; short
+// stretches reach more of a sound's hits.
+constexpr std::size_t PartLength = 512;
 constexpr std::size_t MeasuredFraction = 16;
 constexpr std::size_t MinimumMeasured = 8192;
 
@@ -29,9 +30,14 @@ constexpr std::size_t MinimumMeasured = 8192;
 // amplified by poles near the unit circle costs is found by measuring.
 constexpr std::array<double, 4> PoleScales{1.0, 0.96, 0.88, 0.7};
 
-// The pattern search's steps in stored units: from a sixteenth down to about a 250th.
-constexpr int FirstStep = 1024;
-constexpr int LastStep = 64;
+// The pattern search's steps in stored units, from a 32nd down to a 128th, along both axes and along the
+// ridge c1 + c2 = constant, on which the decoder's gain at low frequencies stays.
+constexpr int FirstStep = 512;
+constexpr int LastStep = 128;
+
+// The pairs measured at most, which keeps the choice within about 20 encodings of the whole sound: a search
+// that has not settled by then is close to its end.
+constexpr std::size_t MaximumTrials = 30;
 
 // The predicted pair's poles are kept this far inside the stability margin, so that rounding to stored
 // units does not push them out.
@@ -42,23 +48,10 @@ bool IsDecodable(const Pair& pair)
     return !EmphasisStability::FindProblem(pair.first, pair.second);
 }
 
-// The coefficients of x[n] ≈ a1 x[n-1] + a2 x[n-2] that leave the least prediction error (the
-// autocorrelation method), which are the filter's c1 and c2.
-std::pair<double, double> PredictSecondOrder(std::span<const std::vector<float>> parts)
+// The coefficients of x[n] ≈ a1 x[n-1] + a2 x[n-2] that leave the least prediction error, from the
+// autocorrelation at lags 0 to 2 (the autocorrelation method); they are the filter's c1 and c2.
+std::pair<double, double> SolveSecondOrder(double r0, double r1, double r2)
 {
-    double r0 = 0.0;
-    double r1 = 0.0;
-    double r2 = 0.0;
-    for (const std::vector<float>& part : parts)
-    {
-        for (std::size_t i = 0; i < part.size(); ++i)
-        {
-            const double x = part[i];
-            r0 += x * x;
-            r1 += i >= 1 ? x * part[i - 1] : 0.0;
-            r2 += i >= 2 ? x * part[i - 2] : 0.0;
-        }
-    }
     const double determinant = r0 * r0 - r1 * r1;
     if (!(determinant > 0.0))
     {
@@ -73,9 +66,17 @@ Pair ToStored(double coefficient1, double coefficient2)
     return {ToStoredFilterCoefficient(coefficient1), ToStoredFilterCoefficient(coefficient2)};
 }
 
-// Copies of the stretches that are measured: half of them the loudest of the sound, where the companding
-// noise and the clipping of filtered values weigh most, the other half spread evenly over it.
-std::vector<std::vector<float>> TakeParts(std::span<const std::vector<float>> channels)
+// A stretch of the sound that is measured, and how many stretches of its kind it stands for.
+struct Part
+{
+    std::vector<float> values;
+    double weight;
+};
+
+// The stretches that are measured: the loudest of the sound, where the companding noise and the clipping of
+// filtered values weigh most, each for itself, and as many spread evenly over the others, each for its
+// share of them. A short sound is one part, whole.
+std::vector<Part> TakeParts(std::span<const std::vector<float>> channels)
 {
     struct Stretch
     {
@@ -96,57 +97,90 @@ std::vector<std::vector<float>> TakeParts(std::span<const std::vector<float>> ch
             stretches.push_back({energy, &channel, start});
         }
     }
-    const std::size_t total = stretches.size() * PartLength;
-    const std::size_t count = std::max(MinimumMeasured, total / MeasuredFraction) / PartLength;
-    if (stretches.size() <= count)
+    const std::size_t loudCount =
+        std::max(MinimumMeasured, stretches.size() * PartLength / MeasuredFraction) / PartLength / 2;
+    if (stretches.size() <= 2 * loudCount)
     {
-        return {channels.begin(), channels.end()};
-    }
-    std::vector<bool> isTaken(stretches.size(), false);
-    for (std::size_t k = 0; k < count / 2; ++k)
-    {
-        isTaken[k * stretches.size() / (count / 2)] = true;
-    }
-    std::vector<std::size_t> order(stretches.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return stretches[a].energy > stretches[b].energy; });
-    for (std::size_t k = 0, taken = count / 2; k < order.size() && taken < count; ++k)
-    {
-        taken += isTaken[order[k]] ? 0 : 1;
-        isTaken[order[k]] = true;
-    }
-    std::vector<std::vector<float>> parts;
-    for (std::size_t k = 0; k < stretches.size(); ++k)
-    {
-        if (isTaken[k])
+        std::vector<Part> whole;
+        for (const auto& channel : channels)
         {
-            const auto first =
-                stretches[k].channel->begin() + static_cast<std::ptrdiff_t>(stretches[k].start);
-            parts.emplace_back(first, first + static_cast<std::ptrdiff_t>(PartLength));
+            whole.push_back({channel, 1.0});
         }
+        return whole;
+    }
+    std::sort(stretches.begin(), stretches.end(),
+              [](const Stretch& a, const Stretch& b) { return a.energy > b.energy; });
+    const auto take = [](const Stretch& stretch, double weight)
+    {
+        const auto first = stretch.channel->begin() + static_cast<std::ptrdiff_t>(stretch.start);
+        return Part{{first, first + static_cast<std::ptrdiff_t>(PartLength)}, weight};
+    };
+    std::vector<Part> parts;
+    for (std::size_t k = 0; k < loudCount; ++k)
+    {
+        parts.push_back(take(stretches[k], 1.0));
+    }
+    // The others in the order of the sound, so that the even spread is one in time.
+    std::sort(stretches.begin() + static_cast<std::ptrdiff_t>(loudCount), stretches.end(),
+              [](const Stretch& a, const Stretch& b)
+              { return a.channel != b.channel ? a.channel < b.channel : a.start < b.start; });
+    const std::size_t otherCount = stretches.size() - loudCount;
+    for (std::size_t k = 0; k < loudCount; ++k)
+    {
+        parts.push_back(take(stretches[loudCount + k * otherCount / loudCount],
+                             static_cast<double>(otherCount) / static_cast<double>(loudCount)));
     }
     return parts;
 }
 
+double EnergyOf(std::span<const std::vector<float>> channels)
+{
+    double energy = 0.0;
+    for (const auto& channel : channels)
+    {
+        for (const float value : channel)
+        {
+            energy += static_cast<double>(value) * value;
+        }
+    }
+    return energy;
+}
+
 } // namespace
 
-// The ratio of each pair tried, over all the stretches: each is encoded and decoded on its own, from no
-// history, as a sample of its own would be.
+// The ratio of each pair tried: the sound's whole energy against the noise of the parts, each encoded and
+// decoded on its own, from no history, as a sample of its own would be, and weighed by what it stands for.
 class CoefficientChooser::Measurement
 {
 public:
-    Measurement(const DataModels::SampleImage& codec, std::vector<std::vector<float>> parts)
-        : codec(codec), parts(std::move(parts))
+    explicit Measurement(const DataModels::SampleImage& codec, std::span<const std::vector<float>> channels)
+        : codec(codec), parts(TakeParts(channels)), signalEnergy(EnergyOf(channels))
     {
-        for (const auto& part : this->parts)
+        for (const auto& part : parts)
         {
-            signal.insert(signal.end(), part.begin(), part.end());
+            longest = std::max(longest, part.values.size());
         }
-        bytes.resize(signal.size());
+        bytes.resize(longest);
     }
 
-    const std::vector<std::vector<float>>& GetParts() const { return parts; }
+    // The autocorrelation of the parts at lags 0, 1 and 2, weighed alike.
+    std::array<double, 3> Autocorrelate() const
+    {
+        std::array<double, 3> r{};
+        for (const Part& part : parts)
+        {
+            const std::vector<float>& x = part.values;
+            for (std::size_t i = 0; i < x.size(); ++i)
+            {
+                r[0] += part.weight * x[i] * x[i];
+                r[1] += i >= 1 ? part.weight * x[i] * x[i - 1] : 0.0;
+                r[2] += i >= 2 ? part.weight * x[i] * x[i - 2] : 0.0;
+            }
+        }
+        return r;
+    }
+
+    std::size_t GetTrialCount() const { return ratios.size(); }
 
     double operator()(const Pair& pair)
     {
@@ -154,30 +188,41 @@ public:
         {
             return found->second;
         }
-        DataModels::SignalToNoise signalToNoise(signal);
-        auto byte = bytes.begin();
-        for (const auto& part : parts)
+        double noiseEnergy = 0.0;
+        for (const Part& part : parts)
         {
-            codec.EncodeSampleData(pair.first, pair.second, part.begin(), part.end(), byte);
-            codec.DecodeSampleData(pair.first, pair.second, byte,
-                                   byte + static_cast<std::ptrdiff_t>(part.size()),
+            DataModels::SignalToNoise signalToNoise(part.values);
+            codec.EncodeSampleData(pair.first, pair.second, part.values.begin(), part.values.end(),
+                                   bytes.begin());
+            codec.DecodeSampleData(pair.first, pair.second, bytes.begin(),
+                                   bytes.begin() + static_cast<std::ptrdiff_t>(part.values.size()),
                                    signalToNoise.GetWriter());
-            byte += static_cast<std::ptrdiff_t>(part.size());
+            noiseEnergy += part.weight * signalToNoise.GetNoiseEnergy();
         }
-        return ratios[pair] = signalToNoise.GetDecibels();
+        return ratios[pair] = DecibelsOf(signalEnergy, noiseEnergy);
     }
 
 private:
+    static double DecibelsOf(double signal, double noise)
+    {
+        if (signal == 0.0)
+        {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        return noise == 0.0 ? std::numeric_limits<double>::infinity() : 10.0 * std::log10(signal / noise);
+    }
+
     const DataModels::SampleImage& codec;
-    std::vector<std::vector<float>> parts;
-    std::vector<float> signal;
+    std::vector<Part> parts;
+    double signalEnergy;
+    std::size_t longest = 0;
     std::vector<std::uint8_t> bytes;
     std::map<Pair, double> ratios;
 };
 
 CoefficientChooser::Choice CoefficientChooser::Choose(std::span<const std::vector<float>> channels) const
 {
-    Measurement measure(codec, TakeParts(channels));
+    Measurement measure(codec, channels);
     const double plain = measure({0, 0});
     if (std::isnan(plain))
     {
@@ -201,7 +246,8 @@ CoefficientChooser::Choice CoefficientChooser::Choose(std::span<const std::vecto
         return false;
     };
 
-    auto [coefficient1, coefficient2] = PredictSecondOrder(measure.GetParts());
+    const std::array<double, 3> r = measure.Autocorrelate();
+    auto [coefficient1, coefficient2] = SolveSecondOrder(r[0], r[1], r[2]);
     const double radius = EmphasisStability::GetLargestPoleRadius(coefficient1, coefficient2);
     if (radius > PoleRadiusLimit)
     {
@@ -216,11 +262,12 @@ CoefficientChooser::Choice CoefficientChooser::Choose(std::span<const std::vecto
     for (int step = FirstStep; step >= LastStep; step /= 2)
     {
         bool moved = true;
-        while (moved)
+        while (moved && measure.GetTrialCount() < MaximumTrials)
         {
             const Pair centre = best;
             moved = false;
-            for (const auto& [d1, d2] : {std::pair{step, 0}, {-step, 0}, {0, step}, {0, -step}})
+            for (const auto& [d1, d2] :
+                 {std::pair{step, 0}, {-step, 0}, {0, step}, {0, -step}, {step, -step}, {-step, step}})
             {
                 const int c1 = centre.first + d1;
                 const int c2 = centre.second + d2;

@@ -49,8 +49,7 @@ double MeasureBestOfGrid(const SampleImage& codec, const std::vector<float>& val
     return best;
 }
 
-// Short sounds are measured whole, so the choice is compared with the grid on the very sound it stores. The
-// pattern search stops 0.45 dB short of the grid on the drums, a local best: the benchmark reports it.
+// Short sounds are measured whole, so the choice is compared with the grid on the very sound it stores.
 TEST(CoefficientChooserTest, ChoosesADecodablePairNoWorseThanPlainAndCloseToTheGridsBest)
 {
     constexpr double Rate = 16000.0;
@@ -75,7 +74,7 @@ TEST(CoefficientChooserTest, ChoosesADecodablePairNoWorseThanPlainAndCloseToTheG
         EXPECT_NEAR(choice.decibels, chosen, 1e-9);
         EXPECT_NEAR(choice.plainDecibels, MeasureWhole(codec, sound.values, 0, 0), 1e-9);
         EXPECT_GE(chosen, choice.plainDecibels);
-        EXPECT_GE(chosen, MeasureBestOfGrid(codec, sound.values) - 0.5);
+        EXPECT_GE(chosen, MeasureBestOfGrid(codec, sound.values) - 0.3);
     }
 }
 
