@@ -12,11 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/SampleImage.h"
-#include "DataModels/SignalToNoise.h"
 #include "Support/RatioReporter.h"
+#include "TestSupport/EmphasisGrid.h"
 #include "TestSupport/InstrumentSounds.h"
 #include "Tools/CoefficientChooser.h"
-#include "Tools/EmphasisStability.h"
 #include "ViewModels/FilterCoefficientScale.h"
 
 namespace
@@ -24,14 +23,11 @@ namespace
 
 using Velmora::Benchmarks::RatioReporter;
 using Velmora::Core::DataModels::SampleImage;
-using Velmora::Core::DataModels::SignalToNoise;
 using Velmora::Core::Tools::CoefficientChooser;
-using Velmora::Core::Tools::EmphasisStability;
 using Velmora::TestSupport::InstrumentSound;
 
 constexpr double Seconds = 3.0;
 constexpr double SamplingRate = 44100.0;
-constexpr int GridSize = 33;
 
 const SampleImage& GetCodec()
 {
@@ -48,32 +44,7 @@ const std::vector<InstrumentSound>& GetSounds()
 
 double MeasureWhole(const std::vector<float>& values, std::int16_t coefficient1, std::int16_t coefficient2)
 {
-    std::vector<std::uint8_t> bytes(values.size());
-    GetCodec().EncodeSampleData(coefficient1, coefficient2, values.begin(), values.end(), bytes.begin());
-    SignalToNoise signalToNoise(values);
-    GetCodec().DecodeSampleData(coefficient1, coefficient2, bytes.begin(), bytes.end(),
-                                signalToNoise.GetWriter());
-    return signalToNoise.GetDecibels();
-}
-
-// c1 from -2 to 2 and c2 from -1 to 1 in 32 steps each, the pairs that decode with the margin.
-double MeasureBestOfGrid(const std::vector<float>& values)
-{
-    using Velmora::Core::ViewModels::ToStoredFilterCoefficient;
-    double best = -1e9;
-    for (int i = 0; i < GridSize; ++i)
-    {
-        for (int j = 0; j < GridSize; ++j)
-        {
-            const std::int16_t c1 = ToStoredFilterCoefficient(-2.0 + 4.0 * i / (GridSize - 1));
-            const std::int16_t c2 = ToStoredFilterCoefficient(-1.0 + 2.0 * j / (GridSize - 1));
-            if (!EmphasisStability::FindProblem(c1, c2))
-            {
-                best = std::max(best, MeasureWhole(values, c1, c2));
-            }
-        }
-    }
-    return best;
+    return Velmora::TestSupport::MeasureWhole(GetCodec(), values, coefficient1, coefficient2);
 }
 
 // The whole sound's ratios with the chosen pair, with 0,0 and with the grid's best pair, worked out once.
@@ -96,7 +67,8 @@ const Evaluation& Evaluate(const InstrumentSound& sound)
     const auto choice = CoefficientChooser(GetCodec()).Choose(channels);
     return evaluations[sound.name] = {choice,
                                       MeasureWhole(sound.values, choice.coefficient1, choice.coefficient2),
-                                      MeasureWhole(sound.values, 0, 0), MeasureBestOfGrid(sound.values)};
+                                      MeasureWhole(sound.values, 0, 0),
+                                      Velmora::TestSupport::MeasureBestOfGrid(GetCodec(), sound.values)};
 }
 
 void EncodePlain(benchmark::State& state, const InstrumentSound* sound)

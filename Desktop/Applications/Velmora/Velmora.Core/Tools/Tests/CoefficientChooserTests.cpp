@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "DataModels/SampleImage.h"
-#include "DataModels/SignalToNoise.h"
+#include "TestSupport/EmphasisGrid.h"
 #include "TestSupport/InstrumentSounds.h"
 #include "Tools/CoefficientChooser.h"
 #include "Tools/EmphasisStability.h"
-#include "ViewModels/FilterCoefficientScale.h"
 
 namespace Velmora::Core::Tools
 {
@@ -20,34 +19,8 @@ namespace
 using DataModels::SampleImage;
 using TestSupport::InstrumentSounds;
 
-double MeasureWhole(const SampleImage& codec, const std::vector<float>& values, std::int16_t c1,
-                    std::int16_t c2)
-{
-    std::vector<std::uint8_t> bytes(values.size());
-    codec.EncodeSampleData(c1, c2, values.begin(), values.end(), bytes.begin());
-    DataModels::SignalToNoise signalToNoise(values);
-    codec.DecodeSampleData(c1, c2, bytes.begin(), bytes.end(), signalToNoise.GetWriter());
-    return signalToNoise.GetDecibels();
-}
-
-// The best of a 33 × 33 grid over the pairs that decode: c1 from -2 to 2, c2 from -1 to 1.
-double MeasureBestOfGrid(const SampleImage& codec, const std::vector<float>& values)
-{
-    double best = -1e9;
-    for (int i = 0; i <= 32; ++i)
-    {
-        for (int j = 0; j <= 32; ++j)
-        {
-            const auto c1 = ViewModels::ToStoredFilterCoefficient(-2.0 + i / 8.0);
-            const auto c2 = ViewModels::ToStoredFilterCoefficient(-1.0 + j / 16.0);
-            if (!EmphasisStability::FindProblem(c1, c2))
-            {
-                best = std::max(best, MeasureWhole(codec, values, c1, c2));
-            }
-        }
-    }
-    return best;
-}
+using TestSupport::MeasureBestOfGrid;
+using TestSupport::MeasureWhole;
 
 // Short sounds are measured whole, so the choice is compared with the grid on the very sound it stores.
 TEST(CoefficientChooserTest, ChoosesADecodablePairNoWorseThanPlainAndCloseToTheGridsBest)
