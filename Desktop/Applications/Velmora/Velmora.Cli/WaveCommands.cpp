@@ -286,7 +286,7 @@ std::optional<std::pair<double, double>> WaveCommands::ParseCoefficients() const
     const auto comma = coefficients.find(',');
     if (comma == std::string::npos)
     {
-        throw CommandError::Usage(L"--coefficients takes two numbers: C1,C2");
+        throw CommandError::Usage(L"--coefficients takes two numbers, C1,C2, or auto");
     }
     const std::pair<double, double> pair{ParseCoefficient(coefficients.substr(0, comma)),
                                          ParseCoefficient(coefficients.substr(comma + 1))};
