@@ -6,16 +6,21 @@
 #include <map>
 
 #include "CoefficientCheck.h"
+#include "CoefficientChoiceText.h"
 #include "CommandError.h"
+#include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
+#include "ImportChoice.h"
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Progress.h"
 #include "PropertyValue.h"
 #include "RowProperties.h"
 #include "Tools/MultisampleBuilder.h"
+#include "Tools/RateLoss.h"
 #include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
+#include "ViewModels/FilterCoefficientScale.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
@@ -126,8 +131,11 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
     addWav->add_option("FILES", paths, "WAVE files or folders")->required();
     addWav->add_option("--at", position, "Insert before sample N instead of appending")
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    addWav->add_option("--coefficients", coefficients,
-                       "Emphasis-filter coefficients C1,C2 for every file (real numbers from -2 to 2)");
+    addWav->add_option(
+        "--coefficients", coefficients,
+        "Emphasis-filter coefficients C1,C2 for every file (real numbers from -2 to 2), or auto: "
+        "for each file the pair that stores its sound with the least companding noise, found "
+        "by measuring it");
     addWav
         ->add_option("--normalize", normalization,
                      "How the files are scaled: linked (the default: one gain for both sides of a stereo "
@@ -167,6 +175,12 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
             "fraction of a hertz, and the pitch follows")
         ->option_text("R")
         ->check(CLI::Range(8000, 96000));
+    addWav
+        ->add_flag("--fit", isFitting,
+                   "Choose each file's rate, from its own down to 16000 Hz, so that all of them fit the free "
+                   "sample memory while the most energy any file loses above its new Nyquist frequency is "
+                   "the least; print the plan, then add the files at those rates")
+        ->excludes("--rate");
     addWav->add_flag(
         "--dry-run", isDryRun,
         "Print what the files would take from the sample memory and change nothing; exit status 1 "
@@ -223,15 +237,20 @@ WaveImportSettings WaveCommands::GetImportSettings() const
             .trimDecibels = trimDecibels,
             .fadeInMilliseconds = fadeInMilliseconds,
             .fadeOutMilliseconds = fadeOutMilliseconds,
-            .samplingRate = samplingRate ? std::optional<double>(*samplingRate) : std::nullopt};
+            .samplingRate = samplingRate ? std::optional<double>(*samplingRate) : std::nullopt,
+            .fileSamplingRates = plannedRates};
 }
 
-std::pair<double, double> WaveCommands::ParseCoefficients() const
+std::optional<std::pair<double, double>> WaveCommands::ParseCoefficients() const
 {
+    if (coefficients.empty() || IsChoosingCoefficients())
+    {
+        return std::nullopt;
+    }
     const auto comma = coefficients.find(',');
     if (comma == std::string::npos)
     {
-        throw CommandError::Usage(L"--coefficients takes two numbers: C1,C2");
+        throw CommandError::Usage(L"--coefficients takes two numbers, C1,C2, or auto");
     }
     const std::pair<double, double> pair{ParseCoefficient(coefficients.substr(0, comma)),
                                          ParseCoefficient(coefficients.substr(comma + 1))};
@@ -239,13 +258,29 @@ std::pair<double, double> WaveCommands::ParseCoefficients() const
     return pair;
 }
 
+NormalizationMode WaveCommands::GetNormalizationMode() const
+{
+    return isNormalizationOff ? NormalizationMode::Off : normalization;
+}
+
+WaveCommands::Choices WaveCommands::ChooseCoefficients(const Core::ViewModels::MainWindowViewModel& viewModel,
+                                                       const std::vector<WaveFileInfo>& infos) const
+{
+    Choices choices;
+    if (IsChoosingCoefficients())
+    {
+        for (const auto& info : infos)
+        {
+            choices.emplace(info.GetPath(), viewModel.ChooseCoefficients(info.GetPath()));
+        }
+    }
+    return choices;
+}
+
 ExitStatus WaveCommands::AddWav()
 {
     std::vector<stdext::tstring> files = FindFiles();
-    if (!coefficients.empty())
-    {
-        ParseCoefficients();
-    }
+    ParseCoefficients();
     if (isSkippingUnkeyed && multisampleName.empty())
     {
         throw CommandError::Usage(L"--skip-unkeyed leaves files out of a key map: it needs --multisample");
@@ -276,7 +311,24 @@ ExitStatus WaveCommands::AddWav()
     {
         LeaveOutUnkeyed(files, infos, planFiles);
     }
-    const ImportPlan plan(planFiles, viewModel.GetActualSampleDataSize());
+    plannedRates.clear();
+    std::optional<Core::Tools::RateFit> fit;
+    std::vector<Core::Tools::RateFit::File> fitFiles;
+    if (isFitting)
+    {
+        const ImportChoice importChoice(viewModel, GetNormalizationMode(), GetImportSettings());
+        fitFiles = MeasureRates(viewModel, infos, planFiles);
+        fit.emplace(fitFiles, viewModel.GetActualSampleDataSize());
+        for (std::size_t i = 0; i < fitFiles.size(); ++i)
+        {
+            if (fit->GetChoices()[i] > 0)
+            {
+                plannedRates[fitFiles[i].file.fileName] =
+                    fitFiles[i].rates[fit->GetChoices()[i]].samplingRate;
+            }
+        }
+    }
+    const ImportPlan plan = fit ? fit->GetPlan() : ImportPlan(planFiles, viewModel.GetActualSampleDataSize());
     std::optional<KeyMap> keyMap;
     if (!multisampleName.empty())
     {
@@ -287,11 +339,26 @@ ExitStatus WaveCommands::AddWav()
         }
         keyMap.emplace(keyMapFiles);
     }
+    if (fit && (isDryRun || !session.GetOutput().IsJson()))
+    {
+        PrintFit(*fit, fitFiles);
+    }
     if (isDryRun)
     {
-        return PrintPlan(plan, keyMap, infos);
+        if (fit)
+        {
+            return fit->GetPlan().Fits() ? ExitStatus::Success : ExitStatus::Failure;
+        }
+        const ImportChoice importChoice(viewModel, GetNormalizationMode(), GetImportSettings());
+        return PrintPlan(plan, keyMap, infos, ChooseCoefficients(viewModel, infos));
     }
     RequireReadable(unreadable);
+    if (fit && fit->GetMissingByteCount() > 0)
+    {
+        throw CommandError::Failure(L"the files do not fit even at the lowest rates: they need " +
+                                    std::to_wstring(fit->GetMissingByteCount()) +
+                                    L" more bytes of sample memory than are free (nothing was added)");
+    }
     RequireFit(plan);
     if (keyMap && keyMap->IsRefused())
     {
@@ -300,14 +367,23 @@ ExitStatus WaveCommands::AddWav()
     const int firstSample = position >= 0 ? position : viewModel.GetSamples().GetCount();
     const int sampleCountBefore = viewModel.GetSamples().GetCount();
     const int firstMultisample = viewModel.GetMultisamples().GetCount();
-    InsertFiles(document, files);
+    const Choices choices = InsertFiles(document, files);
     if (keyMap)
     {
         MultisampleBuilder::Build(document.GetViewModel(), infos, *keyMap, firstSample,
                                   stdext::from_utf8(multisampleName));
     }
     session.Commit(outputFolder);
-    WaveFileInsertion::PrintAdded(session, document, firstSample, sampleCountBefore, firstMultisample);
+    // A stereo file's two samples share its pair.
+    std::vector<std::optional<Choice>> sampleChoices;
+    for (const auto& info : infos)
+    {
+        const auto found = choices.find(info.GetPath());
+        sampleChoices.insert(sampleChoices.end(), static_cast<std::size_t>(info.GetChannelCount()),
+                             found != choices.end() ? std::optional(found->second) : std::nullopt);
+    }
+    WaveFileInsertion::PrintAdded(session, document, firstSample, sampleCountBefore, firstMultisample,
+                                  IsChoosingCoefficients() ? std::optional(sampleChoices) : std::nullopt);
     return ExitStatus::Success;
 }
 
@@ -356,8 +432,13 @@ void WaveCommands::RequireReadable(const std::vector<std::wstring>& unreadable) 
 }
 
 ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap,
-                                   const std::vector<WaveFileInfo>& infos) const
+                                   const std::vector<WaveFileInfo>& infos, const Choices& choices) const
 {
+    const auto choiceOf = [&](const stdext::tstring& path)
+    {
+        const auto found = choices.find(path);
+        return found != choices.end() ? std::optional(found->second) : std::nullopt;
+    };
     const bool isMappable = !keyMap || !keyMap->IsRefused();
     const PlanKeys keys(infos);
     std::size_t unreadableCount = 0;
@@ -390,6 +471,10 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
                     keys.GetKey(entry.fileName) ? Json(*keys.GetKey(entry.fileName)) : Json();
                 row["KeySource"] = keys.GetSource(entry.fileName);
             }
+            if (IsChoosingCoefficients())
+            {
+                row.update(CoefficientChoiceText::ToJson(choiceOf(entry.fileName)));
+            }
             entries.push_back(row);
         }
         Json document = {{"Files", entries},
@@ -416,6 +501,10 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
         {
             columns.emplace_back("inst chunk");
         }
+        if (IsChoosingCoefficients())
+        {
+            columns.insert(columns.end(), {"Coefficients", "SNR dB", "Gain over 0,0 dB"});
+        }
         columns.emplace_back("Problem");
         TextTable table(columns);
         for (const auto& entry : plan.GetEntries())
@@ -437,6 +526,13 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
             {
                 row.push_back(info ? WaveLayoutText::DescribeInstrument(info->GetLayout().GetSampler()) : "");
             }
+            if (IsChoosingCoefficients())
+            {
+                const auto choice = choiceOf(entry.fileName);
+                row.insert(row.end(), {CoefficientChoiceText::DescribePair(choice),
+                                       CoefficientChoiceText::DescribeRatio(choice),
+                                       CoefficientChoiceText::DescribeGain(choice)});
+            }
             row.push_back(Output::ToText(entry.problem));
             table.AddRow(row);
             unreadableCount += keys.CanBeRead(entry.fileName) ? 0 : 1;
@@ -455,6 +551,87 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
         }
     }
     return plan.Fits() && isMappable ? ExitStatus::Success : ExitStatus::Failure;
+}
+
+std::vector<Core::Tools::RateFit::File>
+WaveCommands::MeasureRates(Core::ViewModels::MainWindowViewModel& viewModel,
+                           const std::vector<WaveFileInfo>& infos,
+                           const std::vector<ImportPlan::File>& planFiles) const
+{
+    using Core::Tools::RateFit;
+    std::vector<RateFit::File> files;
+    const PlanKeys keys(infos);
+    for (const auto& planFile : planFiles)
+    {
+        RateFit::File& file = files.emplace_back(RateFit::File{planFile, {}});
+        const auto* info = keys.Find(planFile.fileName);
+        if (info == nullptr || info->GetChannelCount() < 1 || info->GetChannelCount() > 2 ||
+            info->GetLayout().GetPointCount() == 0)
+        {
+            continue;
+        }
+        const auto& settings = viewModel.GetWaveImportSettings();
+        const Core::Tools::RateLoss loss(
+            viewModel.GetMainDataModel().ReadSampleValues(planFile.fileName, settings),
+            info->GetSamplingRate());
+        for (const double rate : RateFit::GetLadder(info->GetSamplingRate()))
+        {
+            const bool isOwn = rate == info->GetSamplingRate();
+            const auto conversion = info->GetLayout().ConvertTo(isOwn ? std::nullopt : std::optional(rate));
+            file.rates.push_back(
+                {rate, conversion.GetPointCount(), loss.GetDecibelsAt(conversion.GetSamplingRate())});
+        }
+    }
+    return files;
+}
+
+void WaveCommands::PrintFit(const Core::Tools::RateFit& fit,
+                            const std::vector<Core::Tools::RateFit::File>& files) const
+{
+    const auto describeLoss = [](double loss)
+    { return std::isfinite(loss) ? Output::ToFixed(loss, 1) : "none"; };
+    const Output output = session.GetOutput();
+    const ImportPlan& plan = fit.GetPlan();
+    Json entries = Json::array();
+    TextTable table({"File", "Rate Hz", "Seconds", "Bytes", "Loss dB", "Problem"});
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        const auto& entry = plan.GetEntries()[i];
+        const bool hasRate = !files[i].rates.empty();
+        const auto& rate =
+            hasRate ? files[i].rates[fit.GetChoices()[i]] : Core::Tools::RateFit::Rate{0.0, 0, 0.0};
+        const double seconds = hasRate ? static_cast<double>(rate.pointCount) / rate.samplingRate : 0.0;
+        entries.push_back(
+            {{"FileName", Output::ToText(entry.fileName)},
+             {"SamplingRate", hasRate ? Json(rate.samplingRate) : Json()},
+             {"Seconds", seconds},
+             {"ByteCount", entry.byteCount},
+             {"LossDecibels", hasRate && std::isfinite(rate.lossDecibels) ? Json(rate.lossDecibels) : Json()},
+             {"Problem", Output::ToText(entry.problem)}});
+        table.AddRow({FileNameOf(entry.fileName), hasRate ? Output::ToFixed(rate.samplingRate, 0) : "",
+                      hasRate ? Output::ToFixed(seconds, 2) : "", std::to_string(entry.byteCount),
+                      hasRate ? describeLoss(rate.lossDecibels) : "", Output::ToText(entry.problem)});
+    }
+    if (output.IsJson())
+    {
+        output.PrintJson(
+            {{"Files", entries},
+             {"TotalByteCount", plan.GetTotalByteCount()},
+             {"FreeSampleDataSize", plan.GetFreeByteCount()},
+             {"MissingByteCount", fit.GetMissingByteCount()},
+             {"WorstLossDecibels", std::isfinite(fit.GetWorstLoss()) ? Json(fit.GetWorstLoss()) : Json()},
+             {"Fits", plan.Fits()}});
+        return;
+    }
+    output.PrintTable(table);
+    output.PrintLine("total " + std::to_string(plan.GetTotalByteCount()) + " bytes of " +
+                     std::to_string(plan.GetFreeByteCount()) + " free: " +
+                     (fit.GetMissingByteCount() > 0
+                          ? "does not fit even at the lowest rates; " +
+                                std::to_string(fit.GetMissingByteCount()) + " bytes are missing"
+                      : std::isfinite(fit.GetWorstLoss())
+                          ? "fits, the worst loss " + Output::ToFixed(fit.GetWorstLoss(), 1) + " dB"
+                          : "fits with no loss"));
 }
 
 // Refuses before anything changes what the image would refuse part way, in the plan's words.
@@ -476,12 +653,12 @@ void WaveCommands::RequireFit(const ImportPlan& plan)
     }
 }
 
-void WaveCommands::InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const
+WaveCommands::Choices WaveCommands::InsertFiles(Document& document,
+                                                const std::vector<stdext::tstring>& files) const
 {
-    WaveFileInsertion::Insert(
-        session, document, files,
-        {isNormalizationOff ? NormalizationMode::Off : normalization, GetImportSettings(),
-         coefficients.empty() ? std::nullopt : std::optional(ParseCoefficients()), position});
+    return WaveFileInsertion::Insert(session, document, files,
+                                     {GetNormalizationMode(), GetImportSettings(), ParseCoefficients(),
+                                      position, IsChoosingCoefficients()});
 }
 
 ExitStatus WaveCommands::Export()

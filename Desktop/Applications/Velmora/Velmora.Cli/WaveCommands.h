@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "DataModels/WaveImportSettings.h"
 #include "Tools/ImportPlan.h"
 #include "Tools/KeyMap.h"
+#include "Tools/RateFit.h"
 #include "Tools/WaveFileInfo.h"
+#include "WaveFileInsertion.h"
 
 namespace Velmora::Cli
 {
@@ -24,6 +27,9 @@ private:
     using WaveFileInfo = Core::Tools::WaveFileInfo;
     using KeyMap = Core::Tools::KeyMap;
     using ImportPlan = Core::Tools::ImportPlan;
+    using Choice = WaveFileInsertion::CoefficientChoice;
+    // The pairs that --coefficients auto chose, by file.
+    using Choices = WaveFileInsertion::CoefficientChoices;
 
     ExitStatus AddWav();
     ExitStatus Export();
@@ -31,16 +37,28 @@ private:
     // The files named, a folder standing for its ".wav" files in name order; what a folder leaves out is
     // listed.
     std::vector<stdext::tstring> FindFiles() const;
-    std::pair<double, double> ParseCoefficients() const;
+    // The pair given for every file; none when each file's own is chosen or the window's is kept.
+    std::optional<std::pair<double, double>> ParseCoefficients() const;
+    bool IsChoosingCoefficients() const { return coefficients == "auto"; }
+    // For the plan: what --coefficients auto would choose for each file that can be read.
+    Choices ChooseCoefficients(const Core::ViewModels::MainWindowViewModel& viewModel,
+                               const std::vector<WaveFileInfo>& infos) const;
+    Core::DataModels::NormalizationMode GetNormalizationMode() const;
     Core::DataModels::WaveImportSettings GetImportSettings() const;
     void LeaveOutUnkeyed(std::vector<stdext::tstring>& files, std::vector<WaveFileInfo>& infos,
                          std::vector<ImportPlan::File>& planFiles) const;
     // Names every file that cannot be read, and refuses them all.
     void RequireReadable(const std::vector<std::wstring>& unreadable) const;
     ExitStatus PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap,
-                         const std::vector<WaveFileInfo>& infos) const;
+                         const std::vector<WaveFileInfo>& infos, const Choices& choices) const;
     static void RequireFit(const ImportPlan& plan);
-    void InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const;
+    // --fit: each file's ladder of rates with the points and the loss of each.
+    std::vector<Core::Tools::RateFit::File>
+    MeasureRates(Core::ViewModels::MainWindowViewModel& viewModel, const std::vector<WaveFileInfo>& infos,
+                 const std::vector<ImportPlan::File>& planFiles) const;
+    void PrintFit(const Core::Tools::RateFit& fit,
+                  const std::vector<Core::Tools::RateFit::File>& files) const;
+    Choices InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const;
 
     Session& session;
     std::string folder;
@@ -55,6 +73,9 @@ private:
     double fadeInMilliseconds = 0.0;
     double fadeOutMilliseconds = 0.0;
     std::optional<std::int32_t> samplingRate;
+    bool isFitting = false;
+    // The rates that --fit planned, by file.
+    std::map<stdext::tstring, double> plannedRates;
     bool isDryRun = false;
     std::string multisampleName;
     bool isSkippingUnkeyed = false;

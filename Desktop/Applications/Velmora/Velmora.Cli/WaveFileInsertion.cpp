@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CoefficientChoiceText.h"
+#include "ImportChoice.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Progress.h"
 #include "TextTable.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
+#include "ViewModels/FilterCoefficientScale.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
@@ -25,34 +28,6 @@ std::string FileNameOf(const stdext::tstring& path)
     return stdext::to_utf8(stdext::extract_file_name(path));
 }
 
-// The normalisation and shaping chosen for one command: in the shell the next add-wav works as the shell
-// does again.
-class ImportChoice
-{
-public:
-    ImportChoice(Core::ViewModels::MainWindowViewModel& viewModel, NormalizationMode mode,
-                 const WaveImportSettings& settings)
-        : viewModel(viewModel), previousMode(viewModel.GetNormalizationMode()),
-          previousSettings(viewModel.GetWaveImportSettings())
-    {
-        viewModel.SetNormalizationMode(mode);
-        viewModel.SetWaveImportSettings(settings);
-    }
-    ImportChoice(const ImportChoice&) = delete;
-    ImportChoice& operator=(const ImportChoice&) = delete;
-    // The settings only forward values to the data model, which reports nothing.
-    ~ImportChoice()
-    {
-        viewModel.SetNormalizationMode(previousMode);
-        viewModel.SetWaveImportSettings(previousSettings);
-    }
-
-private:
-    Core::ViewModels::MainWindowViewModel& viewModel;
-    NormalizationMode previousMode;
-    WaveImportSettings previousSettings;
-};
-
 // One decimal; a stored sound equal to its values has no noise, a silent one no signal.
 std::string FormatDecibels(double ratio)
 {
@@ -65,12 +40,14 @@ std::string FormatDecibels(double ratio)
 
 } // namespace
 
-void WaveFileInsertion::Insert(Session& session, Document& document,
-                               const std::vector<stdext::tstring>& files, const Choice& choice)
+WaveFileInsertion::CoefficientChoices WaveFileInsertion::Insert(Session& session, Document& document,
+                                                                const std::vector<stdext::tstring>& files,
+                                                                const Choice& choice)
 {
+    CoefficientChoices choices;
     auto& viewModel = document.GetViewModel();
     const ImportChoice importChoice(viewModel, choice.normalization, choice.settings);
-    const std::optional<std::pair<double, double>>& chosen = choice.coefficients;
+    const std::optional<std::pair<double, double>>& given = choice.coefficients;
     const int position = choice.position;
     Progress progress(session.GetTerminal().GetErrors(), session.IsProgressShown());
     std::size_t fileIndex = 0;
@@ -80,13 +57,21 @@ void WaveFileInsertion::Insert(Session& session, Document& document,
     interaction.WhileAnswering(
         [&](Core::ViewModels::EmphasisFilterWindowViewModel& window)
         {
+            const stdext::tstring& file = files[std::min(fileIndex, files.size() - 1)];
             progress.Show("adding " + std::to_string(fileIndex + 1) + " of " + std::to_string(files.size()) +
-                          ": " + FileNameOf(files[std::min(fileIndex, files.size() - 1)]));
+                          ": " + FileNameOf(file));
             ++fileIndex;
-            if (chosen)
+            if (given)
             {
-                window.SetCoefficient1(chosen->first);
-                window.SetCoefficient2(chosen->second);
+                window.SetCoefficient1(given->first);
+                window.SetCoefficient2(given->second);
+            }
+            else if (choice.choosesCoefficients)
+            {
+                // The chooser reads the file as it is about to be stored.
+                const CoefficientChoice& chosen = choices[file] = viewModel.ChooseCoefficients(file);
+                window.SetCoefficient1(Core::ViewModels::ToFilterCoefficient(chosen.coefficient1));
+                window.SetCoefficient2(Core::ViewModels::ToFilterCoefficient(chosen.coefficient2));
             }
             return true;
         },
@@ -102,33 +87,51 @@ void WaveFileInsertion::Insert(Session& session, Document& document,
                 Document::Execute(viewModel.GetAppendSampleCommand(), L"no sample can be added");
             }
         });
+    return choices;
 }
 
-void WaveFileInsertion::PrintAdded(Session& session, Document& document, int firstSample,
-                                   int sampleCountBefore, int firstMultisample)
+void WaveFileInsertion::PrintAdded(
+    Session& session, Document& document, int firstSample, int sampleCountBefore, int firstMultisample,
+    const std::optional<std::vector<std::optional<CoefficientChoice>>>& sampleChoices)
 {
     auto& viewModel = document.GetViewModel();
     const int addedSamples = viewModel.GetSamples().GetCount() - sampleCountBefore;
     const Output output = session.GetOutput();
     Json samples = Json::array();
     Json multisamples = Json::array();
-    TextTable table({"Added", "Number", "Name", "SNR dB"});
+    std::vector<std::string> columns{"Added", "Number", "Name", "SNR dB"};
+    if (sampleChoices)
+    {
+        columns.insert(columns.end(), {"Coefficients", "Gain over 0,0 dB"});
+    }
+    TextTable table(columns);
     const std::vector<double>& ratios = viewModel.GetInsertedSignalToNoiseRatios();
     for (int number = firstSample; number < firstSample + addedSamples; ++number)
     {
         const std::string name = Output::ToText(document.GetSample(number).GetName());
         const auto added = static_cast<std::size_t>(number - firstSample);
         const double ratio = added < ratios.size() ? ratios[added] : std::nan("");
-        samples.push_back({{"Number", number},
-                           {"Name", name},
-                           {"SignalToNoise", std::isfinite(ratio) ? Json(ratio) : Json()}});
-        table.AddRow({"sample", std::to_string(number), name, FormatDecibels(ratio)});
+        Json row = {{"Number", number},
+                    {"Name", name},
+                    {"SignalToNoise", std::isfinite(ratio) ? Json(ratio) : Json()}};
+        std::vector<std::string> cells{"sample", std::to_string(number), name, FormatDecibels(ratio)};
+        if (sampleChoices)
+        {
+            const auto& choice = added < sampleChoices->size() ? (*sampleChoices)[added] : std::nullopt;
+            row.update(CoefficientChoiceText::ToJson(choice));
+            cells.push_back(CoefficientChoiceText::DescribePair(choice));
+            cells.push_back(CoefficientChoiceText::DescribeGain(choice));
+        }
+        samples.push_back(row);
+        table.AddRow(cells);
     }
     for (int number = firstMultisample; number < viewModel.GetMultisamples().GetCount(); ++number)
     {
         const std::string name = Output::ToText(document.GetMultisample(number).GetName());
         multisamples.push_back({{"Number", number}, {"Name", name}});
-        table.AddRow({"multisample", std::to_string(number), name, ""});
+        std::vector<std::string> cells{"multisample", std::to_string(number), name, ""};
+        cells.resize(columns.size());
+        table.AddRow(cells);
     }
     if (output.IsJson())
     {

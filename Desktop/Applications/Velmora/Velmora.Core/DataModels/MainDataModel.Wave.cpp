@@ -154,79 +154,99 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
     WaveStream wave(file);
 
     // A rate of 0, or of 2^31 and more (read as negative), has no pitch: its logarithm is undefined.
-    const std::int32_t samplingRate = wave.GetSamplingRate();
-    _ThrowIfFalse(samplingRate > 0);
-    const WaveLayout layout(wave, waveImportSettings);
+    _ThrowIfFalse(wave.GetSamplingRate() > 0);
+    const WaveImportSettings settings = waveImportSettings.ForFile(fileName);
+    const WaveLayout layout(wave, settings);
     const std::int16_t pitch = PitchOf(layout.GetConversion().GetSamplingRate(), layout.GetSampler());
 
-    // Frames that cannot fit into the free data area are refused before they size any memory.
-    const std::int64_t frameCount = wave.GetSize();
+    // Frames that cannot fit into the free data area, even when a lower rate shrinks them, are refused
+    // before they size any memory.
     const std::int64_t freeSize = SampleImage::DataAreaSize - sampleImage.GetActualSampleDataSize();
-    _ThrowIfFalse(frameCount <= freeSize);
+    const double shrinking = std::max(1.0, 1.0 / layout.GetConversion().GetRatio());
+    _ThrowIfFalse(static_cast<double>(wave.GetSize()) <= static_cast<double>(freeSize) * shrinking);
     _ThrowIfFalse(layout.GetStoredPointCount() <= static_cast<std::uint64_t>(freeSize));
-    const auto count = static_cast<std::size_t>(frameCount);
 
+    std::vector<std::vector<float>> channels = ReadValues(wave, layout, settings);
     const SampleFormat format{pitch, filterCoefficient1, filterCoefficient2};
     insertedSignalToNoiseRatios.clear();
+    if (channels.size() == 1)
+    {
+        ChangeSamples(
+            [&] {
+                InsertEncodedSample(channels[0], baseName.substr(0, MonauralNameLength), format, layout,
+                                    samplePosition);
+            },
+            false);
+        return;
+    }
+    const stdext::tstring name = baseName.substr(0, StereoNameLength);
+    // The left record stays in the image when the right one does not fit.
+    ChangeSamples(
+        [&]
+        {
+            using Tools::StereoPair;
+            InsertEncodedSample(channels[0], StereoPair::SideName(name, StereoPair::Side::Left), format, layout,
+                                samplePosition);
+            InsertEncodedSample(channels[1], StereoPair::SideName(name, StereoPair::Side::Right), format, layout,
+                                samplePosition + 1);
+        },
+        false);
+}
+
+std::vector<std::vector<float>> MainDataModel::ReadSampleValues(const stdext::tstring& fileName,
+                                                                const WaveImportSettings& settings) const
+{
+    FileStream file(fileName, Stream::Mode::Read);
+    WaveStream wave(file);
+    _ThrowIfFalse(wave.GetSamplingRate() > 0);
+    const WaveImportSettings fileSettings = settings.ForFile(fileName);
+    return ReadValues(wave, WaveLayout(wave, fileSettings), fileSettings);
+}
+
+std::vector<std::vector<float>> MainDataModel::ReadValues(WaveStream& wave, const WaveLayout& layout,
+                                                          const WaveImportSettings& settings) const
+{
+    const std::int32_t samplingRate = wave.GetSamplingRate();
+    const auto count = static_cast<std::size_t>(wave.GetSize());
+    std::vector<std::vector<float>> channels;
     switch (Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType()))
     {
     case 1:
     {
-        std::vector<float> values(count);
+        std::vector<float>& values = channels.emplace_back(count);
         ReadFrames(wave, values);
         std::transform(values.begin(), values.end(), values.begin(), FiniteOrZero);
-        Shape(values, layout, waveImportSettings, samplingRate);
-        values = layout.GetConversion().Apply(std::move(values));
-        if (isAutoNormalizationEnabled)
-        {
-            Normalize(values);
-        }
-        ChangeSamples(
-            [&] {
-                InsertEncodedSample(values, baseName.substr(0, MonauralNameLength), format, layout,
-                                    samplePosition);
-            },
-            false);
         break;
     }
     case 2:
     {
         std::vector<StereoSample<float>> frames(count);
         ReadFrames(wave, frames);
-        std::vector<float> right(count);
-        std::transform(frames.begin(), frames.end(), right.begin(),
-                       [](const StereoSample<float>& frame) { return FiniteOrZero(frame.right); });
-        std::vector<float> left(count);
+        std::vector<float>& left = channels.emplace_back(count);
         std::transform(frames.begin(), frames.end(), left.begin(),
                        [](const StereoSample<float>& frame) { return FiniteOrZero(frame.left); });
-        frames = {};
-        Shape(left, layout, waveImportSettings, samplingRate);
-        Shape(right, layout, waveImportSettings, samplingRate);
-        left = layout.GetConversion().Apply(std::move(left));
-        right = layout.GetConversion().Apply(std::move(right));
-        if (GetNormalizationMode() == NormalizationMode::Linked)
-        {
-            NormalizeLinked(left, right);
-        }
-        else if (isAutoNormalizationEnabled)
-        {
-            Normalize(left);
-            Normalize(right);
-        }
-        const stdext::tstring name = baseName.substr(0, StereoNameLength);
-        // The left record stays in the image when the right one does not fit.
-        ChangeSamples(
-            [&]
-            {
-                InsertEncodedSample(left, Tools::StereoPair::SideName(name, Tools::StereoPair::Side::Left), format, layout, samplePosition);
-                InsertEncodedSample(right, Tools::StereoPair::SideName(name, Tools::StereoPair::Side::Right), format, layout, samplePosition + 1);
-            },
-            false);
+        std::vector<float>& right = channels.emplace_back(count);
+        std::transform(frames.begin(), frames.end(), right.begin(),
+                       [](const StereoSample<float>& frame) { return FiniteOrZero(frame.right); });
         break;
     }
     default:
         _ThrowException(MainDataModelLocations::ChannelCount);
     }
+    for (std::vector<float>& values : channels)
+    {
+        Shape(values, layout, settings, samplingRate);
+        values = layout.GetConversion().Apply(std::move(values));
+    }
+    if (channels.size() == 2 && GetNormalizationMode() == NormalizationMode::Linked)
+    {
+        NormalizeLinked(channels[0], channels[1]);
+    }
+    else if (isAutoNormalizationEnabled)
+    {
+        std::for_each(channels.begin(), channels.end(), Normalize);
+    }
+    return channels;
 }
 
 void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
@@ -294,7 +314,9 @@ std::int64_t MainDataModel::GetNeededSampleDataSize(const stdext::tstring& fileN
 {
     FileStream file(fileName, Stream::Mode::Read);
     WaveStream wave(file);
-    return wave.GetSize() * Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType());
+    const WaveLayout layout(wave, waveImportSettings.ForFile(fileName));
+    return static_cast<std::int64_t>(layout.GetStoredPointCount()) *
+           Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType());
 }
 
 void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,

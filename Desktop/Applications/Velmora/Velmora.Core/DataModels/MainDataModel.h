@@ -120,7 +120,13 @@ public:
     // The points that ExportSample writes, for writers of other files.
     ExportedSample RenderSampleForExport(int sampleId) const;
     int GetSamplingRate(const stdext::tstring& fileName) const;
-    // The bytes of sample memory the file's data takes once stored: one per point of each channel.
+    // The points of each of the file's channels (left first) as InsertSample would encode them under these
+    // settings and the model's normalisation: the planners of the shells measure them before anything
+    // changes.
+    std::vector<std::vector<float>> ReadSampleValues(const stdext::tstring& fileName,
+                                                     const WaveImportSettings& settings) const;
+    // The bytes of sample memory the file's data takes once stored under the import settings: one per point
+    // of each channel.
     std::int64_t GetNeededSampleDataSize(const stdext::tstring& fileName) const;
     // Of the samples the last InsertSample added, left side first: the stored sound's signal-to-noise ratio
     // against the values it was encoded from, in dB (SignalToNoise).
@@ -193,6 +199,10 @@ private:
     void ReplaceDecodedValues(std::vector<float>& values);
     void StopPlayingSampleUnless(int sampleId);
 
+    // The file's channels read from a stream at its first frame, shaped, converted and normalised.
+    std::vector<std::vector<float>> ReadValues(Orbilex::Multimedia::WaveStream& wave,
+                                               const WaveLayout& layout,
+                                               const WaveImportSettings& settings) const;
     // Encodes the values and inserts them as a new sample, looping as the layout says.
     void InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
                              const SampleFormat& format, const WaveLayout& layout, int samplePosition);

@@ -6,18 +6,6 @@
 namespace Velmora::Core::DataModels
 {
 
-void SignalToNoise::Add(float stored)
-{
-    if (position >= signal.size())
-    {
-        return;
-    }
-    const double value = signal[position++];
-    const double difference = static_cast<double>(stored) - value;
-    signalEnergy += value * value;
-    noiseEnergy += difference * difference;
-}
-
 double SignalToNoise::GetDecibels() const
 {
     if (signalEnergy == 0.0)

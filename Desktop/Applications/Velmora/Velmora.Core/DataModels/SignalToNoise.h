@@ -43,9 +43,24 @@ public:
     Writer GetWriter() { return Writer(*this); }
     // Infinity when every stored value equals its value, NaN for a silent signal.
     double GetDecibels() const;
+    // The sums of the squared values and of the squared differences so far, for a measurement that weighs
+    // several parts of a sound.
+    double GetSignalEnergy() const { return signalEnergy; }
+    double GetNoiseEnergy() const { return noiseEnergy; }
 
 private:
-    void Add(float stored);
+    // Inline, so that the decoder's loop does not call out for every point.
+    void Add(float stored)
+    {
+        if (position >= signal.size())
+        {
+            return;
+        }
+        const double value = signal[position++];
+        const double difference = static_cast<double>(stored) - value;
+        signalEnergy += value * value;
+        noiseEnergy += difference * difference;
+    }
 
     std::span<const float> signal;
     std::size_t position = 0;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
 #include <optional>
+
+#include "Orbilex/Core/tstring.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -28,8 +31,21 @@ struct WaveImportSettings
     // The sampling rate that the points are resampled to, after the trim and the fades; none keeps the
     // file's. A file loop then keeps a whole number of points, which may move the rate slightly.
     std::optional<double> samplingRate;
+    // Rates planned for particular files, by path, which take the place of samplingRate for them.
+    std::map<stdext::tstring, double> fileSamplingRates;
 
     bool operator==(const WaveImportSettings&) const = default;
+
+    // The settings that one file is added with.
+    WaveImportSettings ForFile(const stdext::tstring& fileName) const
+    {
+        WaveImportSettings settings = *this;
+        if (const auto found = fileSamplingRates.find(fileName); found != fileSamplingRates.end())
+        {
+            settings.samplingRate = found->second;
+        }
+        return settings;
+    }
 };
 
 } // namespace Velmora::Core::DataModels

@@ -100,11 +100,17 @@ void WaveLayout::Arrange(std::uint64_t frameCount, std::span<const float> levels
                  : settings.loop == LoopChoice::FileOrDefault ? LoopSource::Default
                                                               : LoopSource::None;
     loopPoint = takesFileLoop ? loop->start - firstPoint : UnloopedLoopPoint(pointCount);
-    // Only a file's loop is made to repeat seamlessly; the default one is placed anew among the points.
-    conversion = RateConversion(pointCount, takesFileLoop ? pointCount - loopPoint : 0, samplingRate,
-                                settings.samplingRate);
+    fileRate = samplingRate;
+    conversion = ConvertTo(settings.samplingRate);
     storedLoopPoint =
         takesFileLoop ? conversion.GetLoopPoint() : UnloopedLoopPoint(conversion.GetPointCount());
+}
+
+RateConversion WaveLayout::ConvertTo(std::optional<double> rate) const
+{
+    // Only a file's loop is made to repeat seamlessly; the default one is placed anew among the points.
+    return RateConversion(pointCount, loopSource == LoopSource::File ? pointCount - loopPoint : 0, fileRate,
+                          rate);
 }
 
 std::uint64_t WaveLayout::UnloopedLoopPoint(std::uint64_t count) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "DataModels/RateConversion.h"
@@ -44,6 +45,9 @@ public:
     std::uint64_t GetLoopPoint() const { return loopPoint; }
     // How the points kept are brought to the settings' rate.
     const RateConversion& GetConversion() const { return conversion; }
+    // How the points kept would be brought to another rate (none: the file's own), for a plan that tries
+    // several.
+    RateConversion ConvertTo(std::optional<double> rate) const;
     // The points that the sample stores after the conversion, and its loop point among them.
     std::uint64_t GetStoredPointCount() const { return conversion.GetPointCount(); }
     std::uint64_t GetStoredLoopPoint() const { return storedLoopPoint; }
@@ -60,6 +64,7 @@ private:
     std::uint64_t UnloopedLoopPoint(std::uint64_t count) const;
 
     SamplerInfo sampler;
+    double fileRate = 0.0;
     std::uint64_t firstPoint = 0;
     std::uint64_t pointCount = 0;
     std::uint64_t loopPoint = 0;

@@ -44,7 +44,7 @@ ImportPlan::ImportPlan(std::span<const File> files, std::uint64_t actualSampleDa
         if (entry.problem.empty())
         {
             entry.sampleCount = file.channelCount;
-            entry.byteCount = file.pointCount * static_cast<unsigned>(file.channelCount);
+            entry.byteCount = CountBytes(file);
             totalByteCount += entry.byteCount;
         }
         entries.push_back(std::move(entry));

@@ -37,6 +37,12 @@ public:
 
     ImportPlan(std::span<const File> files, std::uint64_t actualSampleDataSize);
 
+    // The bytes that a file that can be added takes.
+    static std::uint64_t CountBytes(const File& file)
+    {
+        return file.pointCount * static_cast<unsigned>(file.channelCount);
+    }
+
     const std::vector<Entry>& GetEntries() const { return entries; }
     std::uint64_t GetTotalByteCount() const { return totalByteCount; }
     // 16,777,212 less the actual data size; 0 when that is already all used.

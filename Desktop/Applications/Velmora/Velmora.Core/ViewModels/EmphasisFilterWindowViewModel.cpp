@@ -81,6 +81,15 @@ void EmphasisFilterWindowViewModel::SetApplyToAll(std::optional<bool> value)
     SetProperty(applyToAll, value, L"ApplyToAll");
 }
 
+Tools::CoefficientChooser::Choice EmphasisFilterWindowViewModel::ChooseCoefficients()
+{
+    _ThrowIfFalse(CanChooseCoefficients());
+    const Tools::CoefficientChooser::Choice choice = chooser();
+    SetCoefficient1(ToFilterCoefficient(choice.coefficient1));
+    SetCoefficient2(ToFilterCoefficient(choice.coefficient2));
+    return choice;
+}
+
 void EmphasisFilterWindowViewModel::SetViewWidth(double value)
 {
     if (SetProperty(viewWidth, value, L"ViewWidth"))

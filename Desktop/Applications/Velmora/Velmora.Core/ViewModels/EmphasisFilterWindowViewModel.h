@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "DataModels/EmphasisFilterDataModel.h"
 #include "Tarvenel/Collections/ObservableCollection.h"
 #include "Tarvenel/ComponentModel/BindableBase.h"
+#include "Tools/CoefficientChooser.h"
 
 namespace Velmora::Core::ViewModels
 {
@@ -56,6 +59,14 @@ public:
     const std::optional<bool>& GetApplyToAll() const { return applyToAll; }
     void SetApplyToAll(std::optional<bool> value);
 
+    // During an import, what chooses the coefficients by the sound of the file being added; none while the
+    // window only shows a sample's filter.
+    using CoefficientChooser = std::function<Tools::CoefficientChooser::Choice()>;
+    bool CanChooseCoefficients() const { return static_cast<bool>(chooser) && !isReadOnly; }
+    void SetCoefficientChooser(CoefficientChooser value) { chooser = std::move(value); }
+    // Sets both coefficients to the pair the chooser finds, and tells what it measured.
+    Tools::CoefficientChooser::Choice ChooseCoefficients();
+
     // The drawn width of the frequency axis, which the view sets.
     double GetViewWidth() const { return viewWidth; }
     void SetViewWidth(double value);
@@ -77,6 +88,7 @@ private:
     SpectraCollection spectra;
     bool isReadOnly = false;
     std::optional<bool> applyToAll;
+    CoefficientChooser chooser;
     double viewWidth = 100.0;
     double scaleWidth = 0.0;
 };

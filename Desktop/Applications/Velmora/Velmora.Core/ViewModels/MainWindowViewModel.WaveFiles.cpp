@@ -1,5 +1,5 @@
-#include "ViewModels/EditStepScope.h"
 #include "ViewModels/MainWindowViewModel.h"
+#include "ViewModels/EditStepScope.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -176,6 +176,7 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
     {
         InsertNamingFile(fileName, [&] { RequireRoom(*mainDataModel, fileName); });
         window->SetSamplingRate(mainDataModel->GetSamplingRate(fileName));
+        window->SetCoefficientChooser([this, fileName] { return ChooseCoefficients(fileName); });
         if (!window->GetApplyToAll().value_or(false))
         {
             // The context serves every file; a raise nobody answers must not pass as the last answer.
@@ -203,6 +204,13 @@ void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fi
         const auto& ratios = mainDataModel->GetInsertedSignalToNoiseRatios();
         insertedSignalToNoiseRatios.insert(insertedSignalToNoiseRatios.end(), ratios.begin(), ratios.end());
     }
+}
+
+Tools::CoefficientChooser::Choice
+MainWindowViewModel::ChooseCoefficients(const stdext::tstring& fileName) const
+{
+    const auto channels = mainDataModel->ReadSampleValues(fileName, mainDataModel->GetWaveImportSettings());
+    return Tools::CoefficientChooser(mainDataModel->GetSampleImage()).Choose(channels);
 }
 
 void MainWindowViewModel::ShowEmphasisFilterImpulseResponseCommandOnExecute()

@@ -26,6 +26,7 @@
 #include "Tarvenel/Windows/Interactivity/ShowMessageBoxRequest.h"
 #include "Tarvenel/Windows/Interactivity/ShowOpenFileDialogRequest.h"
 #include "Tarvenel/Windows/Interactivity/ShowSaveFileDialogRequest.h"
+#include "Tools/CoefficientChooser.h"
 #include "Tools/PairRepairs.h"
 #include "ViewModels/ConfirmRepairedSaveRequest.h"
 #include "ViewModels/ResolvePairChangeRequest.h"
@@ -136,6 +137,9 @@ public:
     // Of the samples the last WAVE insertion added, in their order: the stored sound's signal-to-noise ratio
     // against the file's values, in dB.
     const std::vector<double>& GetInsertedSignalToNoiseRatios() const { return insertedSignalToNoiseRatios; }
+    // The emphasis coefficients that store the file's sound, shaped and scaled as the import settings say,
+    // with the least companding noise (CoefficientChooser).
+    Tools::CoefficientChooser::Choice ChooseCoefficients(const stdext::tstring& fileName) const;
     bool AreUnknownFieldsEnabled() const;
     void SetAreUnknownFieldsEnabled(bool value);
     bool IsSamplePlaybackEnabled() const;

@@ -1,8 +1,11 @@
 #include "Dialogs/EmphasisFilterDialog.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Binding/FieldForm.h"
@@ -49,9 +52,34 @@ EmphasisFilterDialog::EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel,
         new QDialogButtonBox(this->viewModel->IsReadOnly() ? QDialogButtonBox::Close
                                                            : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                              this);
+    if (this->viewModel->CanChooseCoefficients())
+    {
+        AddAutoButton(*buttons, *layout);
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+// Auto sets the pair that stores the file's sound with the least companding noise and says what it gains.
+void EmphasisFilterDialog::AddAutoButton(QDialogButtonBox& buttons, QVBoxLayout& layout)
+{
+    auto* autoButton = buttons.addButton(tr("Auto"), QDialogButtonBox::ActionRole);
+    autoButton->setObjectName(QStringLiteral("autoButton"));
+    autoButton->setToolTip(tr("Choose the coefficients that store this file's sound with the least noise"));
+    auto* result = new QLabel(this);
+    result->setObjectName(QStringLiteral("autoResult"));
+    layout.addWidget(result);
+    connect(autoButton, &QPushButton::clicked, this,
+            [this, result]
+            {
+                const auto choice = viewModel->ChooseCoefficients();
+                result->setText(std::isfinite(choice.decibels) && std::isfinite(choice.plainDecibels)
+                                    ? tr("Chosen by the sound: %1 dB signal to noise, %2 dB more than at 0,0")
+                                          .arg(choice.decibels, 0, 'f', 1)
+                                          .arg(choice.decibels - choice.plainDecibels, 0, 'f', 1)
+                                    : tr("The file is silent: 0,0 is kept"));
+            });
 }
 
 bool EmphasisFilterDialog::IsApplyToAllChecked() const

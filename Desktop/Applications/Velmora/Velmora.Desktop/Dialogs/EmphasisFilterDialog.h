@@ -7,6 +7,8 @@
 #include "Binding/ErrorReporter.h"
 
 class QCheckBox;
+class QDialogButtonBox;
+class QVBoxLayout;
 
 namespace Velmora::Core::ViewModels
 {
@@ -41,6 +43,8 @@ public:
     FrequencyResponsePlot& GetPlot() const { return *plot; }
 
 private:
+    void AddAutoButton(QDialogButtonBox& buttons, QVBoxLayout& layout);
+
     std::shared_ptr<ViewModel> viewModel;
     FieldForm* form;
     FrequencyResponsePlot* plot;

@@ -8,11 +8,14 @@
 #include <QTest>
 
 #include "Binding/FieldForm.h"
+#include "DataModels/SampleImage.h"
 #include "Dialogs/EmphasisFilterDialog.h"
 #include "Dialogs/FileDialogs.h"
 #include "Dialogs/MessageBoxDialog.h"
+#include "TestSupport/InstrumentSounds.h"
 #include "Tests/TestRegistry.h"
 #include "Tests/TestSupport.h"
+#include "Tools/CoefficientChooser.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "Views/FrequencyResponsePlot.h"
@@ -158,6 +161,36 @@ private Q_SLOTS:
         QVERIFY(several.dialog.GetForm().GetEditor(L"Coefficient1")->isEnabled());
         several.dialog.findChild<QCheckBox*>()->setChecked(true);
         QVERIFY(several.dialog.IsApplyToAllChecked());
+    }
+
+    // During an import, Auto sets the pair that stores the file's sound best and says what it gains; a shown
+    // filter has no Auto.
+    void AutoChoosesTheCoefficientsByTheSound()
+    {
+        const Core::DataModels::SampleImage codec;
+        const std::vector<std::vector<float>> piano{
+            TestSupport::InstrumentSounds::MakePiano(220.0, 0.5, 22050.0)};
+        auto inserting = std::make_shared<EmphasisFilterWindowViewModel>();
+        inserting->SetCoefficientChooser([&]
+                                         { return Core::Tools::CoefficientChooser(codec).Choose(piano); });
+        FilterDialog filter(inserting);
+        auto* autoButton = filter.dialog.findChild<QPushButton*>(QStringLiteral("autoButton"));
+        QVERIFY(autoButton != nullptr);
+        const double flat = filter.viewModel->GetSpectra()[255];
+        QTest::mouseClick(autoButton, Qt::LeftButton);
+        const auto expected = Core::Tools::CoefficientChooser(codec).Choose(piano);
+        QCOMPARE(filter.viewModel->GetEmphasisFilterDataModel().GetCoefficient1(), expected.coefficient1);
+        QCOMPARE(filter.viewModel->GetEmphasisFilterDataModel().GetCoefficient2(), expected.coefficient2);
+        QVERIFY(filter.viewModel->GetSpectra()[255] != flat);
+        QVERIFY(filter.dialog.findChild<QLabel*>(QStringLiteral("autoResult"))
+                    ->text()
+                    .contains("more than at 0,0"));
+
+        auto shown = std::make_shared<EmphasisFilterWindowViewModel>();
+        shown->SetIsReadOnly(true);
+        shown->SetCoefficientChooser([&] { return Core::Tools::CoefficientChooser(codec).Choose(piano); });
+        FilterDialog readOnly(shown);
+        QVERIFY(readOnly.dialog.findChild<QPushButton*>(QStringLiteral("autoButton")) == nullptr);
     }
 
     // Opened from the sample list, the window names the sample it draws and sends the user to the editor's
