@@ -12,6 +12,7 @@
 #include "CommandRegistrar.h"
 #include "DocumentCommands.h"
 #include "EditCommands.h"
+#include "ExportCommand.h"
 #include "HistoryCommands.h"
 #include "ImportCommands.h"
 #include "InstrumentExportCommand.h"
@@ -63,6 +64,7 @@ private:
     EditCommands editCommands;
     DocumentCommands documentCommands;
     WaveCommands waveCommands;
+    ExportCommand exportCommand;
     ImportCommands importCommands;
     AnalysisCommands analysisCommands;
     AudioCommands audioCommands;

@@ -14,7 +14,7 @@
 namespace Velmora::Cli
 {
 
-// add-wav and export: samples from and to WAVE files, through the sample list's commands and dialogs.
+// add-wav: samples from WAVE files, through the sample list's commands and dialogs.
 class WaveCommands
 {
 public:
@@ -26,7 +26,6 @@ private:
     using ImportPlan = Core::Tools::ImportPlan;
 
     ExitStatus AddWav();
-    ExitStatus Export();
 
     // The files named, a folder standing for its ".wav" files in name order; what a folder leaves out is
     // listed.
@@ -59,10 +58,6 @@ private:
     bool isDryRun = false;
     std::string multisampleName;
     bool isSkippingUnkeyed = false;
-    int sampleNumber = -1;
-    std::string fileName;
-    std::optional<std::int32_t> exportRate;
-    bool isUnresampled = false;
 };
 
 } // namespace Velmora::Cli

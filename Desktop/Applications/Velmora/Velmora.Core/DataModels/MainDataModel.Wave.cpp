@@ -232,8 +232,8 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
 void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
 {
     const ExportedSample exported = RenderSampleForExport(sampleId);
-    ExportedSample::WriteWave(fileName, AudioSampleType::MonauralFloat, UnityNoteOf(sampleImage, sampleId),
-                              exported);
+    ExportedSample::WriteWave(fileName, Orbilex::Multimedia::SampleTypeOf(exportBitDepth, 1),
+                              UnityNoteOf(sampleImage, sampleId), exported);
 }
 
 ExportedSample MainDataModel::RenderSampleForExport(int sampleId) const
