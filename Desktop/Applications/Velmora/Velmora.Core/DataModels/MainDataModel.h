@@ -17,7 +17,6 @@
 namespace Orbilex::Multimedia
 {
 class AudioBackend;
-class WaveStream;
 } // namespace Orbilex::Multimedia
 
 namespace Velmora::Core::History
