@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "Orbilex/Core/ThrowHelpers.h"
@@ -91,6 +92,11 @@ template <WaveFrame T> void WaveWriter::Write(std::uint64_t count, const T* fram
         sampleType,
         [&]<class Storage>(std::type_identity<Storage>)
         {
+            if constexpr (std::is_same_v<Storage, T>)
+            {
+                stream.Write(count * sizeof(T), frames);
+                return;
+            }
             std::array<Storage, ConvertedFrames> converted;
             for (std::uint64_t done = 0; done < count;)
             {

@@ -42,6 +42,10 @@ public:
     DestinationIterator Decode(SourceIterator sourceBegin, SourceIterator sourceEnd,
                                DestinationIterator destinationBegin)
     {
+        if (a1 == 0.0 && a2 == 0.0)
+        {
+            return DecodeUnfiltered(sourceBegin, sourceEnd, destinationBegin);
+        }
         // The sums are formed in double in this order and then rounded, so the output is bit-exact.
         float y1 = state.y1;
         float y2 = state.y2;
@@ -65,6 +69,24 @@ public:
     }
 
 private:
+    // Without the filter each point is its byte's value, which lies within full scale: the same values
+    // without the chain of steps from one point to the next.
+    template <class SourceIterator, class DestinationIterator>
+    DestinationIterator DecodeUnfiltered(SourceIterator sourceBegin, SourceIterator sourceEnd,
+                                         DestinationIterator destinationBegin)
+    {
+        float y1 = state.y1;
+        float y2 = state.y2;
+        for (; sourceBegin != sourceEnd; ++sourceBegin, ++destinationBegin)
+        {
+            y2 = y1;
+            y1 = linearTable[static_cast<std::uint8_t>(*sourceBegin)];
+            *destinationBegin = y1;
+        }
+        state = {y1, y2};
+        return destinationBegin;
+    }
+
     const std::array<float, 256>& linearTable;
     double a1;
     double a2;

@@ -23,7 +23,7 @@ using Side = SampleExport::Side;
 
 // Points go through in pieces of this many; the decoder keeps its state at every piece of the sample, so
 // that a reverse sample or a repeated loop decodes a piece again without the points before it.
-constexpr std::uint64_t PiecePoints = 65536;
+constexpr std::uint64_t PiecePoints = 16384;
 // What the instrument's 12 dB boost multiplies by.
 const float BoostGain = static_cast<float>(std::pow(10.0, 12.0 / 20.0));
 
@@ -207,6 +207,13 @@ public:
     // The next points of the file, as many as the destination holds; silence past the filter's tail.
     void Read(std::span<float> destination)
     {
+        if (!resampler)
+        {
+            // The points as they are go straight through.
+            const std::size_t count = played.Read(destination);
+            std::fill(destination.begin() + static_cast<std::ptrdiff_t>(count), destination.end(), 0.0f);
+            return;
+        }
         while (!destination.empty())
         {
             if (next == pending.size())
@@ -232,32 +239,31 @@ private:
         return side.pointCount - side.loopLength + plan.periodCount * side.loopLength;
     }
 
+    // The next kept points; a piece of input may give none, while the repeats of a loop that are left out
+    // go by.
     void Refill()
     {
         pending.clear();
         next = 0;
-        input.resize(PiecePoints);
-        input.resize(played.Read(input));
-        if (!resampler)
+        while (pending.empty())
         {
-            pending = input;
-        }
-        else if (!input.empty())
-        {
-            resampler->Process(input, output);
-        }
-        else if (!isFlushed)
-        {
-            resampler->Flush(output);
-            isFlushed = true;
-        }
-        if (resampler)
-        {
+            input.resize(PiecePoints);
+            input.resize(played.Read(input));
+            if (!input.empty())
+            {
+                resampler->Process(input, output);
+            }
+            else if (!isFlushed)
+            {
+                resampler->Flush(output);
+                isFlushed = true;
+            }
+            else
+            {
+                pending.assign(PiecePoints, 0.0f);
+                return;
+            }
             Keep();
-        }
-        if (pending.empty())
-        {
-            pending.assign(PiecePoints, 0.0f);
         }
     }
 

@@ -29,7 +29,7 @@ using Orbilex::Multimedia::WaveStream;
 using Testing::Cents;
 using Testing::CyclesPerPoint;
 
-// More points than the export's pieces of 65,536, so that the decoder's state carries across them.
+// More points than the export's pieces of 16,384, so that the decoder's state carries across them.
 constexpr std::uint32_t LongLength = 150000;
 // Coefficients that make the stored bytes depend on the points before them.
 constexpr std::int16_t Coefficient1 = 8192;
