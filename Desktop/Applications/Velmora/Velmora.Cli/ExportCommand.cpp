@@ -5,13 +5,11 @@
 #include <set>
 
 #include "CommandError.h"
-#include "DataModels/MainDataModel.h"
 #include "DataModels/PairPaths.h"
-#include "Document.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/MemoryStream.h"
 #include "Orbilex/Core/TextHelpers.h"
-#include "PairLock.h"
+#include "PairRecords.h"
 #include "RowTarget.h"
 #include "Session.h"
 #include "StandardOutputStream.h"
@@ -19,7 +17,6 @@
 #include "Tools/NoteName.h"
 #include "Tools/StereoPair.h"
 #include "ViewModels/ErrorConversion.h"
-#include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/PairErrorContext.h"
 #include "ViewModels/TrimmedName.h"
 
@@ -42,17 +39,6 @@ std::wstring NameOf(const SampleImage::Sample& sample)
     return Core::ViewModels::TrimName(sample.GetName());
 }
 
-void RequireSample(const SampleImage& image, int number)
-{
-    const auto count = static_cast<int>(image.GetSamples().size());
-    if (number < 0 || number >= count)
-    {
-        throw CommandError::Failure(L"sample " + std::to_wstring(number) + L" does not exist (" +
-                                    (count == 0 ? L"there are none" : L"0 to " + std::to_wstring(count - 1)) +
-                                    L")");
-    }
-}
-
 // The library's error with what it concerns before it, as the view models give theirs.
 template <class Work, class Context> void Concerning(Work&& work, Context&& context)
 {
@@ -64,18 +50,6 @@ template <class Work, class Context> void Concerning(Work&& work, Context&& cont
     {
         throw context(e);
     }
-}
-
-// The pair's records; the sample data stays where it is, in "SAMPLE.IMG", for the export to read from.
-void LoadRecords(SampleImage& image, const Core::DataModels::PairPaths& paths)
-{
-    Concerning(
-        [&]
-        {
-            FileStream meta(paths.GetMetaImage().target, Stream::Mode::Read);
-            image.LoadMetaImage(meta);
-        },
-        [&](const auto& e) { return Core::ViewModels::PairErrorContext::ForOpen(paths.GetFolder(), e); });
 }
 
 } // namespace
@@ -128,21 +102,18 @@ ExitStatus ExportCommand::Export()
         throw CommandError::Usage(multisampleNumber ? L"export --multisample M takes one FOLDER"
                                                     : L"export takes a sample N and a FILE");
     }
+    // The records alone, and of the sample data only what the export reads.
+    const PairRecords& records = session.OpenRecords(folder);
+    const SampleImage& image = records.GetImage();
     if (session.IsShell())
     {
-        const SampleImage& image = session.Open(folder).GetViewModel().GetMainDataModel().GetSampleImage();
         Orbilex::Core::MemoryStream data(std::span(image.GetSampleData()));
         return ExportFrom(image, data);
     }
-    const stdext::tstring path = Session::ToPath(folder);
-    PairLock lock(session.GetTerminal());
-    lock.Take(path, PairLock::Mode::Shared);
-    const Core::DataModels::PairPaths paths(path);
-    SampleImage image;
-    LoadRecords(image, paths);
+    const Core::DataModels::PairPaths paths(records.GetFolder());
     std::optional<FileStream> data;
     Concerning([&] { data.emplace(paths.GetSampleImage().target, Stream::Mode::Read); },
-               [&](const auto& e) { return Core::ViewModels::PairErrorContext::ForOpen(path, e); });
+               [&](const auto& e) { return Core::ViewModels::PairErrorContext::ForOpen(records.GetFolder(), e); });
     return ExportFrom(image, *data);
 }
 
@@ -153,7 +124,7 @@ ExitStatus ExportCommand::ExportFrom(const SampleImage& image, Stream& data) con
         return ExportMultisample(image, data);
     }
     const int number = RowTarget::ParseNumber("N", targets[0]);
-    RequireSample(image, number);
+    CommandError::RequireRow(number, static_cast<int>(image.GetSamples().size()), L"sample");
     WriteFile(image, data, SidesOf(image, number), targets[1], std::nullopt);
     return ExitStatus::Success;
 }
@@ -161,14 +132,7 @@ ExitStatus ExportCommand::ExportFrom(const SampleImage& image, Stream& data) con
 ExitStatus ExportCommand::ExportMultisample(const SampleImage& image, Stream& data) const
 {
     const auto& multisamples = image.GetMultisamples();
-    if (*multisampleNumber >= static_cast<int>(multisamples.size()))
-    {
-        throw CommandError::Failure(L"multisample " + std::to_wstring(*multisampleNumber) +
-                                    L" does not exist (" +
-                                    (multisamples.empty() ? L"there are none"
-                                                          : L"0 to " + std::to_wstring(multisamples.size() - 1)) +
-                                    L")");
-    }
+    CommandError::RequireRow(*multisampleNumber, static_cast<int>(multisamples.size()), L"multisample");
     const auto& multisample = *multisamples[static_cast<std::size_t>(*multisampleNumber)];
     stdext::tstring name = Core::ViewModels::TrimName(multisample.GetName());
     if (isStereo && StereoPair::SideOf(name) != StereoPair::Side::Both)
