@@ -312,6 +312,7 @@ bool SidesPlayAlike(const std::vector<Side>& sides)
                        [&first = sides.front()](const Side& side)
                        {
                            return side.sample->GetPitch() == first.sample->GetPitch() &&
+                                  side.sample->GetLoopTune() == first.sample->GetLoopTune() &&
                                   side.pointCount == first.pointCount && side.loopLength == first.loopLength;
                        });
 }
@@ -325,7 +326,10 @@ SampleExport::SampleExport(const SampleImage& image, const std::vector<int>& sam
     sides = SidesOf(image, sampleIds, settings.isAsPlayed);
     _ThrowIfFalse(SidesPlayAlike(sides));
     const Side& first = sides.front();
-    const double samplingRate = SampleImage::ConvertPitchToSamplingRate(first.sample->GetPitch());
+    // A reverse sample plays all of it at the loop's tune, as the instrument does.
+    const double samplingRate =
+        SampleImage::ConvertPitchToSamplingRate(first.sample->GetPitch()) *
+        (first.isReversed ? std::pow(2.0, first.sample->GetLoopTune() / 1200.0) : 1.0);
     fileRate = settings.rate.FileRateFor(samplingRate);
     conversion = settings.rate.ConversionFor(samplingRate, first.pointCount, first.loopLength);
 }
