@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Whole-process comparison of velmora with sox doing the same conversion of the same 60 s, 44.1 kHz, 24-bit
-# data: exporting a long sample to 32-bit float against "sox in.wav -t f32 /dev/null", and adding a long
-# stereo file (companded to 8 bits) against "sox in.wav -e mu-law -b 8 -c 1 out.raw". Times are medians of
+# Whole-process comparison of velmora with sox doing the same conversion of the same 60 s, 24-bit data:
+# exporting a long sample to 32-bit float against "sox in.wav -t f32 /dev/null", once at its own 44.1 kHz and
+# once resampled from 22.05 to 32 kHz (sox's very-high-quality "rate -v"), and adding a long stereo file
+# (companded to 8 bits) against "sox in.wav -e mu-law -b 8 -c 1 out.raw". The export's peak memory is also
+# taken for the longest sample the memory holds (345 s at 48 kHz, resampled to 44.1 kHz): at most 12 MiB. Times are medians of
 # several runs (hyperfine), peak memory the median of GNU time's maximum resident size. Target: velmora no
 # slower than sox. Each result line ends in "met" or "NOT MET", as the benchmark programs' figures do.
 #
@@ -33,8 +35,12 @@ export XDG_STATE_HOME=$work/state
 # The data: a stereo file to add, and a mono one whose sample, once added, is exported.
 sox -n -r 44100 -b 24 -c 2 stereo.wav synth 60 sine 440 sine 660
 sox -n -r 44100 -b 24 -c 1 mono.wav synth 60 sine 440
+sox -n -r 22050 -b 24 -c 1 mono22.wav synth 60 sine 440
+sox -n -r 48000 -b 16 -c 1 longest.wav synth 345 sine 440 vol 0.5
 "$velmora" -q new long >/dev/null
-"$velmora" -q add-wav long mono.wav >/dev/null
+"$velmora" -q add-wav long mono.wav mono22.wav >/dev/null
+"$velmora" -q new full >/dev/null
+"$velmora" -q add-wav full longest.wav >/dev/null
 "$velmora" -q new empty >/dev/null
 
 # The median of GNU time's peak resident size over five runs, in MiB.
@@ -68,5 +74,12 @@ compare() {
     }'
 }
 
-compare export "$velmora -q export long 0 out.wav" "sox mono.wav -t f32 /dev/null"
+compare export "$velmora -q export long 0 /dev/null" "sox mono.wav -t f32 /dev/null"
+compare export-resampled "$velmora -q export long 1 /dev/null" "sox mono22.wav -t f32 /dev/null rate -v 32000"
+# shellcheck disable=SC2086
+longest_peak=$(peak_memory $velmora -q export full 0 /dev/null --rate 44100)
+awk -v peak="$longest_peak" 'BEGIN {
+    printf "velmora export of the longest sample, resampled: peak memory %s MiB (target: at most 12 MiB): %s\n",
+        peak, peak <= 12 ? "met" : "NOT MET"
+}'
 compare add-wav "$velmora -q --yes add-wav empty stereo.wav --output added" "sox stereo.wav -e mu-law -b 8 -c 1 out.raw"

@@ -60,9 +60,8 @@ AudioSampleType WaveStream::FormatChunk::GetSampleType() const
     _ThrowException();
 }
 
-void WaveStream::FormatChunk::SetFormat(std::int32_t samplingRate, AudioSampleType sampleType)
+WaveFormatExtensible WaveStream::FormatChunk::Describe(std::int32_t samplingRate, AudioSampleType sampleType)
 {
-    _ThrowIfFalse(GetStream().GetMode() != Core::Stream::Mode::Read);
     bool isFloat = false;
     switch (sampleType)
     {
@@ -90,18 +89,30 @@ void WaveStream::FormatChunk::SetFormat(std::int32_t samplingRate, AudioSampleTy
         std::min(LargestSamplingRate, std::numeric_limits<std::uint32_t>::max() / blockAlign);
     _ThrowIfOutOfRange<std::int32_t>(samplingRate, 1, static_cast<std::int32_t>(largestRate));
 
-    if (format.formatTag != Format::FormatExtensible)
+    WaveFormatExtensible described = DefaultFormat;
+    described.formatTag = isFloat ? Format::FormatIeeeFloat : Format::FormatPcm;
+    described.subFormat = isFloat ? Format::SubtypeIeeeFloat : Format::SubtypePcm;
+    described.channelCount = channels;
+    described.bitsPerSample = bits;
+    described.samplesPerSecond = static_cast<std::uint32_t>(samplingRate);
+    described.blockAlign = blockAlign;
+    described.averageBytesPerSecond = blockAlign * described.samplesPerSecond;
+    described.validBitsPerSample = bits;
+    described.channelMask = channels == 1 ? Format::SpeakerFrontCentre : Format::SpeakerFrontLeftAndRight;
+    return described;
+}
+
+void WaveStream::FormatChunk::SetFormat(std::int32_t samplingRate, AudioSampleType sampleType)
+{
+    _ThrowIfFalse(GetStream().GetMode() != Core::Stream::Mode::Read);
+    const WaveFormatExtensible previous = format;
+    format = Describe(samplingRate, sampleType);
+    // An extensible record read from a file stays extensible, and its extension keeps its announced size.
+    if (previous.formatTag == Format::FormatExtensible)
     {
-        format.formatTag = isFloat ? Format::FormatIeeeFloat : Format::FormatPcm;
+        format.formatTag = previous.formatTag;
     }
-    format.subFormat = isFloat ? Format::SubtypeIeeeFloat : Format::SubtypePcm;
-    format.channelCount = channels;
-    format.bitsPerSample = bits;
-    format.samplesPerSecond = static_cast<std::uint32_t>(samplingRate);
-    format.blockAlign = blockAlign;
-    format.averageBytesPerSecond = blockAlign * format.samplesPerSecond;
-    format.validBitsPerSample = bits;
-    format.channelMask = channels == 1 ? Format::SpeakerFrontCentre : Format::SpeakerFrontLeftAndRight;
+    format.extensionSize = previous.extensionSize;
 }
 
 void WaveStream::FormatChunk::Validate() const

@@ -17,6 +17,7 @@
 #include "Orbilex/Multimedia/WaveStream.FormatChunk.h"
 #include "Orbilex/Multimedia/WaveStream.InstrumentChunk.h"
 #include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
+#include "WaveStorage.h"
 
 namespace Orbilex::Multimedia
 {
@@ -29,56 +30,9 @@ using Audio::AudioSampleType;
 using Audio::StereoSample;
 using Core::Stream;
 using Chunk = RiffStream::Chunk;
+using WaveStorage::ToStorage;
+using WaveStorage::VisitStorageType;
 using RiffChunk = RiffStream::RiffChunk;
-
-// Calls visit with the std::type_identity of the storage type of one frame of the sample type.
-template <class Visitor> decltype(auto) VisitStorageType(AudioSampleType sampleType, Visitor&& visit)
-{
-    switch (sampleType)
-    {
-    case AudioSampleType::Monaural8Bit:
-        return visit(std::type_identity<std::uint8_t>{});
-    case AudioSampleType::Monaural16Bit:
-        return visit(std::type_identity<std::int16_t>{});
-    case AudioSampleType::Monaural24Bit:
-        return visit(std::type_identity<Audio::Monaural24BitSample>{});
-    case AudioSampleType::Monaural32Bit:
-        return visit(std::type_identity<std::int32_t>{});
-    case AudioSampleType::MonauralFloat:
-        return visit(std::type_identity<float>{});
-    case AudioSampleType::Stereo8Bit:
-        return visit(std::type_identity<StereoSample<std::uint8_t>>{});
-    case AudioSampleType::Stereo16Bit:
-        return visit(std::type_identity<StereoSample<std::int16_t>>{});
-    case AudioSampleType::Stereo24Bit:
-        return visit(std::type_identity<StereoSample<Audio::Monaural24BitSample>>{});
-    case AudioSampleType::Stereo32Bit:
-        return visit(std::type_identity<StereoSample<std::int32_t>>{});
-    case AudioSampleType::StereoFloat:
-        return visit(std::type_identity<StereoSample<float>>{});
-    default:
-        _ThrowException();
-    }
-}
-
-template <class Storage> Storage ToStorage(const float& sample)
-{
-    return AudioSampleInfo<Storage>::template Convert<float>(sample);
-}
-
-// Stereo frames go channel by channel into a stereo format and are mixed down for a mono one.
-template <class Storage> Storage ToStorage(const StereoSample<float>& frame)
-{
-    if constexpr (Audio::IsStereoSample<Storage>)
-    {
-        using Channel = decltype(Storage::left);
-        return {ToStorage<Channel>(frame.left), ToStorage<Channel>(frame.right)};
-    }
-    else
-    {
-        return ToStorage<Storage>(AudioSampleInfo<float>::Convert<StereoSample<float>>(frame));
-    }
-}
 
 // Whether a whole chunk header lies at the position inside both the RIFF chunk and the stream. Where
 // none does the walk ends: the sizes of a damaged file may point anywhere, the file's end is real.

@@ -35,7 +35,7 @@ CommandLine::CommandLine(Session& session, ShellState& shellState) : CommandLine
 
 CommandLine::CommandLine(Session& session, ShellState* shellState)
     : session(session), app(Description, "velmora"), registrar(app, session), listingCommands(registrar),
-      editCommands(registrar), documentCommands(registrar), waveCommands(registrar),
+      editCommands(registrar), documentCommands(registrar), waveCommands(registrar), exportCommand(registrar),
       instrumentCommands(registrar), importCommands(registrar), analysisCommands(registrar),
       audioCommands(registrar), plotCommands(registrar), loopCommands(registrar),
       instrumentExportCommand(registrar)

@@ -12,6 +12,7 @@
 #include "CommandRegistrar.h"
 #include "DocumentCommands.h"
 #include "EditCommands.h"
+#include "ExportCommand.h"
 #include "HistoryCommands.h"
 #include "ImportCommands.h"
 #include "InstrumentCommands.h"
@@ -64,6 +65,7 @@ private:
     EditCommands editCommands;
     DocumentCommands documentCommands;
     WaveCommands waveCommands;
+    ExportCommand exportCommand;
     InstrumentCommands instrumentCommands;
     ImportCommands importCommands;
     AnalysisCommands analysisCommands;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "CommandError.h"
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SoundingRange.h"
+#include "PairedSampleEdit.h"
 #include "PropertyAssignment.h"
 #include "RowProperties.h"
 #include "ViewModels/SampleViewModel.h"
@@ -54,6 +56,21 @@ AddressField ToAddressField(const std::string& name)
     throw CommandError::Usage(L"no such address");
 }
 
+// The point after a crossing of zero before or after the point, as the sample rows find it in one
+// waveform: the waveform crosses zero between the point before and the point itself.
+std::int64_t FindZeroCross(const std::vector<float>& values, std::int64_t from, bool isPrevious)
+{
+    const auto last = static_cast<std::int64_t>(values.size()) - 1;
+    const auto isCrossing = [&](std::int64_t point)
+    { return !(static_cast<double>(values[static_cast<std::size_t>(point - 1)]) * values[static_cast<std::size_t>(point)] > 0.0); };
+    std::int64_t point = isPrevious ? std::max<std::int64_t>(from - 1, 0) : std::min(from + 1, last);
+    while (isPrevious ? (0 < point && !isCrossing(point)) : (point < last && !isCrossing(point)))
+    {
+        point += isPrevious ? -1 : 1;
+    }
+    return point;
+}
+
 } // namespace
 
 DocumentCommands::DocumentCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
@@ -82,7 +99,13 @@ DocumentCommands::DocumentCommands(CommandRegistrar& registrar) : session(regist
     zeroCross->add_option("DIRECTION", direction, "previous or next")
         ->required()
         ->check(CLI::IsMember({"previous", "next"}));
-    zeroCross->add_flag("--stored", isStored, "Search the stored data rather than the decoded waveform");
+    auto* stored =
+        zeroCross->add_flag("--stored", isStored, "Search the stored data rather than the decoded waveform");
+    zeroCross
+        ->add_flag("--pair", isPaired,
+                   "N is a NAME-L or NAME-R sample: search the crossing of both sides' sum, within N's start "
+                   "and end, and move the address of both")
+        ->excludes(stored);
     registrar.AddOutput(zeroCross, outputFolder);
     registrar.AddJson(zeroCross);
 
@@ -97,6 +120,8 @@ DocumentCommands::DocumentCommands(CommandRegistrar& registrar) : session(regist
                      "unless given)")
         ->option_text("DB")
         ->check(CLI::Range(-200.0, 200.0));
+    trim->add_flag("--pair", isPaired,
+                   "N is a NAME-L or NAME-R sample: trim both sides alike, to where their sum sounds");
     registrar.AddOutput(trim, outputFolder);
     registrar.AddJson(trim);
 }
@@ -151,11 +176,19 @@ ExitStatus DocumentCommands::Trim()
     {
         throw CommandError::Failure(row + L": its start and end do not lie within the sample data");
     }
-    std::vector<float> levels(end - start + 1);
-    const auto data = image.GetSampleData().cbegin();
-    image.DecodeSampleData(static_cast<std::int16_t>(record.GetFilterCoefficient1()),
-                           static_cast<std::int16_t>(record.GetFilterCoefficient2()), data + start,
-                           data + end + 1, levels.begin());
+    std::optional<PairedSampleEdit> pair;
+    if (isPaired)
+    {
+        pair.emplace(document, sampleNumber);
+    }
+    std::vector<float> levels = pair ? pair->DecodeSum() : std::vector<float>(end - start + 1);
+    if (!pair)
+    {
+        const auto data = image.GetSampleData().cbegin();
+        image.DecodeSampleData(static_cast<std::int16_t>(record.GetFilterCoefficient1()),
+                               static_cast<std::int16_t>(record.GetFilterCoefficient2()), data + start,
+                               data + end + 1, levels.begin());
+    }
     std::transform(levels.begin(), levels.end(), levels.begin(), [](float value) { return std::abs(value); });
     const auto sounding = SoundingRange::Find(levels, threshold);
     if (!sounding)
@@ -171,10 +204,17 @@ ExitStatus DocumentCommands::Trim()
     if (isTrimmed)
     {
         // Through the setters, which move the loop and offsets along and say so.
-        PropertyAssignment::Apply(
-            RowProperties::OfSample(),
-            {{"StartAddress", std::to_string(newStart)}, {"EndAddress", std::to_string(newEnd)}}, sample,
-            {row, false, session.GetTerminal().GetErrors()});
+        const std::vector<PropertyAssignment> assignments{{"StartAddress", std::to_string(newStart)},
+                                                          {"EndAddress", std::to_string(newEnd)}};
+        const PropertyAssignment::Context context{row, false, session.GetTerminal().GetErrors()};
+        if (pair)
+        {
+            pair->Apply(assignments, context);
+        }
+        else
+        {
+            PropertyAssignment::Apply(RowProperties::OfSample(), assignments, sample, context);
+        }
         session.Commit(outputFolder);
     }
     const std::uint64_t freed = (newStart - start) + (end - newEnd);
@@ -194,6 +234,23 @@ ExitStatus DocumentCommands::Trim()
     return ExitStatus::Success;
 }
 
+void DocumentCommands::MovePairToZeroCross(Document& document, Core::ViewModels::SampleViewModel& sample,
+                                           AddressField field, bool isPrevious, const std::wstring& refusal) const
+{
+    PairedSampleEdit pair(document, sampleNumber);
+    const std::vector<float> sum = pair.DecodeSum();
+    const std::int64_t start = sample.GetStartAddress();
+    const std::int64_t from = std::clamp<std::int64_t>(sample.GetAddress(field) - start, 0,
+                                                       static_cast<std::int64_t>(sum.size()) - 1);
+    const std::int64_t found = FindZeroCross(sum, from, isPrevious);
+    if (found == sample.GetAddress(field) - start)
+    {
+        throw CommandError::Failure(refusal);
+    }
+    pair.Apply({{address + "Address", std::to_string(start + found)}},
+               {L"sample " + std::to_wstring(sampleNumber), false, session.GetTerminal().GetErrors()});
+}
+
 ExitStatus DocumentCommands::ZeroCross()
 {
     const AddressField field = ToAddressField(address);
@@ -202,11 +259,19 @@ ExitStatus DocumentCommands::ZeroCross()
     auto& viewModel = document.GetViewModel();
     viewModel.SetSampleDataMode(isStored ? 1 : 0);
     auto& sample = document.SelectSample(sampleNumber);
-    Document::Execute(isPrevious ? sample.GetMoveAddressToPreviousZeroCrossPointCommand(field)
-                                 : sample.GetMoveAddressToNextZeroCrossPointCommand(field),
-                      stdext::from_utf8(address) + L"Address of sample " + std::to_wstring(sampleNumber) +
-                          L" cannot move " +
-                          (isPrevious ? L"back: it is at the start" : L"on: it is at the end"));
+    const std::wstring refusal = stdext::from_utf8(address) + L"Address of sample " +
+                                 std::to_wstring(sampleNumber) + L" cannot move " +
+                                 (isPrevious ? L"back: it is at the start" : L"on: it is at the end");
+    if (isPaired)
+    {
+        MovePairToZeroCross(document, sample, field, isPrevious, refusal);
+    }
+    else
+    {
+        Document::Execute(isPrevious ? sample.GetMoveAddressToPreviousZeroCrossPointCommand(field)
+                                     : sample.GetMoveAddressToNextZeroCrossPointCommand(field),
+                          refusal);
+    }
     if (viewModel.IsModified())
     {
         session.Commit(outputFolder);

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "Document.h"
+
 #include "CommandRegistrar.h"
 #include "DataModels/SoundingRange.h"
+#include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Cli
 {
@@ -19,6 +22,10 @@ private:
     ExitStatus Compact();
     ExitStatus ZeroCross();
     ExitStatus Trim();
+    // zero-cross --pair: the crossing of both sides' sum, for both sides' address.
+    void MovePairToZeroCross(Document& document, Core::ViewModels::SampleViewModel& sample,
+                             Core::ViewModels::SampleViewModel::AddressField field, bool isPrevious,
+                             const std::wstring& refusal) const;
 
     Session& session;
     std::string folder;
@@ -27,6 +34,7 @@ private:
     std::string address;
     std::string direction;
     bool isStored = false;
+    bool isPaired = false;
     double threshold = Core::DataModels::SoundingRange::DefaultDecibels;
 };
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "CoefficientCheck.h"
+#include "PairedSampleEdit.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
 #include "ViewModels/IndexViewModel.h"
@@ -121,6 +122,9 @@ EditCommands::EditCommands(CommandRegistrar& registrar) : session(registrar.GetS
                                   [this] { return Set(); });
     addTarget(set, true, "N (or M K for an index), then PROP=VALUE...");
     addUnknownFields(set);
+    set->add_flag("--pair", isPaired,
+                  "The sample is a NAME-L or NAME-R sample: set its addresses (at the same distance from the "
+                  "other side's start), OneShot, Pitch and LoopTune on the other side as well");
 
     addTarget(
         registrar.Add("remove", "Remove a sample, a multisample or a zone", [this] { return Remove(); }),
@@ -219,6 +223,10 @@ ExitStatus EditCommands::Set()
     {
         throw CommandError::Usage(L"set needs at least one PROP=VALUE");
     }
+    if (isPaired && target.kind != RowTarget::Kind::Sample)
+    {
+        throw CommandError::Usage(L"--pair sets a sample and its other side: it takes sample N");
+    }
     Document& document = OpenForEdit();
     switch (target.kind)
     {
@@ -234,7 +242,15 @@ ExitStatus EditCommands::Set()
         ApplyToIndex(document, target.number, target.indexNumber, assignments);
         break;
     case RowTarget::Kind::Sample:
-        ApplyToSample(document, target.number, assignments);
+        if (isPaired)
+        {
+            RequireDecodableCoefficients(document.GetSample(target.number), assignments);
+            PairedSampleEdit(document, target.number).Apply(assignments, MakeContext(target));
+        }
+        else
+        {
+            ApplyToSample(document, target.number, assignments);
+        }
         break;
     }
     if (document.GetViewModel().IsModified())

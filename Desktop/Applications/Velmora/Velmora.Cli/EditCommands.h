@@ -48,6 +48,7 @@ private:
     std::string name;
     bool areUnknownFieldsEnabled = false;
     bool isClampAccepted = false;
+    bool isPaired = false;
 };
 
 } // namespace Velmora::Cli

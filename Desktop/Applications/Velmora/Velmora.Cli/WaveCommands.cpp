@@ -195,25 +195,6 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
     registrar.AddOutput(addWav, outputFolder);
     registrar.AddJson(addWav);
 
-    CLI::App* exportCommand = registrar.Add(
-        "export",
-        "Write sample N to a WAVE file (32-bit float, mono) that plays at the sample's pitch: at the nearest "
-        "of 32000, 44100, 48000 and 96000 Hz, resampled when the sample's own rate lies more than a cent "
-        "from it",
-        [this] { return Export(); });
-    registrar.AddFolder(exportCommand, folder);
-    exportCommand->add_option("N", sampleNumber, "The sample")->required();
-    exportCommand->add_option("FILE", fileName, "The WAVE file to write")->required();
-    auto* rateOption =
-        exportCommand
-            ->add_option("--rate", exportRate, "Write the file at R whole hertz (8000 to 96000), resampled")
-            ->option_text("R")
-            ->check(CLI::Range(8000, 96000));
-    exportCommand
-        ->add_flag("--no-resample", isUnresampled,
-                   "Keep the points as they are, at the nearest of the four rates in hertz, whatever pitch "
-                   "that plays at")
-        ->excludes(rateOption);
 }
 
 std::vector<stdext::tstring> WaveCommands::FindFiles() const
@@ -659,21 +640,6 @@ WaveCommands::Choices WaveCommands::InsertFiles(Document& document,
     return WaveFileInsertion::Insert(session, document, files,
                                      {GetNormalizationMode(), GetImportSettings(), ParseCoefficients(),
                                       position, IsChoosingCoefficients()});
-}
-
-ExitStatus WaveCommands::Export()
-{
-    Document& document = session.Open(folder);
-    document.SelectSample(sampleNumber);
-    document.GetInteraction().SetFileToSave(Session::ToPath(fileName));
-    using Core::DataModels::ExportRate;
-    auto& viewModel = document.GetViewModel();
-    // Every export says its rate, so that in the shell one export's options never reach the next.
-    viewModel.SetExportRate(isUnresampled ? ExportRate::Unresampled()
-                            : exportRate  ? ExportRate::Given(*exportRate)
-                                          : ExportRate::Standard());
-    Document::Execute(viewModel.GetExportSampleCommand(), L"no sample is selected");
-    return ExitStatus::Success;
 }
 
 } // namespace Velmora::Cli

@@ -17,7 +17,7 @@
 namespace Velmora::Cli
 {
 
-// add-wav and export: samples from and to WAVE files, through the sample list's commands and dialogs.
+// add-wav: samples from WAVE files, through the sample list's commands and dialogs.
 class WaveCommands
 {
 public:
@@ -32,7 +32,6 @@ private:
     using Choices = WaveFileInsertion::CoefficientChoices;
 
     ExitStatus AddWav();
-    ExitStatus Export();
 
     // The files named, a folder standing for its ".wav" files in name order; what a folder leaves out is
     // listed.
@@ -79,10 +78,6 @@ private:
     bool isDryRun = false;
     std::string multisampleName;
     bool isSkippingUnkeyed = false;
-    int sampleNumber = -1;
-    std::string fileName;
-    std::optional<std::int32_t> exportRate;
-    bool isUnresampled = false;
 };
 
 } // namespace Velmora::Cli

@@ -17,6 +17,7 @@
 #include "Orbilex/Multimedia/WaveStream.FormatChunk.h"
 #include "StereoSamplePrinter.h"
 #include "TestSupport/ComFailure.h"
+#include "TestSupport/CommandOutput.h"
 #include "TestSupport/FileBytes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "WaveFixtures.h"
@@ -31,6 +32,7 @@ using Audio::AudioSampleType;
 using Audio::StereoSample;
 using Core::FileStream;
 using Core::Stream;
+using Velmora::TestSupport::CommandOutput;
 using Velmora::TestSupport::ReadBytes;
 using Velmora::TestSupport::ResultCodeOf;
 using Velmora::TestSupport::TemporaryFolder;
@@ -359,21 +361,6 @@ TEST(WaveStreamWriting, AFailedCompletionIsReportedByDetach)
     EXPECT_FALSE(wave.IsValid());
 }
 
-std::string OutputOf(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r"))
-    {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        {
-            output += buffer;
-        }
-        ::pclose(pipe);
-    }
-    return output;
-}
-
 TEST(WaveStreamWriting, AnIndependentReaderAcceptsTheWrittenFiles)
 {
     if (std::system("command -v soxi > /dev/null 2>&1") != 0)
@@ -405,11 +392,11 @@ TEST(WaveStreamWriting, AnIndependentReaderAcceptsTheWrittenFiles)
             wave.Detach();
         }
         const std::string path = " '" + folder.Path("test.wav").string() + "' 2>&1";
-        EXPECT_EQ(OutputOf("soxi -r" + path), "48000\n");
-        EXPECT_EQ(OutputOf("soxi -c" + path), std::string(c.channels) + "\n");
-        EXPECT_EQ(OutputOf("soxi -s" + path), "1234\n");
-        EXPECT_EQ(OutputOf("soxi -b" + path), std::string(c.bits) + "\n");
-        EXPECT_EQ(OutputOf("soxi -e" + path), std::string(c.encoding) + "\n");
+        EXPECT_EQ(CommandOutput("soxi -r" + path), "48000\n");
+        EXPECT_EQ(CommandOutput("soxi -c" + path), std::string(c.channels) + "\n");
+        EXPECT_EQ(CommandOutput("soxi -s" + path), "1234\n");
+        EXPECT_EQ(CommandOutput("soxi -b" + path), std::string(c.bits) + "\n");
+        EXPECT_EQ(CommandOutput("soxi -e" + path), std::string(c.encoding) + "\n");
     }
 }
 

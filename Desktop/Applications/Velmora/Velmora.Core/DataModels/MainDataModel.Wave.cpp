@@ -252,8 +252,8 @@ std::vector<std::vector<float>> MainDataModel::ReadValues(WaveStream& wave, cons
 void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
 {
     const ExportedSample exported = RenderSampleForExport(sampleId);
-    ExportedSample::WriteWave(fileName, AudioSampleType::MonauralFloat, UnityNoteOf(sampleImage, sampleId),
-                              exported);
+    ExportedSample::WriteWave(fileName, Orbilex::Multimedia::SampleTypeOf(exportBitDepth, 1),
+                              UnityNoteOf(sampleImage, sampleId), exported);
 }
 
 ExportedSample MainDataModel::RenderSampleForExport(int sampleId) const

@@ -279,6 +279,16 @@ bool MainDataModel::SetExportRate(const ExportRate& value)
     return true;
 }
 
+bool MainDataModel::SetExportBitDepth(Orbilex::Multimedia::WaveBitDepth value)
+{
+    if (value == exportBitDepth)
+    {
+        return false;
+    }
+    exportBitDepth = value;
+    return true;
+}
+
 bool MainDataModel::AreUnknownFieldsEnabled() const
 {
     return !SampleImage::IsValidationCheckEnabled();

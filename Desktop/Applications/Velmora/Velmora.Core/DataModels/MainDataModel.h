@@ -13,11 +13,11 @@
 #include "DataModels/SampleImage.h"
 #include "DataModels/WaveImportSettings.h"
 #include "Orbilex/Core/tstring.h"
+#include "Orbilex/Multimedia/WaveBitDepth.h"
 
 namespace Orbilex::Multimedia
 {
 class AudioBackend;
-class WaveStream;
 } // namespace Orbilex::Multimedia
 
 namespace Velmora::Core::History
@@ -108,6 +108,9 @@ public:
     // The rate that ExportSample writes at.
     const ExportRate& GetExportRate() const { return exportRate; }
     bool SetExportRate(const ExportRate& value);
+    // The sample format that ExportSample writes in: 32-bit float unless chosen.
+    Orbilex::Multimedia::WaveBitDepth GetExportBitDepth() const { return exportBitDepth; }
+    bool SetExportBitDepth(Orbilex::Multimedia::WaveBitDepth value);
     // The inverse of the image's class-wide validation flag, so it governs every image.
     bool AreUnknownFieldsEnabled() const;
     bool SetUnknownFieldsEnabled(bool value);
@@ -213,6 +216,7 @@ private:
     bool areSidesLinked = false;
     WaveImportSettings waveImportSettings;
     ExportRate exportRate = ExportRate::Standard();
+    Orbilex::Multimedia::WaveBitDepth exportBitDepth = Orbilex::Multimedia::WaveBitDepth::Float32;
     std::vector<double> insertedSignalToNoiseRatios;
     int decodedSampleId = -1;
     std::int16_t decodedFilterCoefficient1 = 0;

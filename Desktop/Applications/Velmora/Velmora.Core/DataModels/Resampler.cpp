@@ -46,6 +46,21 @@ std::vector<float> Resampler::Resample(std::span<const float> values, double rat
     return output;
 }
 
+Resampler::LoopedPlan Resampler::PlanLooped(std::uint64_t loopPoint, std::uint64_t loopLength, double ratio)
+{
+    // The period kept is far enough from both ends that neither the attack nor the end of the repeats
+    // reaches it.
+    const double lowerRatio = std::min(ratio, 1.0);
+    const auto settlingPeriods = static_cast<std::uint64_t>(
+        std::ceil(SettlingPoints / lowerRatio / static_cast<double>(loopLength)));
+    LoopedPlan plan;
+    plan.periodCount = 2 * settlingPeriods + 1;
+    plan.loopPoint = static_cast<std::uint64_t>(std::llround(static_cast<double>(loopPoint) * ratio));
+    plan.loopLength = CountAt(loopLength, ratio);
+    plan.keptStart = plan.loopPoint + settlingPeriods * plan.loopLength;
+    return plan;
+}
+
 std::vector<float> Resampler::ResampleLooped(std::span<const float> values, std::uint64_t loopPoint,
                                              double ratio)
 {
@@ -54,28 +69,19 @@ std::vector<float> Resampler::ResampleLooped(std::span<const float> values, std:
     {
         return Resample(values, ratio);
     }
-    // The sample as it plays: its points up to the loop, then the loop over and over. The period kept is
-    // far enough from both ends that neither the attack nor the end of the repeats reaches it.
-    const double lowerRatio = std::min(ratio, 1.0);
-    const auto settlingPeriods =
-        static_cast<std::size_t>(std::ceil(SettlingPoints / lowerRatio / static_cast<double>(loop.size())));
-    const std::size_t keptPeriod = settlingPeriods;
-    const std::size_t periodCount = 2 * settlingPeriods + 1;
+    // The sample as it plays: its points up to the loop, then the loop over and over.
+    const LoopedPlan plan = PlanLooped(loopPoint, loop.size(), ratio);
     std::vector<float> played(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(loopPoint));
-    played.reserve(loopPoint + periodCount * loop.size());
-    for (std::size_t i = 0; i < periodCount; ++i)
+    played.reserve(loopPoint + plan.periodCount * loop.size());
+    for (std::uint64_t i = 0; i < plan.periodCount; ++i)
     {
         played.insert(played.end(), loop.begin(), loop.end());
     }
     std::vector<float> resampled = Resample(played, ratio);
-
-    const auto newLoopPoint =
-        static_cast<std::ptrdiff_t>(std::llround(static_cast<double>(loopPoint) * ratio));
-    const auto newLoopLength = static_cast<std::ptrdiff_t>(CountAt(loop.size(), ratio));
-    const auto kept =
-        resampled.begin() + newLoopPoint + static_cast<std::ptrdiff_t>(keptPeriod) * newLoopLength;
-    std::copy(kept, kept + newLoopLength, resampled.begin() + newLoopPoint);
-    resampled.resize(static_cast<std::size_t>(newLoopPoint + newLoopLength));
+    const auto kept = resampled.begin() + static_cast<std::ptrdiff_t>(plan.keptStart);
+    std::copy(kept, kept + static_cast<std::ptrdiff_t>(plan.loopLength),
+              resampled.begin() + static_cast<std::ptrdiff_t>(plan.loopPoint));
+    resampled.resize(plan.loopPoint + plan.loopLength);
     return resampled;
 }
 

@@ -14,6 +14,17 @@ class Resampler
 public:
     Resampler() = delete;
 
+    // How a looped sample is resampled: its points up to the loop, then the loop periodCount times, at the
+    // ratio; of the result, the points before loopPoint, then the loopLength points from keptStart on.
+    struct LoopedPlan
+    {
+        std::uint64_t periodCount = 0;
+        std::uint64_t loopPoint = 0;
+        std::uint64_t loopLength = 0;
+        std::uint64_t keptStart = 0;
+    };
+    static LoopedPlan PlanLooped(std::uint64_t loopPoint, std::uint64_t loopLength, double ratio);
+
     // The points that count points make at ratio output points per input point: at least one of some.
     static std::uint64_t CountAt(std::uint64_t count, double ratio);
     // The values from their first point's time on, at CountAt(values.size(), ratio) points.

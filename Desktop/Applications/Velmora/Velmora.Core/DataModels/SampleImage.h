@@ -18,6 +18,7 @@
 #include "DataModels/PairOnDisk.h"
 #include "DataModels/RecordBytes.h"
 #include "DataModels/RecordField.h"
+#include "DataModels/SampleDataDecoder.h"
 #include "DataModels/SampleDataEncoder.h"
 #include "DataModels/SampleImageLocations.h"
 #include "Orbilex/Core/Stream.h"
@@ -229,6 +230,11 @@ public:
     static double ConvertPitchToSamplingRate(double pitch);
     float GetLinearSampleData(std::uint32_t address) const;
 
+    // A decoder of samples with these coefficients, for decoding in pieces; it refers to this image.
+    SampleDataDecoder CreateDecoder(std::int16_t filterCoefficient1, std::int16_t filterCoefficient2) const
+    {
+        return SampleDataDecoder(linearTable, filterCoefficient1, filterCoefficient2);
+    }
     template <class SourceIterator, class DestinationIterator>
     void DecodeSampleData(std::int16_t filterCoefficient1, std::int16_t filterCoefficient2,
                           SourceIterator sourceBegin, SourceIterator sourceEnd,
@@ -733,25 +739,7 @@ void SampleImage::DecodeSampleData(std::int16_t filterCoefficient1, std::int16_t
                                    SourceIterator sourceBegin, SourceIterator sourceEnd,
                                    DestinationIterator destinationBegin) const
 {
-    // The sums are formed in double in this order and then rounded, so the output is bit-exact.
-    const double a1 = static_cast<float>(filterCoefficient1 * ImageFormat::FilterCoefficientUnit);
-    const double a2 = static_cast<float>(filterCoefficient2 * ImageFormat::FilterCoefficientUnit);
-    float y1 = 0.0f;
-    float y2 = 0.0f;
-    for (; sourceBegin != sourceEnd; ++sourceBegin, ++destinationBegin)
-    {
-        const double sum =
-            static_cast<double>(linearTable[static_cast<std::uint8_t>(*sourceBegin)]) + y1 * a1 + y2 * a2;
-        float y = static_cast<float>(sum);
-        // Rarely out of range: a branch keeps the clamp out of the chain of steps that each point waits for.
-        if (!(std::abs(y) <= 1.0f)) [[unlikely]]
-        {
-            y = std::min(std::max(y, -1.0f), 1.0f);
-        }
-        *destinationBegin = y;
-        y2 = y1;
-        y1 = y;
-    }
+    CreateDecoder(filterCoefficient1, filterCoefficient2).Decode(sourceBegin, sourceEnd, destinationBegin);
 }
 
 template <class SourceIterator, class DestinationIterator>

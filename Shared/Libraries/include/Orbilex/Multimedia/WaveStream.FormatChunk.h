@@ -39,6 +39,9 @@ public:
     // E_UNEXPECTED for any format other than mono or stereo PCM at 8, 16, 24 or 32 bits and 32-bit
     // IEEE float, plain or extensible.
     Audio::AudioSampleType GetSampleType() const;
+    // The basic record of the type at the rate, as a new chunk holds it; E_UNEXPECTED for a type without
+    // storage, E_INVALIDARG for a rate below 1 or one whose byte rate does not fit the format's 32 bits.
+    static WaveFormatExtensible Describe(std::int32_t samplingRate, Audio::AudioSampleType sampleType);
     // E_FAIL on a read-only stream, E_UNEXPECTED for a type without storage, E_INVALIDARG for a rate
     // below 1 or one whose byte rate does not fit the format's 32 bits. Reaches the file on completion.
     void SetFormat(std::int32_t samplingRate, Audio::AudioSampleType sampleType);

@@ -11,6 +11,7 @@
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SamplerInfo.h"
 #include "MainDataModelTestSupport.h"
+#include "ToneEstimate.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Multimedia/RiffStream.RiffChunk.h"
 #include "Orbilex/Multimedia/WaveStream.InstrumentChunk.h"
@@ -26,6 +27,8 @@ namespace
 using Orbilex::Core::FileStream;
 using Orbilex::Core::Stream;
 using Orbilex::Multimedia::WaveStream;
+using Testing::Cents;
+using Testing::CyclesPerPoint;
 
 struct Chunks
 {
@@ -42,30 +45,6 @@ std::vector<float> ReadFloats(const stdext::tstring& path, std::int32_t& samplin
     std::vector<float> values(static_cast<std::size_t>(wave.GetSize()));
     wave.Read<float>(values.size(), values.data());
     return values;
-}
-
-// Cycles per point of a sine, from its first and last rising zero crossings, placed between points.
-double CyclesPerPoint(const std::vector<float>& values)
-{
-    std::optional<double> first;
-    double last = 0.0;
-    int crossings = 0;
-    for (std::size_t i = 1; i < values.size(); ++i)
-    {
-        if (values[i - 1] < 0.0f && values[i] >= 0.0f)
-        {
-            const double at = static_cast<double>(i - 1) + values[i - 1] / (values[i - 1] - values[i]);
-            first = first.value_or(at);
-            last = at;
-            ++crossings;
-        }
-    }
-    return crossings > 1 ? (crossings - 1) / (last - *first) : 0.0;
-}
-
-double Cents(double frequency, double reference)
-{
-    return 1200.0 * std::log2(frequency / reference);
 }
 
 Chunks Looped(std::uint32_t start, std::uint32_t end)
@@ -387,6 +366,45 @@ TEST_F(MainDataModelSamplerTest, ExportWritesAFileThatPlaysAtTheSamplesPitch)
             EXPECT_NEAR(static_cast<double>(sampler.GetLoop()->start),
                         0.9 * static_cast<double>(values.size()), 2.0);
         }
+    }
+}
+
+TEST_F(MainDataModelSamplerTest, ExportWritesEachBitDepthWithinHalfAStep)
+{
+    using Orbilex::Audio::AudioSampleType;
+    using Orbilex::Multimedia::WaveBitDepth;
+    model->InsertSample(Tone("Tone.wav", 440, 48000), 0, 0, 0);
+    const auto reference = folder.WidePath("float.wav");
+    model->ExportSample(0, reference);
+    std::int32_t rate = 0;
+    const std::vector<float> exact = ReadFloats(reference, rate);
+    const struct
+    {
+        WaveBitDepth depth;
+        AudioSampleType type;
+        double step;
+    } cases[] = {{WaveBitDepth::Integer16, AudioSampleType::Monaural16Bit, 1.0 / 32768.0},
+                 {WaveBitDepth::Integer24, AudioSampleType::Monaural24Bit, 1.0 / 8388608.0},
+                 {WaveBitDepth::Float32, AudioSampleType::MonauralFloat, 0.0}};
+    for (const auto& c : cases)
+    {
+        model->SetExportBitDepth(c.depth);
+        const auto path = folder.WidePath("out.wav");
+        model->ExportSample(0, path);
+        {
+            FileStream file(path, Stream::Mode::Read);
+            const WaveStream wave(file);
+            EXPECT_EQ(wave.GetSampleType(), c.type);
+            EXPECT_EQ(wave.GetSamplingRate(), 48000);
+        }
+        const std::vector<float> values = ReadFloats(path, rate);
+        ASSERT_EQ(values.size(), exact.size());
+        double worst = 0.0;
+        for (std::size_t i = 0; i < values.size(); ++i)
+        {
+            worst = std::max(worst, std::abs(static_cast<double>(values[i]) - exact[i]));
+        }
+        EXPECT_LE(worst, c.step / 2.0 + 1e-9) << static_cast<int>(c.depth);
     }
 }
 
