@@ -18,6 +18,7 @@
 namespace Orbilex::Multimedia
 {
 class AudioBackend;
+class WaveStream;
 } // namespace Orbilex::Multimedia
 
 namespace Velmora::Core::History
