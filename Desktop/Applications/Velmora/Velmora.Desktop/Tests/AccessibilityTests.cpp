@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -129,6 +130,27 @@ private Q_SLOTS:
                 static_cast<QDialog&>(dialog).reject();
             });
         viewModel.GetShowEmphasisFilterImpulseResponseCommand().Execute({});
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
+    }
+
+    // Opened from the Edit menu, as the user does, with its loop tools.
+    void EveryControlOfTheLoopSeamWindowHasAName()
+    {
+        QTemporaryDir folder;
+        WritePair(folder.path(), {1000}, {});
+        WindowFixture fixture;
+        fixture.GetWindow().OpenFolder(folder.path());
+        auto& viewModel = fixture.GetViewModel();
+        viewModel.SetSelectedSample(viewModel.GetSamples()[0]);
+        QStringList nameless{QStringLiteral("no window came up")};
+        ModalAnswers answers;
+        answers.Then(
+            [&nameless](QWidget& dialog)
+            {
+                nameless = FindNameless(dialog);
+                static_cast<QDialog&>(dialog).reject();
+            });
+        fixture.GetWindow().findChild<QAction*>(QStringLiteral("loopSeamAction"))->trigger();
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
     }
 };
