@@ -158,7 +158,13 @@ void LoopSeamDialog::FindLoops()
             const SampleImage& image = viewModel.GetMainDataModel().GetSampleImage();
             const LoopTools::Sides found = LoopTools::FindSides(image, sampleId, false);
             sides = found.samples;
-            pairNote->setText(QString::fromStdWString(found.leftOut));
+            pairNote->setText(
+                sides.size() > 1
+                    ? tr("Searched with %1, the other side of the pair, which gets the same loop; the loop now "
+                         "has a seam of %2 dB over both sides.")
+                          .arg(QString::fromStdWString(LoopTools::Label(image, sides.back())))
+                          .arg(LoopTools::GetCurrentSeam(image, sampleId, found.sounds), 0, 'f', 1)
+                    : QString::fromStdWString(found.leftOut));
             const std::uint32_t start = image.GetSamples().at(static_cast<std::size_t>(sampleId))->GetStartAddress();
             const auto result = Core::Tools::LoopFinder::Find(
                 found.sounds, LoopTools::MakeSearch(image, sampleId, found.sounds.front().size()));
