@@ -10,10 +10,10 @@
 #include "PairRecords.h"
 #include "PropertyValue.h"
 #include "RecoverCommand.h"
-#include "SeamListing.h"
 #include "Tools/KeyMapLint.h"
 #include "Tools/SaveLeftovers.h"
 #include "Tools/WhereUsed.h"
+#include "ViewModels/LoopTools.h"
 #include "ViewModels/PairErrorContext.h"
 
 namespace Velmora::Cli
@@ -192,7 +192,7 @@ std::vector<AnalysisCommands::Finding> AnalysisCommands::CheckLoopSeams(Document
         {
             const std::string message = "loop seam " + Output::ToFixed(*seam, 1) + " dB may click";
             findings.push_back({"LoopSeam", -1, -1, sampleId, message,
-                                stdext::to_utf8(SeamListing::Label(image, sampleId)) + ": " + message});
+                                stdext::to_utf8(Core::ViewModels::LoopTools::Label(image, sampleId)) + ": " + message});
         }
     }
     return findings;

@@ -1,18 +1,16 @@
 #include "LoopCommands.h"
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 #include "CommandError.h"
 #include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "SeamListing.h"
-#include "Tools/DecodedSample.h"
-#include "Tools/LoopCrossfade.h"
-#include "Tools/StereoPair.h"
+#include "Tools/LoopSeam.h"
 #include "ViewModels/EditStepScope.h"
-#include "ViewModels/SampleViewModel.h"
+#include "ViewModels/LoopTools.h"
 
 namespace Velmora::Cli
 {
@@ -20,15 +18,10 @@ namespace
 {
 
 using Core::DataModels::SampleImage;
-using Core::Tools::DecodedSample;
-using Core::Tools::LoopCrossfade;
 using Core::Tools::LoopFinder;
 using Core::Tools::LoopSeam;
+using Core::ViewModels::LoopTools;
 using Json = Output::Json;
-
-// Without --between the search leaves out the first fifth of the sample, where the attack is.
-constexpr std::size_t AttackFifths = 5;
-constexpr double DefaultMinimumLengthMilliseconds = 100.0;
 
 const SampleImage& ImageOf(Document& document)
 {
@@ -40,24 +33,9 @@ const SampleImage::Sample& RecordOf(Document& document, int sampleId)
     return *ImageOf(document).GetSamples().at(static_cast<std::size_t>(sampleId));
 }
 
-std::size_t PointsOf(double milliseconds, double samplingRate)
-{
-    return static_cast<std::size_t>(std::max(0L, std::lround(milliseconds * samplingRate / 1000.0)));
-}
-
 std::string Decibels(double value)
 {
     return Output::ToFixed(value, 1) + " dB";
-}
-
-// The seam of the loop the sides have now, measured over both sides together; a one-shot sample's too.
-double CurrentSeam(Document& document, int sampleId, const std::vector<std::vector<float>>& sounds)
-{
-    const SampleImage::Sample& record = RecordOf(document, sampleId);
-    const std::uint32_t loop =
-        std::clamp(record.GetLoopAddress(), record.GetStartAddress(), record.GetEndAddress());
-    return LoopSeam::Score(sounds, loop - record.GetStartAddress(), sounds.front().size() - 1,
-                           LoopSeam::WindowPoints(DecodedSample::SamplingRate(ImageOf(document), sampleId)));
 }
 
 } // namespace
@@ -158,59 +136,34 @@ ExitStatus LoopCommands::Run()
     return ExitStatus::Success;
 }
 
-LoopCommands::Sides LoopCommands::FindSides(Document& document, bool needsSameLoop) const
+LoopTools::Sides LoopCommands::FindSides(Document& document, bool needsSameLoop) const
 {
-    const SampleImage& image = ImageOf(document);
-    Sides sides{{sampleNumber}, {}};
-    sides.sounds.push_back(DecodedSample::Decode(image, sampleNumber));
-    const auto partner = Core::Tools::StereoPair::FindSamplePartner(image, sampleNumber);
-    if (!partner)
+    LoopTools::Sides sides = LoopTools::FindSides(ImageOf(document), sampleNumber, needsSameLoop);
+    if (!sides.leftOut.empty())
     {
-        return sides;
+        session.GetTerminal().GetErrors() << ErrorReport::FormatLine(L"warning: " + sides.leftOut, {}) << '\n';
     }
-    const SampleImage::Sample& own = RecordOf(document, sampleNumber);
-    const SampleImage::Sample& other = RecordOf(document, *partner);
-    const auto offset = [](const SampleImage::Sample& record, std::uint32_t address)
-    { return static_cast<std::int64_t>(address) - record.GetStartAddress(); };
-    const bool isAsLong = offset(own, own.GetEndAddress()) == offset(other, other.GetEndAddress());
-    const bool loopsAlike = offset(own, own.GetLoopAddress()) == offset(other, other.GetLoopAddress());
-    if (isAsLong && (loopsAlike || !needsSameLoop))
-    {
-        sides.samples.push_back(*partner);
-        sides.sounds.push_back(DecodedSample::Decode(image, *partner));
-        return sides;
-    }
-    session.GetTerminal().GetErrors()
-        << ErrorReport::FormatLine(L"warning: " + SeamListing::Label(image, *partner) +
-                                       L", the other side of the pair, " +
-                                       (isAsLong ? L"loops elsewhere" : L"is not as long") +
-                                       L": only sample " + std::to_wstring(sampleNumber) + L" is searched and changed",
-                                   {})
-        << '\n';
     return sides;
 }
 
-LoopFinder::Search LoopCommands::MakeSearch(Document& document, const Sides& sides) const
+LoopFinder::Search LoopCommands::MakeSearch(Document& document, const LoopTools::Sides& sides) const
 {
     const SampleImage::Sample& record = RecordOf(document, sampleNumber);
     const std::uint32_t start = record.GetStartAddress();
-    const std::size_t size = sides.sounds.front().size();
-    LoopFinder::Search search;
-    search.samplingRate = DecodedSample::SamplingRate(ImageOf(document), sampleNumber);
-    search.count = count;
-    search.first = size / AttackFifths;
-    search.last = size - 1;
     const std::wstring within = L" within sample " + std::to_wstring(sampleNumber) + L" (" +
                                 std::to_wstring(start) + L" to " + std::to_wstring(record.GetEndAddress()) + L")";
+    std::optional<std::pair<std::size_t, std::size_t>> stretch;
     if (!between.empty())
     {
         if (between[0] < start || between[1] > record.GetEndAddress())
         {
             throw CommandError::Failure(L"--between S E must lie" + within);
         }
-        search.first = between[0] - start;
-        search.last = between[1] - start;
+        stretch = {between[0] - start, between[1] - start};
     }
+    LoopFinder::Search search = LoopTools::MakeSearch(ImageOf(document), sampleNumber, sides.sounds.front().size(),
+                                                      stretch);
+    search.count = count;
     if (near)
     {
         if (*near < start + search.first || *near > start + search.last)
@@ -219,19 +172,18 @@ LoopFinder::Search LoopCommands::MakeSearch(Document& document, const Sides& sid
         }
         search.near = *near - start;
     }
-    const std::size_t stretch = search.last - search.first + 1;
-    search.minimumLength =
-        minimumLengthMilliseconds
-            ? PointsOf(*minimumLengthMilliseconds, search.samplingRate)
-            : std::min(PointsOf(DefaultMinimumLengthMilliseconds, search.samplingRate), stretch / 2);
-    search.minimumLength = std::max<std::size_t>(1, search.minimumLength);
+    if (minimumLengthMilliseconds)
+    {
+        search.minimumLength =
+            std::max<std::size_t>(1, LoopTools::ToPoints(*minimumLengthMilliseconds, search.samplingRate));
+    }
     return search;
 }
 
-void LoopCommands::Find(Document& document, const Sides& sides)
+void LoopCommands::Find(Document& document, const LoopTools::Sides& sides)
 {
     const LoopFinder::Search search = MakeSearch(document, sides);
-    const double was = CurrentSeam(document, sampleNumber, sides.sounds);
+    const double was = LoopTools::GetCurrentSeam(ImageOf(document), sampleNumber, sides.sounds);
     const LoopFinder::Result result = LoopFinder::Find(sides.sounds, search);
     const std::uint32_t start = RecordOf(document, sampleNumber).GetStartAddress();
     if (result.candidates.empty())
@@ -288,120 +240,77 @@ void LoopCommands::PrintCandidates(const LoopFinder::Result& result, std::uint32
     }
 }
 
-void LoopCommands::ApplyLoop(Document& document, const Sides& sides, const LoopFinder::Candidate& best)
+void LoopCommands::ApplyLoop(Document& document, const LoopTools::Sides& sides, const LoopFinder::Candidate& best)
 {
-    Json applied = Json::array();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> before;
     for (const int sampleId : sides.samples)
     {
-        auto& row = document.GetSample(sampleId);
-        const std::uint32_t loop = row.GetLoopAddress();
-        const std::uint32_t end = row.GetEndAddress();
-        const std::uint32_t start = row.GetStartAddress();
-        // The end first: a loop beyond the old end would be clamped to it.
-        row.SetEndAddress(static_cast<std::uint32_t>(start + best.end));
-        row.SetLoopAddress(static_cast<std::uint32_t>(start + best.loop));
-        applied.push_back(
-            {{"SampleId", sampleId}, {"LoopAddress", row.GetLoopAddress()}, {"EndAddress", row.GetEndAddress()}});
+        before.emplace_back(RecordOf(document, sampleId).GetLoopAddress(), RecordOf(document, sampleId).GetEndAddress());
+    }
+    LoopTools::ApplyLoop(document.GetViewModel(), sides.samples, best);
+    Json applied = Json::array();
+    for (std::size_t i = 0; i < sides.samples.size(); ++i)
+    {
+        const int sampleId = sides.samples[i];
+        const SampleImage::Sample& record = RecordOf(document, sampleId);
+        applied.push_back({{"SampleId", sampleId},
+                           {"LoopAddress", record.GetLoopAddress()},
+                           {"EndAddress", record.GetEndAddress()}});
         if (!session.GetOutput().IsJson())
         {
             session.GetOutput().PrintLine(
-                Output::ToText(SeamListing::Label(ImageOf(document), sampleId)) + ": LoopAddress " +
-                std::to_string(loop) + " -> " + std::to_string(row.GetLoopAddress()) + ", EndAddress " +
-                std::to_string(end) + " -> " + std::to_string(row.GetEndAddress()) +
-                (row.GetOneShot() ? " (it plays one-shot: set OneShot false to hear the loop)" : ""));
+                Output::ToText(LoopTools::Label(ImageOf(document), sampleId)) + ": LoopAddress " +
+                std::to_string(before[i].first) + " -> " + std::to_string(record.GetLoopAddress()) +
+                ", EndAddress " + std::to_string(before[i].second) + " -> " +
+                std::to_string(record.GetEndAddress()) +
+                (record.GetOneShot() ? " (it plays one-shot: set OneShot false to hear the loop)" : ""));
         }
     }
     json["Applied"] = applied;
 }
 
-void LoopCommands::Crossfade(Document& document, const Sides& sides)
+void LoopCommands::Crossfade(Document& document, const LoopTools::Sides& sides)
 {
     const SampleImage& image = ImageOf(document);
-    const double rate = DecodedSample::SamplingRate(image, sampleNumber);
-    const std::size_t points = PointsOf(*crossfadeMilliseconds, rate);
-    if (points == 0)
+    const std::size_t points = LoopTools::GetCrossfadePoints(image, sides.samples, *crossfadeMilliseconds);
+    const std::vector<LoopTools::SharedData> shared = LoopTools::FindSharedData(image, sides.samples, points);
+    if (!shared.empty() && !isOwnCopy)
     {
-        throw CommandError::Usage(L"--crossfade is shorter than one point of the sample");
+        throw CommandError::Failure(LoopTools::Describe(image, shared.front()) +
+                                    L"; --own-copy gives it its own copy of its data first (" +
+                                    std::to_wstring(LoopTools::GetOwnCopySize(image, shared.front().sampleId)) +
+                                    L" bytes)");
     }
-    for (const int sampleId : sides.samples)
+    std::vector<int> separated;
+    const std::vector<LoopTools::Crossfaded> crossfaded =
+        LoopTools::Crossfade(document.GetViewModel(), sides.samples, points, separated);
+    const Output output = session.GetOutput();
+    Json results = Json::array();
+    for (const int sampleId : separated)
     {
-        const std::size_t most = LoopCrossfade::GetMaximumPoints(RecordOf(document, sampleId));
-        if (points > most)
+        if (!output.IsJson())
         {
-            throw CommandError::Failure(
-                L"a crossfade of " + stdext::from_utf8(Output::ToFixed(*crossfadeMilliseconds, 1)) +
-                L" ms is " + std::to_wstring(points) + L" points; the loop of " +
-                SeamListing::Label(image, sampleId) + L" allows " + std::to_wstring(most) +
-                L" (no more than the loop's length and the points before its start)");
+            output.PrintLine(Output::ToText(LoopTools::Label(image, sampleId)) + ": its own copy of its data, " +
+                             std::to_string(LoopTools::GetOwnCopySize(image, sampleId)) + " bytes, now at " +
+                             std::to_string(RecordOf(document, sampleId).GetStartAddress()));
         }
     }
-    for (const int sampleId : sides.samples)
+    for (const LoopTools::Crossfaded& side : crossfaded)
     {
-        const std::uint32_t end = RecordOf(document, sampleId).GetEndAddress();
-        SeparateIfShared(document, sampleId, static_cast<std::uint32_t>(end + 1 - points), end);
-    }
-    Json crossfaded = Json::array();
-    for (const int sampleId : sides.samples)
-    {
-        const double before = CurrentSeam(document, sampleId, {DecodedSample::Decode(image, sampleId)});
-        const LoopCrossfade::Region region = LoopCrossfade::Bake(image, sampleId, points);
-        document.GetViewModel().ReplaceSampleData(region.address, region.bytes,
-                                                  L"Crossfade the loop of sample " + std::to_wstring(sampleId));
-        const double after = CurrentSeam(document, sampleId, {DecodedSample::Decode(image, sampleId)});
-        const std::uint32_t end = RecordOf(document, sampleId).GetEndAddress();
-        crossfaded.push_back({{"SampleId", sampleId},
-                              {"FirstAddress", region.address},
-                              {"EndAddress", end},
-                              {"SeamBefore", before},
-                              {"Seam", after}});
-        if (!session.GetOutput().IsJson())
+        results.push_back({{"SampleId", side.sampleId},
+                           {"FirstAddress", side.first},
+                           {"EndAddress", side.end},
+                           {"SeamBefore", side.seamBefore},
+                           {"Seam", side.seam}});
+        if (!output.IsJson())
         {
-            session.GetOutput().PrintLine(Output::ToText(SeamListing::Label(image, sampleId)) + ": crossfaded " +
-                                          std::to_string(points) + " points, " + std::to_string(region.address) +
-                                          " to " + std::to_string(end) + ": seam " + Decibels(before) + " -> " +
-                                          Decibels(after));
+            output.PrintLine(Output::ToText(LoopTools::Label(image, side.sampleId)) + ": crossfaded " +
+                             std::to_string(points) + " points, " + std::to_string(side.first) + " to " +
+                             std::to_string(side.end) + ": seam " + Decibels(side.seamBefore) + " -> " +
+                             Decibels(side.seam));
         }
     }
-    json["Crossfaded"] = crossfaded;
-}
-
-void LoopCommands::SeparateIfShared(Document& document, int sampleId, std::uint32_t first, std::uint32_t last)
-{
-    const SampleImage& image = ImageOf(document);
-    const std::vector<int> sharers = LoopCrossfade::FindSharers(image, sampleId, first, last);
-    if (sharers.empty())
-    {
-        return;
-    }
-    const SampleImage::Sample& record = RecordOf(document, sampleId);
-    const std::uint32_t needed = record.GetEndAddress() - record.GetStartAddress() + 1;
-    std::wstring names;
-    for (const int sharer : sharers)
-    {
-        names += (names.empty() ? L"" : L", ") + SeamListing::Label(image, sharer);
-    }
-    const std::wstring label = SeamListing::Label(image, sampleId);
-    if (!isOwnCopy)
-    {
-        throw CommandError::Failure(L"the crossfade changes addresses " + std::to_wstring(first) + L" to " +
-                                    std::to_wstring(last) + L" of " + label + L", which " + names +
-                                    L" also play; --own-copy gives it its own copy of its data first (" +
-                                    std::to_wstring(needed) + L" bytes)");
-    }
-    const std::uint32_t free = SampleImage::DataAreaSize - image.GetActualSampleDataSize();
-    if (needed > free)
-    {
-        throw CommandError::Failure(label + L" needs " + std::to_wstring(needed) +
-                                    L" bytes for its own copy of its data, and " + std::to_wstring(free) +
-                                    L" are free (compact frees the data that no sample plays)");
-    }
-    document.GetViewModel().SeparateSampleData(sampleId);
-    if (!session.GetOutput().IsJson())
-    {
-        session.GetOutput().PrintLine(Output::ToText(label) + ": its own copy of its data, " +
-                                      std::to_string(needed) + " bytes, now at " +
-                                      std::to_string(RecordOf(document, sampleId).GetStartAddress()));
-    }
+    json["Crossfaded"] = results;
 }
 
 } // namespace Velmora::Cli

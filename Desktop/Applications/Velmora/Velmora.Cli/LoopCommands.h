@@ -6,7 +6,7 @@
 
 #include "CommandRegistrar.h"
 #include "Tools/LoopFinder.h"
-#include "Tools/LoopSeam.h"
+#include "ViewModels/LoopTools.h"
 
 namespace Velmora::Cli
 {
@@ -20,25 +20,15 @@ public:
     explicit LoopCommands(CommandRegistrar& registrar);
 
 private:
-    // The sample with its other side when they can share a loop: as long as each other, and, for a
-    // crossfade, with the same loop.
-    struct Sides
-    {
-        std::vector<int> samples;
-        std::vector<std::vector<float>> sounds;
-    };
-
     ExitStatus Run();
     void RequireUsableOptions() const;
-    Sides FindSides(Document& document, bool needsSameLoop) const;
-    Core::Tools::LoopFinder::Search MakeSearch(Document& document, const Sides& sides) const;
-    void Find(Document& document, const Sides& sides);
+    Core::ViewModels::LoopTools::Sides FindSides(Document& document, bool needsSameLoop) const;
+    Core::Tools::LoopFinder::Search MakeSearch(Document& document, const Core::ViewModels::LoopTools::Sides& sides) const;
+    void Find(Document& document, const Core::ViewModels::LoopTools::Sides& sides);
     void PrintCandidates(const Core::Tools::LoopFinder::Result& result, std::uint32_t start,
                          double was);
-    void ApplyLoop(Document& document, const Sides& sides, const Core::Tools::LoopFinder::Candidate& best);
-    void Crossfade(Document& document, const Sides& sides);
-    // Refuses a crossfade over data that other samples play, unless the sample may take its own copy.
-    void SeparateIfShared(Document& document, int sampleId, std::uint32_t first, std::uint32_t last);
+    void ApplyLoop(Document& document, const Core::ViewModels::LoopTools::Sides& sides, const Core::Tools::LoopFinder::Candidate& best);
+    void Crossfade(Document& document, const Core::ViewModels::LoopTools::Sides& sides);
 
     Session& session;
     std::string folder;

@@ -36,12 +36,6 @@ void AddRow(TextTable& table, const Json& row)
 
 } // namespace
 
-std::wstring SeamListing::Label(const SampleImage& image, int sampleId)
-{
-    return L"sample " + std::to_wstring(sampleId) + L" " +
-           Core::ViewModels::TrimName(image.GetSamples().at(static_cast<std::size_t>(sampleId))->GetName());
-}
-
 Json SeamListing::ToJson(const SampleImage& image, int sampleId)
 {
     const SampleImage::Sample& record = *image.GetSamples().at(static_cast<std::size_t>(sampleId));

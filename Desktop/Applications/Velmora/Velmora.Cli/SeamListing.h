@@ -13,8 +13,6 @@ namespace Velmora::Cli
 class SeamListing
 {
 public:
-    // "sample 3 Pad-L": a sample as the messages name it.
-    static std::wstring Label(const Core::DataModels::SampleImage& image, int sampleId);
     // One row per sample; a one-shot sample has no seam, nor has a record outside the data.
     static void List(Document& document, const Output& output);
     static void Show(Document& document, const Output& output, int sampleNumber);

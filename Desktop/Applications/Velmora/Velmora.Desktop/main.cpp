@@ -55,8 +55,8 @@ Arguments ParseArguments(const QCoreApplication& application)
         QStringLiteral("FILE.png"));
     const QCommandLineOption window(
         QStringLiteral("window"),
-        QCoreApplication::translate("main", "The window to draw: main, filter or import."),
-        QStringLiteral("main|filter|import"), QStringLiteral("main"));
+        QCoreApplication::translate("main", "The window to draw: main, filter, import or loop."),
+        QStringLiteral("main|filter|import|loop"), QStringLiteral("main"));
     parser.addOption(screenshot);
     parser.addOption(window);
     parser.process(application);

@@ -79,8 +79,7 @@ void SampleImage::CopyIndices(int multisampleId, const IndexList& sourceIndices,
 
 stdext::tstring SampleImage::CopiedName(const stdext::tstring& sourceName)
 {
-    constexpr std::size_t KeptLength = 17;
-    return sourceName.substr(0, KeptLength) + L" copied";
+    return sourceName.substr(0, CopyNameKeptLength) + stdext::tstring(CopyNameSuffix);
 }
 
 // New runs begin after every index record, and the insertions that fill them push along every run

@@ -126,6 +126,9 @@ public:
     static constexpr std::uint32_t AddressLimit = ImageFormat::AddressLimit;
     static constexpr std::uint32_t DataAreaSize = ImageFormat::DataAreaSize;
     static constexpr std::array<std::uint8_t, 4> Trailer = ImageFormat::Trailer;
+    // A copy is named after the first characters of its source's padded name, which may end in padding.
+    static constexpr std::size_t CopyNameKeptLength = 17;
+    static constexpr std::wstring_view CopyNameSuffix = L" copied";
 
     // The most records an image can hold: a SampleId reaches 32767, a run starts below 65,536 and
     // holds at most 255 indices. Multisamples with empty runs are bounded on the same order, so that a

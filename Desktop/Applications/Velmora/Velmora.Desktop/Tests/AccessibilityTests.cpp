@@ -1,8 +1,11 @@
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -112,24 +115,42 @@ private Q_SLOTS:
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
     }
 
-    void EveryControlOfTheFilterWindowHasAName()
+    // The windows of the selected sample, each opened as the user does: the loop seam window from the Edit
+    // menu, with its loop tools.
+    void EveryControlOfTheSampleWindowsHasAName()
     {
-        QTemporaryDir folder;
-        WritePair(folder.path(), {1000}, {});
-        WindowFixture fixture;
-        fixture.GetWindow().OpenFolder(folder.path());
-        auto& viewModel = fixture.GetViewModel();
-        viewModel.SetSelectedSample(viewModel.GetSamples()[0]);
-        QStringList nameless{QStringLiteral("no window came up")};
-        ModalAnswers answers;
-        answers.Then(
-            [&nameless](QWidget& dialog)
-            {
-                nameless = FindNameless(dialog);
-                static_cast<QDialog&>(dialog).reject();
-            });
-        viewModel.GetShowEmphasisFilterImpulseResponseCommand().Execute({});
-        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
+        const struct
+        {
+            const char* window;
+            std::function<void(WindowFixture&)> open;
+        } cases[] = {
+            {"filter",
+             [](WindowFixture& fixture)
+             { fixture.GetViewModel().GetShowEmphasisFilterImpulseResponseCommand().Execute({}); }},
+            {"loop seam",
+             [](WindowFixture& fixture)
+             { fixture.GetWindow().findChild<QAction*>(QStringLiteral("loopSeamAction"))->trigger(); }},
+        };
+        for (const auto& c : cases)
+        {
+            QTemporaryDir folder;
+            WritePair(folder.path(), {1000}, {});
+            WindowFixture fixture;
+            fixture.GetWindow().OpenFolder(folder.path());
+            auto& viewModel = fixture.GetViewModel();
+            viewModel.SetSelectedSample(viewModel.GetSamples()[0]);
+            QStringList nameless{QStringLiteral("no window came up")};
+            ModalAnswers answers;
+            answers.Then(
+                [&nameless](QWidget& dialog)
+                {
+                    nameless = FindNameless(dialog);
+                    static_cast<QDialog&>(dialog).reject();
+                });
+            c.open(fixture);
+            QVERIFY2(nameless.isEmpty(), qPrintable(QString::fromLatin1(c.window) + QStringLiteral(": ") +
+                                                    nameless.join(QStringLiteral(", "))));
+        }
     }
 };
 

@@ -109,7 +109,7 @@ void MainWindow::BuildEditMenu()
     AddActions(*editMenu->addMenu(tr("&Multisample")), multisamplePane->GetList().GetCommandActions());
     AddActions(*editMenu->addMenu(tr("&Key zone")), keyZonePane->GetList().GetCommandActions());
     AddActions(*editMenu->addMenu(tr("&Sample")), samplePane->GetList().GetCommandActions());
-    // The seam of the selected sample's loop, which velmora loop finds better loops for and crossfades.
+    // The seam of the selected sample's loop, with the tools that find better loops and crossfade it.
     QAction* seam = editMenu->addAction(tr("Loop s&eam..."));
     seam->setObjectName(QStringLiteral("loopSeamAction"));
     connect(seam, &QAction::triggered, this,
@@ -117,7 +117,7 @@ void MainWindow::BuildEditMenu()
             {
                 if (const auto& sample = viewModel.GetSelectedSample())
                 {
-                    LoopSeamDialog dialog(viewModel.GetMainDataModel().GetSampleImage(), sample->GetNumber(), this);
+                    LoopSeamDialog dialog(viewModel, sample->GetNumber(), this);
                     dialog.exec();
                 }
             });

@@ -5,7 +5,9 @@
 #include <QPixmap>
 
 #include "Dialogs/DialogPresenter.h"
+#include "Dialogs/LoopSeamDialog.h"
 #include "ViewModels/MainWindowViewModel.h"
+#include "ViewModels/SampleViewModel.h"
 #include "Windows/MainWindow.h"
 
 namespace Velmora::Desktop
@@ -40,6 +42,10 @@ std::optional<Screenshot::Window> Screenshot::ParseWindow(const QString& name)
     {
         return Window::Import;
     }
+    if (name == QStringLiteral("loop"))
+    {
+        return Window::Loop;
+    }
     return std::nullopt;
 }
 
@@ -50,6 +56,20 @@ bool Screenshot::Take(MainWindow& mainWindow, Window window, const QString& file
     {
         return mainWindow.grab().save(fileName, "PNG");
     }
+    auto& viewModel = mainWindow.GetViewModel();
+    if (window == Window::Loop)
+    {
+        if (!viewModel.GetSelectedSample())
+        {
+            return false;
+        }
+        LoopSeamDialog dialog(viewModel, viewModel.GetSelectedSample()->GetNumber(), &mainWindow);
+        dialog.FindLoops();
+        dialog.resize(DialogSize);
+        dialog.show();
+        Settle();
+        return dialog.grab().save(fileName, "PNG");
+    }
     bool isSaved = false;
     DialogPresenter& presenter = mainWindow.GetPresenter();
     presenter.SetCapture(
@@ -59,7 +79,6 @@ bool Screenshot::Take(MainWindow& mainWindow, Window window, const QString& file
             Settle();
             isSaved = dialog.grab().save(fileName, "PNG");
         });
-    auto& viewModel = mainWindow.GetViewModel();
     mainWindow.GetErrorReporter().Run(
         [&]
         {

@@ -22,6 +22,7 @@
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 #include "ViewModels/Tests/TestShell.h"
+#include "ViewModels/TrimmedName.h"
 
 namespace Velmora::Core::ViewModels::Testing
 {
@@ -193,11 +194,10 @@ protected:
         return kept;
     }
 
+    // The name as rows show it (TrimmedNameTests checks that).
     template <class Record> static std::wstring TrimmedRecordName(const Record& record)
     {
-        std::wstring name = record.GetName();
-        name.erase(name.find_last_not_of(L' ') + 1);
-        return name;
+        return TrimName(record.GetName());
     }
 
     // A copy of a WAVE file of the corpus, which other tools wrote, in the test's own folder, where the test

@@ -49,8 +49,8 @@ TEST_F(MainWindowMultisampleTests, CommandsEditTheImageAndKeepTheSelectionOnTheR
         int selectedAfter;
     };
     // New records are named by the count before them; a copy keeps the first 17 characters of the padded
-    // name.
-    const std::wstring copiedB = L"B" + std::wstring(16, L' ') + L" copied";
+    // name, which its row shows without the padding.
+    const std::wstring copiedB = L"B copied";
     const Step steps[] = {
         {"append",
          &MainWindowViewModel::GetAppendMultisampleCommand,

@@ -282,8 +282,8 @@ TEST_F(MainWindowSampleListTests, CopyingInsertsTheCopyAfterItsSourceAndRenumber
     WatchRows();
     Execute(viewModel.GetCopySampleCommand());
 
-    const std::wstring copiedName = L"S3" + std::wstring(15, L' ') + L" copied";
-    EXPECT_EQ(SampleRowNames(), (std::vector<std::wstring>{L"S0", L"S1", L"S2", L"S3", copiedName, L"S4"}));
+    // The row leaves out the padding that the copy's name took from its source's.
+    EXPECT_EQ(SampleRowNames(), (std::vector<std::wstring>{L"S0", L"S1", L"S2", L"S3", L"S3 copied", L"S4"}));
     EXPECT_EQ(IndexSampleIds(), (std::vector<int>{1, 2, 3, 5}));
     const auto seen = Only(shell.TakeAnnouncements(), {L"SampleCount", L"Number", L"SampleId"});
     EXPECT_EQ(seen, (std::vector<Announcement>{
