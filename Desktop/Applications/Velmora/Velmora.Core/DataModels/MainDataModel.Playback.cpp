@@ -16,6 +16,20 @@ SamplePlayer::Fields FieldsOf(const SampleImage::Sample& sample)
     return {sample.GetPitch(), sample.GetLoopTune(), sample.GetReverse(), sample.GetOneShot()};
 }
 
+// Where the sample's sound starts, restarts and ends, counted from the first decoded address in unsigned
+// 32-bit arithmetic.
+SamplePlayer::Positions PositionsOf(const SampleImage::Sample& sample, std::uint32_t startAddress,
+                                    std::uint32_t first)
+{
+    const std::uint32_t start = sample.GetStartAddress();
+    const std::uint32_t end = sample.GetEndAddress();
+    const auto clamp = [&](std::uint32_t address) { return std::min(std::max(address, start), end); };
+    const bool reverse = sample.GetReverse();
+    return {(reverse ? end : clamp(startAddress)) - first,
+            (reverse ? end : clamp(sample.GetLoopAddress())) - first,
+            (reverse ? clamp(sample.GetLoopAddress()) : end) - first};
+}
+
 } // namespace
 
 int MainDataModel::GetAudioOutputDeviceCount() const
@@ -61,16 +75,7 @@ void MainDataModel::PlaySample(int sampleId, std::uint32_t startAddress)
         return;
     }
     const SampleImage::Sample& sample = *samples[static_cast<std::size_t>(sampleId)];
-    const std::uint32_t start = sample.GetStartAddress();
-    const std::uint32_t end = sample.GetEndAddress();
-    const auto clamp = [&](std::uint32_t address) { return std::min(std::max(address, start), end); };
-    // Positions count from the first decoded address in unsigned 32-bit arithmetic.
-    const std::uint32_t first = firstDecodedAddress;
-    const bool reverse = sample.GetReverse();
-    const SamplePlayer::Positions positions{(reverse ? end : clamp(startAddress)) - first,
-                                            (reverse ? end : clamp(sample.GetLoopAddress())) - first,
-                                            (reverse ? clamp(sample.GetLoopAddress()) : end) - first};
-    player->Play(sampleId, positions, FieldsOf(sample));
+    player->Play(sampleId, PositionsOf(sample, startAddress, firstDecodedAddress), FieldsOf(sample));
     playingSample = samples[static_cast<std::size_t>(sampleId)];
 }
 
@@ -97,7 +102,8 @@ void MainDataModel::RefreshSamplePlayback()
     const SampleImage::SampleList& samples = sampleImage.GetSamples();
     const auto found = std::find(samples.begin(), samples.end(), playingSample);
     if (playingSample == nullptr || found == samples.end() ||
-        !player->Follow(static_cast<int>(found - samples.begin()), FieldsOf(**found)))
+        !player->Follow(static_cast<int>(found - samples.begin()), FieldsOf(**found),
+                        PositionsOf(**found, (*found)->GetStartAddress(), firstDecodedAddress)))
     {
         StopSample();
     }

@@ -154,8 +154,8 @@ public:
         std::uint32_t address;
     };
     std::optional<PlayingAddress> GetPlayingAddress() const;
-    // Takes the playing sample's Pitch, LoopTune, Reverse and OneShot into playback. The render thread
-    // never reads the records, so a change made through a record's setter is heard once this runs.
+    // Takes the playing sample's Pitch, LoopTune, Reverse, OneShot, loop and end into playback. The render
+    // thread never reads the records, so a change made through a record's setter is heard once this runs.
     void RefreshSamplePlayback();
     // Sounds the key of the multisample, and of the multisample layered with it, through their zones, until
     // released; returns the voices started (none where no zone reaches the key).

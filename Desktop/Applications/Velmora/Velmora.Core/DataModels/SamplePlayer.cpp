@@ -259,15 +259,17 @@ void SamplePlayer::Play(int sampleId, const Positions& positions, const Fields& 
 }
 
 // Checked and changed under one hold of the lock: a one-shot sound that ends meanwhile stays ended.
-bool SamplePlayer::Follow(int sampleId, const Fields& fields)
+bool SamplePlayer::Follow(int sampleId, const Fields& fields, const Positions& positions)
 {
     const CriticalSection::AutoLock held(implementation->lock);
-    if (implementation->state.playingSampleId < 0)
+    Implementation::State& state = implementation->state;
+    if (state.playingSampleId < 0)
     {
         return false;
     }
-    implementation->state.playingSampleId = sampleId;
-    implementation->state.fields = fields;
+    state.playingSampleId = sampleId;
+    state.fields = fields;
+    state.positions = positions;
     return true;
 }
 

@@ -75,9 +75,9 @@ public:
     };
     std::optional<Playing> GetPlaying() const;
     void Play(int sampleId, const Positions& positions, const Fields& fields);
-    // Lets the sound that plays go on under another id with the record's fields as they are now;
-    // false, changing nothing, when nothing plays.
-    bool Follow(int sampleId, const Fields& fields);
+    // Lets the sound that plays go on under another id with the record's fields, restart and end as they are
+    // now, from where it stands; false, changing nothing, when nothing plays.
+    bool Follow(int sampleId, const Fields& fields, const Positions& positions);
     void Stop();
     // Adds voices to those that play; when all play, the ones started longest ago give way.
     void StartVoices(std::vector<VoiceEngine::Voice> voices);

@@ -172,6 +172,11 @@ bool MainWindowViewModel::IsSamplePlaybackEnabled() const
 
 void MainWindowViewModel::SetIsSamplePlaybackEnabled(bool value)
 {
+    // A key still held when the device closes would sound again once it opens.
+    if (!value)
+    {
+        mainDataModel->ReleaseKey(-1);
+    }
     AnnounceIf(mainDataModel->SetSamplePlaybackEnabled(value), L"IsSamplePlaybackEnabled");
 }
 
@@ -187,6 +192,11 @@ void MainWindowViewModel::SetSelectedAudioOutputDeviceId(int value)
 
 void MainWindowViewModel::SetIsTappingEnabled(TappingTarget target, bool value)
 {
+    SetProperty(tappingFlags[static_cast<std::size_t>(target)], value, GetTappingPropertyName(target));
+}
+
+std::wstring_view MainWindowViewModel::GetTappingPropertyName(TappingTarget target)
+{
     static constexpr std::array<std::wstring_view, TappingTargetCount> PropertyNames{
         L"IsStartAddressTappingEnabled",   L"IsEndAddressTappingEnabled",
         L"IsLoopAddressTappingEnabled",    L"IsOffset1AddressTappingEnabled",
@@ -196,8 +206,7 @@ void MainWindowViewModel::SetIsTappingEnabled(TappingTarget target, bool value)
         L"IsOffset8AddressTappingEnabled", L"IsTopKeyTappingEnabled",
         L"IsOriginalKeyTappingEnabled",
     };
-    const auto position = static_cast<std::size_t>(target);
-    SetProperty(tappingFlags[position], value, PropertyNames[position]);
+    return PropertyNames[static_cast<std::size_t>(target)];
 }
 
 void MainWindowViewModel::SetSampleDataMode(int value)

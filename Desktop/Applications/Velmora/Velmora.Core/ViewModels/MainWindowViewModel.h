@@ -147,7 +147,9 @@ public:
     int GetSelectedAudioOutputDeviceId() const;
     void SetSelectedAudioOutputDeviceId(int value);
 
-    // What a tapping flag is for; the flags are stored for the shell, which decides what they do.
+    // What a tapping flag is for. With a flag set, the shell's tap of an address target moves that address of
+    // the playing sample to the playhead (TapAddress), and a key played becomes the selected zone's top or
+    // original key (PlayKey). The address targets are in SampleViewModel::AddressField's order.
     enum class TappingTarget
     {
         StartAddress,
@@ -169,8 +171,9 @@ public:
     {
         return tappingFlags[static_cast<std::size_t>(target)];
     }
-    // Announced as Is<target>TappingEnabled.
+    // Announced as Is<target>TappingEnabled, the name this gives.
     void SetIsTappingEnabled(TappingTarget target, bool value);
+    static std::wstring_view GetTappingPropertyName(TappingTarget target);
     bool IsStartAddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::StartAddress); }
     void SetIsStartAddressTappingEnabled(bool value)
     {
@@ -230,6 +233,17 @@ public:
     {
         SetIsTappingEnabled(TappingTarget::OriginalKey, value);
     }
+
+    // Keys (MainWindowViewModel.Keys.cpp). The selected multisample sounds the key through its zones, with
+    // the multisample layered with it, until the key is released; it is heard while playback is enabled. With
+    // TopKey or OriginalKey tapping set, the key first becomes that key of the selected zone, one edit step
+    // each. Returns the voices started: none without a selected multisample or a zone for the key.
+    int PlayKey(int key, int velocity);
+    // A negative key releases every key.
+    void ReleaseKey(int key);
+    // While a sample plays and the address target's tapping flag is set, moves that address of the playing
+    // sample to the playhead as one edit step; returns whether it did.
+    bool TapAddress(TappingTarget target);
 
     // 0 shows the selected sample's decoded data, any other value the stored data.
     int GetSampleDataMode() const { return sampleDataMode; }

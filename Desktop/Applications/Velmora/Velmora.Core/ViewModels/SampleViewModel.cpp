@@ -365,6 +365,8 @@ void SampleViewModel::SetBoundaryAddress(AddressField field, std::uint32_t value
             }
             RaisePropertyChanged(L"BufferSize");
             RequeryAllZeroCrossCommands();
+            // A sound that plays restarts at the loop and ends at the end as they are now.
+            mainWindowViewModel.GetMainDataModel().RefreshSamplePlayback();
         });
 }
 
@@ -374,6 +376,7 @@ void SampleViewModel::SetDependentAddress(AddressField field, std::uint32_t valu
                           [&] { return sample->Set(RecordFieldOf(field), value); }))
     {
         RequeryZeroCrossCommands(field);
+        mainWindowViewModel.GetMainDataModel().RefreshSamplePlayback();
     }
 }
 

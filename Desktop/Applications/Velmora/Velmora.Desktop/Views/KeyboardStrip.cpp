@@ -35,19 +35,28 @@ bool IsBlackKey(int key)
 const QColor ZoneColors[2] = {QColor(0x3d, 0x8b, 0xd4), QColor(0x5c, 0xb8, 0x8a)};
 const QColor SelectedZoneColor(0xff, 0xb3, 0x00);
 const QColor FaultColor(0xe5, 0x39, 0x35);
+const QColor KeyDownColor(0x3d, 0x8b, 0xd4);
 
 } // namespace
 
 KeyboardStrip::KeyboardStrip(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setToolTip(tr("Key zones over keys 0 to 127; click a key to select the zone that plays it"));
+    setToolTip(tr("Key zones over keys 0 to 127; press a key to hear it and select the zone that plays it"));
 }
 
 void KeyboardStrip::SetZones(std::vector<Zone> newZones)
 {
     zones = std::move(newZones);
     update();
+}
+
+void KeyboardStrip::SetKeyDown(int key, bool isDown)
+{
+    if (isDown ? keysDown.insert(key).second : keysDown.erase(key) > 0)
+    {
+        update();
+    }
 }
 
 double KeyboardStrip::KeyLeft(int key) const
@@ -79,11 +88,19 @@ void KeyboardStrip::DrawKeys(QPainter& painter, double keysHeight) const
     for (int key = 0; key < KeyCount; ++key)
     {
         const double left = KeyLeft(key);
+        const double keyWidth = KeyLeft(key + 1) - left;
+        if (IsKeyDown(key))
+        {
+            painter.fillRect(QRectF(left, IsBlackKey(key) ? 0 : blackHeight, keyWidth,
+                                    IsBlackKey(key) ? blackHeight : keysHeight - blackHeight),
+                             KeyDownColor);
+        }
         if (IsBlackKey(key))
         {
             // Beneath a black key the two white keys beside it meet.
             const double centre = (left + KeyLeft(key + 1)) / 2;
-            painter.fillRect(QRectF(left, 0, KeyLeft(key + 1) - left, blackHeight), QColor(0x20, 0x20, 0x20));
+            painter.fillRect(QRectF(left, 0, keyWidth, blackHeight),
+                             IsKeyDown(key) ? KeyDownColor : QColor(0x20, 0x20, 0x20));
             painter.drawLine(QPointF(centre, blackHeight), QPointF(centre, keysHeight));
             continue;
         }
@@ -127,9 +144,28 @@ void KeyboardStrip::DrawZones(QPainter& painter, double top, double height) cons
 
 void KeyboardStrip::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && mouseKey < 0)
     {
-        Q_EMIT keyClicked(KeyAt(event->position().x()));
+        mouseKey = KeyAt(event->position().x());
+        Q_EMIT keyPressed(mouseKey);
+    }
+}
+
+void KeyboardStrip::mouseMoveEvent(QMouseEvent* event)
+{
+    const int key = KeyAt(event->position().x());
+    if (mouseKey >= 0 && key != mouseKey)
+    {
+        Q_EMIT keyReleased(std::exchange(mouseKey, key));
+        Q_EMIT keyPressed(key);
+    }
+}
+
+void KeyboardStrip::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && mouseKey >= 0)
+    {
+        Q_EMIT keyReleased(std::exchange(mouseKey, -1));
     }
 }
 

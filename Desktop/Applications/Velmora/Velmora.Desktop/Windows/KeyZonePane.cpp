@@ -54,7 +54,7 @@ KeyZonePane::KeyZonePane(Core::ViewModels::MainWindowViewModel& viewModel, Prope
     list->AddSeparator();
     QAction* check = list->AddCommand(tr("Check keys"), tr("Check that the top keys rise from zone to zone"));
     commands.push_back(new CommandBinding(*check, errorReporter));
-    connect(keyboardStrip, &KeyboardStrip::keyClicked, this, &KeyZonePane::SelectZoneOfKey);
+    connect(keyboardStrip, &KeyboardStrip::keyPressed, this, &KeyZonePane::SelectZoneOfKey);
     viewModelBinding.On({L"SelectedMultisample"}, this, [this] { ShowMultisample(); });
     ShowMultisample();
 }
@@ -164,6 +164,13 @@ void KeyZonePane::UpdateKeyboardStrip()
 
 void KeyZonePane::SelectZoneOfKey(int key)
 {
+    using TappingTarget = Core::ViewModels::MainWindowViewModel::TappingTarget;
+    // While a key played sets the selected zone's keys, the selection stays on the zone being set.
+    if (viewModel.IsTappingEnabled(TappingTarget::TopKey) ||
+        viewModel.IsTappingEnabled(TappingTarget::OriginalKey))
+    {
+        return;
+    }
     const std::vector<KeyboardStrip::Zone>& zones = keyboardStrip->GetZones();
     for (std::size_t zone = 0; zone < zones.size(); ++zone)
     {

@@ -24,7 +24,8 @@ class ListPane;
 class PropertyBinding;
 
 // The key zones of the selected multisample with their commands (append, insert, copy, move, remove, check
-// the top keys), and beneath them a keyboard strip that shows each zone's range over keys 0 to 127.
+// the top keys), and beneath them a keyboard strip that shows each zone's range over keys 0 to 127; pressing
+// a key of the strip selects the zone that plays it (the window sounds it).
 class KeyZonePane final : public QWidget
 {
     Q_OBJECT

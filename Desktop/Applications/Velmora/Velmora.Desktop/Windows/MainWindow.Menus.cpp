@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "Binding/CollectionModel.h"
@@ -13,13 +14,18 @@
 #include "Dialogs/LoopSeamDialog.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/SampleViewModel.h"
+#include "Views/KeyboardStrip.h"
+#include "Windows/ComputerKeyboard.h"
 #include "Windows/HistoryActions.h"
+#include "Windows/KeyPlayer.h"
 #include "Windows/KeyZonePane.h"
 #include "Windows/ListPane.h"
 #include "Windows/MainWindow.h"
+#include "Windows/MidiMenu.h"
 #include "Windows/MultisamplePane.h"
 #include "Windows/RecentFolders.h"
 #include "Windows/SamplePane.h"
+#include "Windows/TappingMenu.h"
 
 namespace Velmora::Desktop
 {
@@ -29,6 +35,7 @@ namespace
 // SampleDataMode: 0 shows the decoded data, any other value the stored data.
 constexpr int StoredDataMode = 1;
 constexpr int OffsetCount = 8;
+constexpr int UnheardMessageTimeout = 4000;
 using Core::DataModels::NormalizationMode;
 
 void AddActions(QMenu& menu, const QList<QAction*>& actions)
@@ -183,6 +190,36 @@ void MainWindow::BuildPlaybackMenu()
     sampleCommands.push_back(new CommandBinding(*stop, errorReporter));
     documentToolBar->addAction(play);
     documentToolBar->addAction(stop);
+    menu->addSeparator();
+    BuildKeys(*menu);
+}
+
+void MainWindow::BuildKeys(QMenu& menu)
+{
+    KeyboardStrip& strip = keyZonePane->GetKeyboardStrip();
+    keyPlayer = new KeyPlayer(viewModel, errorReporter, strip, this);
+    connect(&strip, &KeyboardStrip::keyPressed, keyPlayer, [this](int key) { keyPlayer->Press(key); });
+    connect(&strip, &KeyboardStrip::keyReleased, keyPlayer, &KeyPlayer::Release);
+    connect(keyPlayer, &KeyPlayer::unheard, this,
+            [this](const QString& reason) { statusBar()->showMessage(reason, UnheardMessageTimeout); });
+    tappingMenu = new TappingMenu(*menu.addMenu(tr("&Tap at playhead")), *this, viewModel, *viewModelBinding,
+                                  errorReporter);
+    computerKeyboard = new ComputerKeyboard(*this, *keyPlayer, this);
+    QAction* down = menu.addAction(tr("Keyboard octave &down\t-"));
+    QAction* up = menu.addAction(tr("Keyboard octave &up\t="));
+    connect(down, &QAction::triggered, computerKeyboard,
+            [this] { computerKeyboard->SetOctave(computerKeyboard->GetOctave() - 1); });
+    connect(up, &QAction::triggered, computerKeyboard,
+            [this] { computerKeyboard->SetOctave(computerKeyboard->GetOctave() + 1); });
+    const auto showRange = [this, down, up]
+    {
+        const QString range = tr("The computer keyboard plays %1").arg(computerKeyboard->DescribeRange());
+        down->setStatusTip(range);
+        up->setStatusTip(range);
+        statusBar()->showMessage(range, UnheardMessageTimeout);
+    };
+    connect(computerKeyboard, &ComputerKeyboard::octaveChanged, this, showRange);
+    midiMenu = new MidiMenu(*menuBar()->addMenu(tr("&MIDI")), *keyPlayer, errorReporter, this);
 }
 
 void MainWindow::BuildOptionsMenu()

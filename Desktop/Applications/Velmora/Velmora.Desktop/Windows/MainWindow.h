@@ -26,11 +26,14 @@ namespace Velmora::Desktop
 {
 
 class CommandBinding;
+class ComputerKeyboard;
 class DialogPresenter;
 class EditorPanel;
 class HistoryActions;
+class KeyPlayer;
 class KeyZonePane;
 class MemoryMeter;
+class MidiMenu;
 class MultisamplePane;
 class PairWatcher;
 class ProgressMonitor;
@@ -38,12 +41,14 @@ class PropertyBinding;
 class RecentFolders;
 class RepairsBar;
 class SamplePane;
+class TappingMenu;
 class WaveFileDrop;
 class WaveformPane;
 
 // The main window over the main window view model: the multisample list with the key zones of the
 // selected multisample, the sample list, the editor panel for the selected rows, the waveform of the
-// selected sample, the playback settings and the memory meter. Its title shows the open folder and a mark
+// selected sample, the playback settings and the memory meter. The keyboard strip, the computer keyboard and
+// MIDI keyboards play the selected multisample. Its title shows the open folder and a mark
 // while the image is modified; closing it asks to save as New and Open do.
 //
 // Every command of the view models is reached through a menu, a tool bar or a list's context menu; what
@@ -80,6 +85,10 @@ public:
     HistoryActions& GetHistoryActions() const { return *historyActions; }
     QAction& GetExitAction() const { return *exitAction; }
     RecentFolders& GetRecentFolders() const { return *recentFolders; }
+    KeyPlayer& GetKeyPlayer() const { return *keyPlayer; }
+    ComputerKeyboard& GetComputerKeyboard() const { return *computerKeyboard; }
+    TappingMenu& GetTappingMenu() const { return *tappingMenu; }
+    MidiMenu& GetMidiMenu() const { return *midiMenu; }
 
     // Opens the pair in the folder as Open does (asking first about unsaved changes), without asking for the
     // folder.
@@ -106,6 +115,7 @@ private:
     void BuildOptionsMenu();
     void BuildHelpMenu();
     void BuildPlaybackControls(QToolBar& toolBar);
+    void BuildKeys(QMenu& menu);
     QAction* AddCommandAction(QMenu& menu, const QString& text, const QKeySequence& shortcut);
     void RunLongCommand(CommandBinding& binding, const QString& label);
     void FollowSelectedSample();
@@ -138,6 +148,10 @@ private:
     PropertyBinding* selectedSampleBinding = nullptr;
     std::unique_ptr<WaveFileDrop> waveFileDrop;
     ProgressMonitor* progressMonitor = nullptr;
+    KeyPlayer* keyPlayer = nullptr;
+    ComputerKeyboard* computerKeyboard = nullptr;
+    TappingMenu* tappingMenu = nullptr;
+    MidiMenu* midiMenu = nullptr;
 };
 
 } // namespace Velmora::Desktop

@@ -459,6 +459,25 @@ TEST_F(PlaybackRendering, EditsOfThePlayingRecordAreHeardAfterARefresh)
     ExpectFrames(frames, expected);
 }
 
+// A loop and an end moved while the sound plays are where it restarts and ends once refreshed.
+TEST_F(PlaybackRendering, AMovedLoopAndEndAreHeardAfterARefresh)
+{
+    OpenTwoEndpoints();
+    SelectRamp(3000, 0);
+    model->PlaySample(0, 0);
+    ASSERT_TRUE(Record(0).SetLoopAddress(1000));
+    ASSERT_TRUE(Record(0).SetEndAddress(1999));
+    model->RefreshSamplePlayback();
+    ASSERT_TRUE(model->SetSamplePlaybackEnabled(true));
+    std::vector<float> expected = DecodedRun(0, 1999);
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        const std::vector<float> loop = DecodedRun(1000, 1999);
+        expected.insert(expected.end(), loop.begin(), loop.end());
+    }
+    ExpectFrames(Render(0, expected.size()), expected);
+}
+
 TEST_F(PlaybackRendering, PlaybackFollowsThePlayingRecordThroughListChanges)
 {
     OpenTwoEndpoints();
