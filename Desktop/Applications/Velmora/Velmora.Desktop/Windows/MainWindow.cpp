@@ -79,7 +79,15 @@ MainWindow::MainWindow(MainWindowViewModel& viewModel, QWidget* parent)
     resize(DefaultSize);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A field being edited commits when it loses the focus: let it lose it now, while the window is whole,
+    // rather than while Qt takes the window apart and the commit's handlers would reach a half-destroyed one.
+    if (QWidget* focused = focusWidget())
+    {
+        focused->clearFocus();
+    }
+}
 
 void MainWindow::BuildLayout()
 {
