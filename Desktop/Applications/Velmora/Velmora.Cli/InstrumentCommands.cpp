@@ -1,23 +1,14 @@
 #include "InstrumentCommands.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
 #include <numeric>
-#include <system_error>
 
 #include "CommandError.h"
-#include "DataModels/ImageFormat.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
 #include "TextTable.h"
-#include "Tools/ImportPlan.h"
 #include "Tools/InstrumentImportPlan.h"
-#include "Tools/InstrumentSoundFiles.h"
-#include "Tools/MultisampleBuilder.h"
-#include "Tools/WaveFileInfo.h"
+#include "ViewModels/InstrumentImporter.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "WaveFileInsertion.h"
 
@@ -29,34 +20,7 @@ namespace
 using Json = Output::Json;
 using Core::Tools::InstrumentFile;
 using Core::Tools::InstrumentImportPlan;
-
-constexpr std::uint64_t SampleMemorySize = Core::DataModels::ImageFormat::DataAreaSize;
-
-// The sounds go through WAVE files in a folder of their own, removed with everything in it at the end.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-instrument-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-        {
-            throw std::system_error(errno, std::generic_category(), "cannot make a folder for the sounds");
-        }
-        path = pattern;
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    stdext::tstring GetPath() const { return stdext::from_utf8(path.string()); }
-
-private:
-    std::filesystem::path path;
-};
+using Core::ViewModels::InstrumentImporter;
 
 std::string DescribeEntry(const InstrumentFile::Entry& entry)
 {
@@ -123,9 +87,7 @@ ExitStatus InstrumentCommands::ImportInstrument()
 ExitStatus InstrumentCommands::List(const InstrumentFile& file) const
 {
     Document& document = session.Open(folder);
-    const std::uint64_t freeBytes =
-        SampleMemorySize -
-        std::min<std::uint64_t>(document.GetViewModel().GetActualSampleDataSize(), SampleMemorySize);
+    const std::uint64_t freeBytes = InstrumentImporter::GetFreeByteCount(document.GetViewModel());
     const std::optional<double> rate = samplingRate ? std::optional<double>(*samplingRate) : std::nullopt;
     const Output output = session.GetOutput();
     TextTable table({"Preset", "Name", "Keys", "Velocity layers", "Zones", "Stereo", "Bytes", "Fits"});
@@ -190,41 +152,19 @@ ExitStatus InstrumentCommands::Import(const InstrumentFile& file)
     const auto description = file.Describe(entry);
     const InstrumentImportPlan plan(description, velocity);
     PrintWarnings(plan.GetWarnings());
-    if (plan.GetZones().empty())
-    {
-        throw CommandError::Failure(L"no region of \"" + description.name + L"\" plays at velocity " +
-                                    std::to_wstring(velocity) + L": nothing was added");
-    }
     Document& document = session.Open(folder);
-    auto& viewModel = document.GetViewModel();
-    Core::DataModels::WaveImportSettings settings;
-    settings.loop = Core::DataModels::LoopChoice::FileOrOneShot;
-    settings.samplingRate = samplingRate ? std::optional<double>(*samplingRate) : std::nullopt;
-    const ScratchFolder scratch;
-    const std::vector<stdext::tstring> paths =
-        Core::Tools::InstrumentSoundFiles::Write(plan.GetSounds(), scratch.GetPath());
-    std::vector<Core::Tools::WaveFileInfo> infos;
-    std::vector<Core::Tools::ImportPlan::File> planFiles;
-    for (const auto& path : paths)
-    {
-        planFiles.push_back(infos.emplace_back(path, settings).GetImportPlanFile());
-    }
-    const Core::Tools::ImportPlan memory(planFiles, viewModel.GetActualSampleDataSize());
-    if (!memory.Fits())
-    {
-        throw CommandError::Failure(L"\"" + description.name + L"\" takes " +
-                                    std::to_wstring(memory.GetTotalByteCount()) +
-                                    L" bytes of sample memory, but only " +
-                                    std::to_wstring(memory.GetFreeByteCount()) + L" are free");
-    }
-    const int firstSample = viewModel.GetSamples().GetCount();
-    const int firstMultisample = viewModel.GetMultisamples().GetCount();
-    // The sounds keep their levels, so that the zones keep the balance the instrument gave them.
-    WaveFileInsertion::Insert(session, document, paths,
-                              {Core::DataModels::NormalizationMode::Off, settings, std::nullopt, -1});
-    const stdext::tstring name =
-        multisampleName.empty() ? description.name : stdext::from_utf8(multisampleName);
-    Core::Tools::MultisampleBuilder::Build(viewModel, infos, plan.GetKeyMap(), firstSample, name);
+    const int firstMultisample = document.GetViewModel().GetMultisamples().GetCount();
+    const InstrumentImporter importer(
+        document.GetViewModel(),
+        [&](const std::vector<stdext::tstring>& files, const Core::DataModels::WaveImportSettings& settings)
+        {
+            WaveFileInsertion::Insert(session, document, files,
+                                      {Core::DataModels::NormalizationMode::Off, settings, std::nullopt, -1});
+        });
+    const int firstSample = importer.Import(
+        plan, {description.name, velocity,
+               multisampleName.empty() ? description.name : stdext::from_utf8(multisampleName),
+               samplingRate ? std::optional<double>(*samplingRate) : std::nullopt});
     session.Commit(outputFolder);
     WaveFileInsertion::PrintAdded(session, document, firstSample, firstSample, firstMultisample);
     return ExitStatus::Success;

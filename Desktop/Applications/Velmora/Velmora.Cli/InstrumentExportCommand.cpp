@@ -1,43 +1,20 @@
 #include "InstrumentExportCommand.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <optional>
 
 #include "CommandError.h"
-#include "DataModels/ExportRate.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
-#include "Tools/InstrumentExport.h"
-#include "Tools/SfzWriter.h"
-#include "Tools/SoundFontWriter.h"
+#include "ViewModels/InstrumentExporter.h"
 #include "ViewModels/MultisampleViewModel.h"
 
 namespace Velmora::Cli
 {
-namespace
-{
 
-InstrumentExportCommand::InstrumentFormat FormatOf(const std::string& fileName)
-{
-    std::string extension = std::filesystem::path(fileName).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (extension == ".sfz")
-    {
-        return InstrumentExportCommand::InstrumentFormat::Sfz;
-    }
-    if (extension == ".sf2")
-    {
-        return InstrumentExportCommand::InstrumentFormat::SoundFont;
-    }
-    throw CommandError::Usage(L"FILE: " + stdext::from_utf8(fileName) +
-                              L" ends neither in .sfz nor in .sf2, which choose the format");
-}
-
-} // namespace
+using Core::ViewModels::InstrumentExporter;
 
 InstrumentExportCommand::InstrumentExportCommand(CommandRegistrar& registrar)
     : session(registrar.GetSession())
@@ -55,22 +32,20 @@ InstrumentExportCommand::InstrumentExportCommand(CommandRegistrar& registrar)
 
 ExitStatus InstrumentExportCommand::Export()
 {
-    const InstrumentFormat format = FormatOf(fileName);
+    const std::filesystem::path file(fileName);
+    if (!InstrumentExporter::NamesFormat(file))
+    {
+        throw CommandError::Usage(L"FILE: " + stdext::from_utf8(fileName) +
+                                  L" ends neither in .sfz nor in .sf2, which choose the format");
+    }
     Document& document = session.Open(folder);
-    const stdext::tstring multisampleName = document.SelectMultisample(multisampleNumber).GetName();
-    auto& viewModel = document.GetViewModel();
-    // Every export says its rate, so that in the shell one export's options never reach the next.
-    viewModel.SetExportRate(Core::DataModels::ExportRate::Standard());
     std::vector<stdext::tstring> warnings;
     try
     {
-        const Core::Tools::InstrumentExport instrument(viewModel.GetMainDataModel(), multisampleNumber);
-        if (instrument.GetPlan().GetRegions().empty())
-        {
-            throw CommandError::Failure(L"no zone of " + multisampleName +
-                                        L" plays a sample; nothing is written");
-        }
-        warnings = Write(instrument, format);
+        const InstrumentExporter exporter(document.GetViewModel(),
+                                          document.SelectMultisample(multisampleNumber), file);
+        RequireOverwriteAllowed(exporter.GetFiles());
+        warnings = exporter.Write();
     }
     catch (const Orbilex::Core::ComException& e)
     {
@@ -88,24 +63,6 @@ ExitStatus InstrumentExportCommand::Export()
         session.GetTerminal().GetErrors() << ErrorReport::FormatLine(L"warning: " + warning, {}) << '\n';
     }
     return ExitStatus::Success;
-}
-
-// The instrument's files; returns every warning, the instrument's and the writer's.
-std::vector<stdext::tstring> InstrumentExportCommand::Write(const Core::Tools::InstrumentExport& instrument,
-                                                            InstrumentFormat format) const
-{
-    std::vector<stdext::tstring> warnings = instrument.GetWarnings();
-    if (format == InstrumentFormat::Sfz)
-    {
-        const Core::Tools::SfzWriter writer(instrument, std::filesystem::path(fileName));
-        RequireOverwriteAllowed(writer.GetFiles());
-        writer.Write();
-        return warnings;
-    }
-    RequireOverwriteAllowed({std::filesystem::path(fileName)});
-    const auto more = Core::Tools::SoundFontWriter::Write(instrument, Session::ToPath(fileName));
-    warnings.insert(warnings.end(), more.begin(), more.end());
-    return warnings;
 }
 
 // Files of an earlier export are replaced only when the user says so: asked on a terminal, --yes otherwise.

@@ -7,11 +7,6 @@
 #include "CommandRegistrar.h"
 #include "Orbilex/Core/tstring.h"
 
-namespace Velmora::Core::Tools
-{
-class InstrumentExport;
-}
-
 namespace Velmora::Cli
 {
 
@@ -20,19 +15,10 @@ namespace Velmora::Cli
 class InstrumentExportCommand
 {
 public:
-    // By the file's extension.
-    enum class InstrumentFormat
-    {
-        Sfz,
-        SoundFont,
-    };
-
     explicit InstrumentExportCommand(CommandRegistrar& registrar);
 
 private:
     ExitStatus Export();
-    std::vector<stdext::tstring> Write(const Core::Tools::InstrumentExport& instrument,
-                                       InstrumentFormat format) const;
     void RequireOverwriteAllowed(const std::vector<std::filesystem::path>& files) const;
 
     Session& session;

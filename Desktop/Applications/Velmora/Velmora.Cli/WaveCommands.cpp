@@ -10,7 +10,6 @@
 #include "CommandError.h"
 #include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
-#include "ImportChoice.h"
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Progress.h"
@@ -21,6 +20,7 @@
 #include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/FilterCoefficientScale.h"
+#include "ViewModels/ImportChoice.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
@@ -36,6 +36,7 @@ namespace
 
 using Json = Output::Json;
 using Core::Tools::MultisampleBuilder;
+using Core::ViewModels::ImportChoice;
 
 std::string FileNameOf(const stdext::tstring& path)
 {
@@ -194,7 +195,6 @@ WaveCommands::WaveCommands(CommandRegistrar& registrar) : session(registrar.GetS
                      "With --multisample: leave out (and list) the files without a key instead of refusing");
     registrar.AddOutput(addWav, outputFolder);
     registrar.AddJson(addWav);
-
 }
 
 std::vector<stdext::tstring> WaveCommands::FindFiles() const

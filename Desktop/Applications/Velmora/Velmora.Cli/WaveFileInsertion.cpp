@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "CoefficientChoiceText.h"
-#include "ImportChoice.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Progress.h"
 #include "TextTable.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/FilterCoefficientScale.h"
+#include "ViewModels/ImportChoice.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/SampleViewModel.h"
@@ -46,7 +46,7 @@ WaveFileInsertion::CoefficientChoices WaveFileInsertion::Insert(Session& session
 {
     CoefficientChoices choices;
     auto& viewModel = document.GetViewModel();
-    const ImportChoice importChoice(viewModel, choice.normalization, choice.settings);
+    const Core::ViewModels::ImportChoice importChoice(viewModel, choice.normalization, choice.settings);
     const std::optional<std::pair<double, double>>& given = choice.coefficients;
     const int position = choice.position;
     Progress progress(session.GetTerminal().GetErrors(), session.IsProgressShown());

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 
 #include <QAbstractButton>
@@ -20,6 +21,7 @@
 #include "Tests/TestRegistry.h"
 #include "Tests/TestSupport.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "Windows/InstrumentMenu.h"
 #include "Windows/MainWindow.h"
 
 namespace Velmora::Desktop::Testing
@@ -116,7 +118,7 @@ private Q_SLOTS:
     }
 
     // The windows of the selected sample, each opened as the user does: the loop seam window from the Edit
-    // menu, with its loop tools.
+    // menu, with its loop tools; and the preset chooser of an instrument import.
     void EveryControlOfTheSampleWindowsHasAName()
     {
         const struct
@@ -124,12 +126,20 @@ private Q_SLOTS:
             const char* window;
             std::function<void(WindowFixture&)> open;
         } cases[] = {
-            {"filter",
-             [](WindowFixture& fixture)
+            {"filter", [](WindowFixture& fixture)
              { fixture.GetViewModel().GetShowEmphasisFilterImpulseResponseCommand().Execute({}); }},
-            {"loop seam",
-             [](WindowFixture& fixture)
+            {"loop seam", [](WindowFixture& fixture)
              { fixture.GetWindow().findChild<QAction*>(QStringLiteral("loopSeamAction"))->trigger(); }},
+            {"instrument presets",
+             [](WindowFixture& fixture)
+             {
+                 QTemporaryDir files;
+                 CopyCorpusFile(QStringLiteral("pywave-s16-mono-32000.wav"), files.path(),
+                                QStringLiteral("a.wav"));
+                 std::ofstream(files.filePath(QStringLiteral("a.sfz")).toStdString())
+                     << "<region> sample=a.wav\n";
+                 fixture.GetWindow().GetInstrumentMenu().ImportFrom(files.filePath(QStringLiteral("a.sfz")));
+             }},
         };
         for (const auto& c : cases)
         {

@@ -17,6 +17,7 @@
 #include "Views/KeyboardStrip.h"
 #include "Windows/ComputerKeyboard.h"
 #include "Windows/HistoryActions.h"
+#include "Windows/InstrumentMenu.h"
 #include "Windows/KeyPlayer.h"
 #include "Windows/KeyZonePane.h"
 #include "Windows/ListPane.h"
@@ -93,6 +94,9 @@ void MainWindow::BuildFileMenu()
                 *recent, [this](const QString& folder) { OpenFolder(folder); }, this);
         }
     }
+    fileMenu->addSeparator();
+    instrumentMenu = std::make_unique<InstrumentMenu>(viewModel, *presenter, errorReporter, *this);
+    instrumentMenu->AddActions(*fileMenu);
     fileMenu->addSeparator();
     exitAction = AddCommandAction(*fileMenu, tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);

@@ -21,6 +21,7 @@
 #include "Views/RepairsBar.h"
 #include "Views/SampleListView.h"
 #include "Windows/EditorPanel.h"
+#include "Windows/InstrumentMenu.h"
 #include "Windows/KeyZonePane.h"
 #include "Windows/ListPane.h"
 #include "Windows/MultisamplePane.h"

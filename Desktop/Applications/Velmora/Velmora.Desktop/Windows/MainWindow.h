@@ -30,6 +30,7 @@ class ComputerKeyboard;
 class DialogPresenter;
 class EditorPanel;
 class HistoryActions;
+class InstrumentMenu;
 class KeyPlayer;
 class KeyZonePane;
 class MemoryMeter;
@@ -83,6 +84,7 @@ public:
     PairWatcher& GetPairWatcher() const { return *pairWatcher; }
     QMenu& GetFileMenu() const { return *fileMenu; }
     HistoryActions& GetHistoryActions() const { return *historyActions; }
+    InstrumentMenu& GetInstrumentMenu() const { return *instrumentMenu; }
     QAction& GetExitAction() const { return *exitAction; }
     RecentFolders& GetRecentFolders() const { return *recentFolders; }
     KeyPlayer& GetKeyPlayer() const { return *keyPlayer; }
@@ -147,6 +149,7 @@ private:
     std::vector<CommandBinding*> sampleCommands;
     PropertyBinding* selectedSampleBinding = nullptr;
     std::unique_ptr<WaveFileDrop> waveFileDrop;
+    std::unique_ptr<InstrumentMenu> instrumentMenu;
     ProgressMonitor* progressMonitor = nullptr;
     KeyPlayer* keyPlayer = nullptr;
     ComputerKeyboard* computerKeyboard = nullptr;

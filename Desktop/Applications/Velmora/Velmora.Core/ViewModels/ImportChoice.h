@@ -4,16 +4,16 @@
 #include "DataModels/WaveImportSettings.h"
 #include "ViewModels/MainWindowViewModel.h"
 
-namespace Velmora::Cli
+namespace Velmora::Core::ViewModels
 {
 
-// The normalisation and shaping chosen for one command: in the shell the next add-wav works as the shell
-// does again.
+// The normalisation and shaping chosen for one insertion: afterwards the next insertion works as the
+// window says again.
 class ImportChoice
 {
 public:
-    ImportChoice(Core::ViewModels::MainWindowViewModel& viewModel, Core::DataModels::NormalizationMode mode,
-                 const Core::DataModels::WaveImportSettings& settings)
+    ImportChoice(MainWindowViewModel& viewModel, DataModels::NormalizationMode mode,
+                 const DataModels::WaveImportSettings& settings)
         : viewModel(viewModel), previousMode(viewModel.GetNormalizationMode()),
           previousSettings(viewModel.GetWaveImportSettings())
     {
@@ -30,9 +30,9 @@ public:
     }
 
 private:
-    Core::ViewModels::MainWindowViewModel& viewModel;
-    Core::DataModels::NormalizationMode previousMode;
-    Core::DataModels::WaveImportSettings previousSettings;
+    MainWindowViewModel& viewModel;
+    DataModels::NormalizationMode previousMode;
+    DataModels::WaveImportSettings previousSettings;
 };
 
-} // namespace Velmora::Cli
+} // namespace Velmora::Core::ViewModels

@@ -1,0 +1,150 @@
+#include "Dialogs/InstrumentPresetDialog.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "Tools/InstrumentFile.h"
+#include "Tools/InstrumentImportPlan.h"
+#include "Tools/NoteName.h"
+
+namespace Velmora::Desktop
+{
+namespace
+{
+
+using Core::Tools::NoteName;
+
+enum Column
+{
+    PresetColumn,
+    NameColumn,
+    KeysColumn,
+    ZonesColumn,
+    StereoColumn,
+    BytesColumn,
+    ColumnCount,
+};
+
+QString DescribeKeys(const std::optional<std::pair<int, int>>& keys)
+{
+    return keys ? QString::fromStdWString(NoteName::FormatWithNumber(keys->first)) + QStringLiteral(" to ") +
+                      QString::fromStdWString(NoteName::FormatWithNumber(keys->second))
+                : QObject::tr("none");
+}
+
+} // namespace
+
+InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile& file,
+                                               std::uint64_t freeBytes, QWidget* parent)
+    : QDialog(parent), file(file), freeBytes(freeBytes), velocity(new QSpinBox(this)),
+      table(new QTableWidget(0, ColumnCount, this)), memory(new QLabel(this))
+{
+    setWindowTitle(tr("Import Instrument"));
+    velocity->setRange(1, 127);
+    velocity->setValue(100);
+    velocity->setAccessibleName(tr("Velocity"));
+    velocity->setToolTip(tr("The regions that play at this velocity become the zones"));
+    table->setAccessibleName(tr("Presets"));
+    table->setHorizontalHeaderLabels(
+        {tr("Preset"), tr("Name"), tr("Keys"), tr("Zones"), tr("Stereo"), tr("Bytes")});
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    memory->setAccessibleName(tr("Free sample memory"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    importButton = buttons->button(QDialogButtonBox::Ok);
+    importButton->setText(tr("&Import"));
+    importButton->setAccessibleName(tr("Import"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Velocity:"), velocity);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(table);
+    layout->addWidget(memory);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(velocity, &QSpinBox::valueChanged, this, &InstrumentPresetDialog::List);
+    connect(table, &QTableWidget::itemSelectionChanged, this, &InstrumentPresetDialog::UpdateAcceptance);
+    resize(640, 400);
+    List();
+    table->selectRow(0);
+}
+
+std::size_t InstrumentPresetDialog::GetEntry() const
+{
+    const QTableWidgetItem* item = table->item(table->currentRow(), PresetColumn);
+    return item == nullptr ? 0 : item->data(Qt::UserRole).value<std::size_t>();
+}
+
+int InstrumentPresetDialog::GetVelocity() const
+{
+    return velocity->value();
+}
+
+// By bank and program, as a sampler's preset list shows them; the selected row stays selected.
+void InstrumentPresetDialog::List()
+{
+    const int selected = table->currentRow();
+    const auto& entries = file.GetEntries();
+    table->setRowCount(static_cast<int>(entries.size()));
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b)
+                     { return entries[a].bankAndProgram < entries[b].bankAndProgram; });
+    for (int row = 0; row < static_cast<int>(order.size()); ++row)
+    {
+        const std::size_t i = order[static_cast<std::size_t>(row)];
+        const auto& entry = entries[i];
+        const Core::Tools::InstrumentImportPlan plan(file.Describe(i), GetVelocity());
+        const std::uint64_t bytes = plan.GetByteCount(std::nullopt);
+        const QString preset =
+            entry.bankAndProgram
+                ? QStringLiteral("%1:%2").arg(entry.bankAndProgram->first).arg(entry.bankAndProgram->second)
+                : QString();
+        const QString cells[ColumnCount] = {
+            preset,
+            QString::fromStdWString(entry.name),
+            DescribeKeys(plan.GetKeyRange()),
+            QString::number(plan.GetZones().size()),
+            plan.IsStereo() ? tr("yes") : tr("no"),
+            bytes <= freeBytes ? QString::number(bytes) : tr("%1 (does not fit)").arg(bytes),
+        };
+        for (int column = 0; column < ColumnCount; ++column)
+        {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setData(Qt::UserRole, QVariant::fromValue(i));
+            // What does not fit, or plays nothing at the velocity, cannot be chosen.
+            item->setData(Qt::UserRole + 1, bytes <= freeBytes && !plan.GetZones().empty());
+            table->setItem(row, column, item);
+        }
+    }
+    memory->setText(tr("Bytes at velocity %1, of %2 free").arg(GetVelocity()).arg(freeBytes));
+    if (selected >= 0)
+    {
+        table->selectRow(selected);
+    }
+    UpdateAcceptance();
+}
+
+void InstrumentPresetDialog::UpdateAcceptance()
+{
+    const QTableWidgetItem* item = table->item(table->currentRow(), PresetColumn);
+    importButton->setEnabled(item != nullptr && item->data(Qt::UserRole + 1).toBool());
+}
+
+} // namespace Velmora::Desktop

@@ -1,0 +1,170 @@
+#include <filesystem>
+#include <fstream>
+
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Dialogs/EmphasisFilterDialog.h"
+#include "Dialogs/InstrumentPresetDialog.h"
+#include "Tests/TestRegistry.h"
+#include "Tests/TestSupport.h"
+#include "Tools/InstrumentFile.h"
+#include "Tools/Tests/SoundFontFixture.h"
+#include "ViewModels/IndexViewModel.h"
+#include "ViewModels/MainWindowViewModel.h"
+#include "ViewModels/MultisampleViewModel.h"
+#include "Windows/InstrumentMenu.h"
+#include "Windows/MainWindow.h"
+
+namespace Velmora::Desktop::Testing
+{
+namespace
+{
+
+// The preset in this row of the chooser, at this velocity.
+ModalAnswers::Answer ChoosePreset(int row, int velocity)
+{
+    return [row, velocity](QWidget& widget)
+    {
+        auto* dialog = qobject_cast<InstrumentPresetDialog*>(&widget);
+        QVERIFY(dialog);
+        dialog->GetVelocityBox().setValue(velocity);
+        dialog->GetTable().selectRow(row);
+        dialog->accept();
+    };
+}
+
+// The emphasis-filter window's coefficients kept, for every sound.
+void AcceptFilterForAll(QWidget& widget)
+{
+    auto* dialog = qobject_cast<EmphasisFilterDialog*>(&widget);
+    QVERIFY(dialog);
+    if (auto* forAll = dialog->findChild<QCheckBox*>())
+    {
+        forAll->setChecked(true);
+    }
+    dialog->accept();
+}
+
+void WriteText(const QString& path, const std::string& text)
+{
+    std::ofstream(path.toStdString(), std::ios::binary) << text;
+}
+
+struct InstrumentFixture
+{
+    InstrumentFixture()
+    {
+        WritePair(folder.path(), {400}, {{0}});
+        window.GetWindow().OpenFolder(folder.path());
+        const std::vector<std::uint8_t> font = Core::Tools::Tests::MakeSoundFontFixture().Build();
+        std::ofstream(Path("font.sf2").toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+        CopyCorpusFile(QStringLiteral("pywave-s16-mono-32000.wav"), files.path(), QStringLiteral("tone.wav"));
+        WriteText(Path("strings.sfz"), "<group> ampeg_release=2\n"
+                                       "<region> sample=tone.wav lokey=c3 hikey=e4 pitch_keycenter=60\n");
+    }
+
+    QString Path(const QString& name) const { return files.filePath(name); }
+    Core::ViewModels::MainWindowViewModel& ViewModel() { return window.GetViewModel(); }
+
+    QTemporaryDir folder;
+    QTemporaryDir files;
+    WindowFixture window;
+};
+
+} // namespace
+
+class InstrumentTests final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The chooser lists each preset with what it needs; the chosen one becomes a multisample with the
+    // warnings shown, and one Undo takes all of it back.
+    void AnImportedPresetIsOneStepOfUndo_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("velocity");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("topKeys");
+        QTest::newRow("SoundFont, soft layer")
+            << QStringLiteral("font.sf2") << 0 << 30 << QStringLiteral("Keys") << QList<int>{59, 127};
+        QTest::newRow("SoundFont, loud layer")
+            << QStringLiteral("font.sf2") << 0 << 100 << QStringLiteral("Keys") << QList<int>{59};
+        QTest::newRow("SFZ") << QStringLiteral("strings.sfz") << 0 << 100 << QStringLiteral("strings")
+                             << QList<int>{64};
+    }
+
+    void AnImportedPresetIsOneStepOfUndo()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, row);
+        QFETCH(int, velocity);
+        QFETCH(QString, name);
+        QFETCH(QList<int>, topKeys);
+        InstrumentFixture fixture;
+        auto& viewModel = fixture.ViewModel();
+        const int samplesBefore = viewModel.GetSamples().GetCount();
+        const int multisamplesBefore = viewModel.GetMultisamples().GetCount();
+        ModalAnswers answers;
+        answers.Then(ChoosePreset(row, velocity))
+            .Then(AcceptFilterForAll)
+            .Then(ModalAnswers::Click(QMessageBox::Ok));
+        fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(fixture.Path(file));
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        QVERIFY(answers.GetMessages().value(0).contains(QStringLiteral("within these limits")));
+
+        QCOMPARE(viewModel.GetMultisamples().GetCount(), multisamplesBefore + 1);
+        auto& multisample = *viewModel.GetMultisamples()[multisamplesBefore];
+        QCOMPARE(QString::fromStdWString(multisample.GetName()), name);
+        QList<int> keys;
+        for (const auto& zone : multisample.GetIndices())
+        {
+            keys.append(zone->GetTopKey());
+        }
+        QCOMPARE(keys, topKeys);
+        QVERIFY(viewModel.GetSamples().GetCount() > samplesBefore);
+
+        viewModel.GetUndoCommand().Execute({});
+        QCOMPARE(viewModel.GetSamples().GetCount(), samplesBefore);
+        QCOMPARE(viewModel.GetMultisamples().GetCount(), multisamplesBefore);
+    }
+
+    // The selected multisample goes out in either format and reads back with its zones' keys.
+    void AnExportReadsBack_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("SFZ") << QStringLiteral("out.sfz");
+        QTest::newRow("SoundFont") << QStringLiteral("out.sf2");
+    }
+
+    void AnExportReadsBack()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir folder;
+        WritePair(folder.path(), {1000, 2000}, {{0, 1}});
+        WindowFixture fixture;
+        fixture.GetWindow().OpenFolder(folder.path());
+        auto& viewModel = fixture.GetViewModel();
+        viewModel.SetSelectedMultisample(viewModel.GetMultisamples()[0]);
+        const QString path = folder.filePath(file);
+        fixture.GetWindow().GetInstrumentMenu().ExportTo(path);
+
+        const Core::Tools::InstrumentFile written(path.toStdWString());
+        const auto description = written.Describe(0);
+        QCOMPARE(description.regions.size(), std::size_t{2});
+        QCOMPARE(description.regions[0].highKey, 60);
+        QCOMPARE(description.regions[1].highKey, 61);
+    }
+};
+
+VELMORA_DESKTOP_TEST(InstrumentTests);
+
+} // namespace Velmora::Desktop::Testing
+
+#include "InstrumentTests.moc"

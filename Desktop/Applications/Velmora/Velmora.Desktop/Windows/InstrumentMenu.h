@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+namespace Velmora::Core::ViewModels
+{
+class MainWindowViewModel;
+}
+
+namespace Velmora::Desktop
+{
+
+class DialogPresenter;
+class ErrorReporter;
+
+// File > Import Instrument... and Export Instrument...: a preset of a SoundFont 2 or SFZ file becomes a
+// multisample through the same importer as the command-line shell's, its sounds going in as the sample
+// list's WAVE files do (so the emphasis-filter window asks as it does there), as one step of Undo; the
+// selected multisample goes out as an SFZ or SoundFont 2 file. What the instrument or the format cannot
+// carry is shown after either.
+class InstrumentMenu
+{
+public:
+    using MainWindowViewModel = Core::ViewModels::MainWindowViewModel;
+
+    InstrumentMenu(MainWindowViewModel& viewModel, DialogPresenter& presenter,
+                   const ErrorReporter& errorReporter, QWidget& window);
+
+    void AddActions(QMenu& menu);
+    // The preset chooser over this file, then the import; errors go to the error reporter.
+    void ImportFrom(const QString& file);
+    // The selected multisample to this file, by its extension.
+    void ExportTo(const QString& file);
+
+private:
+    void ShowWarnings(const QString& title, const std::vector<std::wstring>& warnings);
+
+    MainWindowViewModel& viewModel;
+    DialogPresenter& presenter;
+    const ErrorReporter& errorReporter;
+    QWidget& window;
+};
+
+} // namespace Velmora::Desktop
