@@ -6,6 +6,7 @@
 
 #include "Orbilex/Core/TextHelpers.h"
 #include "Orbilex/Core/ThrowHelpers.h"
+#include "Tools/PlotArea.h"
 #include "Tools/SvgWriter.h"
 
 namespace Velmora::Core::Tools
@@ -13,10 +14,7 @@ namespace Velmora::Core::Tools
 namespace
 {
 
-constexpr double LeftMargin = 64;
-constexpr double RightMargin = 16;
-constexpr double TopMargin = 32;
-constexpr double BottomMargin = 40;
+constexpr PlotArea::Margins AreaMargins{.left = 64, .right = 16, .top = 32, .bottom = 40};
 constexpr double MinimumRange = 12;
 constexpr double MaximumRange = 120;
 constexpr double MaximumLines = 8;
@@ -27,13 +25,9 @@ constexpr std::string_view StyleSheet = ".grid{stroke:#ccc}"
                                         ".zero{stroke:#888}"
                                         ".curve{fill:none;stroke:#1565c0;stroke-width:2}";
 
-// Positions of the plot area and the mapping of frequency and level onto it.
-struct Frame
+// The plot area and the mapping of frequency and level onto it.
+struct Frame : PlotArea
 {
-    double left;
-    double top;
-    double width;
-    double height;
     double lowestFrequency;
     double highestFrequency;
     FilterResponsePlot::Scale scale;
@@ -66,16 +60,14 @@ void DrawLevelGrid(SvgWriter& svg, const Frame& frame)
     for (int line = 0; line <= lineCount; ++line)
     {
         const double level = frame.scale.bottom + line * frame.scale.step;
-        const double y = frame.Y(level);
-        svg.AddLine(frame.left, y, frame.left + frame.width, y, level == 0 ? "zero" : "grid");
-        svg.AddText(frame.left - 6, y + 4, stdext::from_utf8(SvgWriter::FormatNumber(level)) + L" dB",
-                    "label", SvgWriter::Anchor::End);
+        frame.DrawLevelLine(svg, frame.Y(level), level == 0,
+                            stdext::from_utf8(SvgWriter::FormatNumber(level)) + L" dB");
     }
 }
 
 void DrawFrequencyGrid(SvgWriter& svg, const Frame& frame)
 {
-    const double bottom = frame.top + frame.height;
+    const double bottom = frame.Bottom();
     // A little slack so that a decade that the range ends on still counts.
     const double slack = 1e-9;
     for (double decade = std::pow(10.0, std::floor(std::log10(frame.lowestFrequency)));
@@ -120,17 +112,12 @@ std::string FilterResponsePlot::Render(std::span<const double> decibels, double 
                                   lowestFrequency > 0 && highestFrequency > lowestFrequency;
     _ThrowIfFailed(frequenciesValid && decibels.size() >= 2 ? Orbilex::Core::S_OK
                                                             : Orbilex::Core::E_INVALIDARG);
-    const Frame frame{LeftMargin,
-                      TopMargin,
-                      options.width - LeftMargin - RightMargin,
-                      options.height - TopMargin - BottomMargin,
-                      lowestFrequency,
-                      highestFrequency,
+    const Frame frame{PlotArea::Inside(options, AreaMargins), lowestFrequency, highestFrequency,
                       ChooseScale(decibels)};
     SvgWriter svg(options, StyleSheet);
     DrawFrequencyGrid(svg, frame);
     DrawLevelGrid(svg, frame);
-    svg.AddRectangle(frame.left, frame.top, frame.width, frame.height, "frame");
+    frame.DrawBorder(svg);
     DrawCurve(svg, frame, decibels);
     return svg.Finish();
 }

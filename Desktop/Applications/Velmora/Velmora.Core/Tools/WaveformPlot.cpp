@@ -5,6 +5,7 @@
 
 #include "Orbilex/Core/TextHelpers.h"
 #include "Orbilex/Core/ThrowHelpers.h"
+#include "Tools/PlotArea.h"
 #include "Tools/SvgWriter.h"
 
 namespace Velmora::Core::Tools
@@ -12,10 +13,7 @@ namespace Velmora::Core::Tools
 namespace
 {
 
-constexpr double LeftMargin = 48;
-constexpr double RightMargin = 16;
-constexpr double TopMargin = 44;
-constexpr double BottomMargin = 40;
+constexpr PlotArea::Margins AreaMargins{.left = 48, .right = 16, .top = 44, .bottom = 40};
 constexpr float StoredScale = 128.0f;
 
 constexpr std::string_view StyleSheet = ".grid{stroke:#e0e0e0}"
@@ -36,12 +34,9 @@ float ReadDecoded(float value)
     return value;
 }
 
-struct Frame
+// The plot area and the mapping of points and values onto it.
+struct Frame : PlotArea
 {
-    double left;
-    double top;
-    double width;
-    double height;
     std::size_t pointCount;
 
     double X(double point) const { return left + width * (point + 0.5) / static_cast<double>(pointCount); }
@@ -51,8 +46,6 @@ struct Frame
         const float bounded = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
         return top + height * (1.0 - bounded) / 2;
     }
-
-    double Bottom() const { return top + height; }
 };
 
 template <class T, class Read>
@@ -77,10 +70,8 @@ void DrawLevelGrid(SvgWriter& svg, const Frame& frame)
 {
     for (const float level : {1.0f, 0.5f, 0.0f, -0.5f, -1.0f})
     {
-        const double y = frame.Y(level);
-        svg.AddLine(frame.left, y, frame.left + frame.width, y, level == 0 ? "zero" : "grid");
-        svg.AddText(frame.left - 6, y + 4, stdext::from_utf8(SvgWriter::FormatNumber(level)), "label",
-                    SvgWriter::Anchor::End);
+        frame.DrawLevelLine(svg, frame.Y(level), level == 0,
+                            stdext::from_utf8(SvgWriter::FormatNumber(level)));
     }
 }
 
@@ -162,11 +153,10 @@ std::string RenderValues(std::span<const T> values, const WaveformPlot::Markers&
                          const PlotOptions& options, Read read)
 {
     _ThrowIfFailed(values.empty() ? Orbilex::Core::E_INVALIDARG : Orbilex::Core::S_OK);
-    const Frame frame{LeftMargin, TopMargin, options.width - LeftMargin - RightMargin,
-                      options.height - TopMargin - BottomMargin, values.size()};
+    const Frame frame{PlotArea::Inside(options, AreaMargins), values.size()};
     SvgWriter svg(options, StyleSheet);
     DrawLevelGrid(svg, frame);
-    svg.AddRectangle(frame.left, frame.top, frame.width, frame.height, "frame");
+    frame.DrawBorder(svg);
     DrawWave(svg, frame, values, read);
     DrawMarkers(svg, frame, markers);
     const double captionY = frame.Bottom() + 32;
