@@ -251,12 +251,12 @@ std::vector<std::vector<float>> MainDataModel::ReadValues(WaveStream& wave, cons
 
 void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
 {
-    const ExportedSample exported = RenderSampleForExport(sampleId);
+    const ExportedSample exported = RenderSampleForExport(sampleId, false);
     ExportedSample::WriteWave(fileName, Orbilex::Multimedia::SampleTypeOf(exportBitDepth, 1),
                               UnityNoteOf(sampleImage, sampleId), exported);
 }
 
-ExportedSample MainDataModel::RenderSampleForExport(int sampleId) const
+ExportedSample MainDataModel::RenderSampleForExport(int sampleId, bool isAsPlayed) const
 {
     const SampleImage::SampleList& samples = sampleImage.GetSamples();
     _ThrowIfOutOfRange<std::int32_t>(sampleId, 0, static_cast<std::int32_t>(samples.size()) - 1,
@@ -269,7 +269,7 @@ ExportedSample MainDataModel::RenderSampleForExport(int sampleId) const
     _ThrowIfOutOfRange<std::uint32_t>(end, start, SampleImage::AddressLimit);
     // A reversed sample plays from its end down to its loop address, all of it at the loop's tune, and
     // loops over all of that.
-    const bool isReversed = sample.GetReverse();
+    const bool isReversed = isAsPlayed && sample.GetReverse();
     const std::uint32_t first = isReversed ? std::clamp(sample.GetLoopAddress(), start, end) : start;
     const std::uint64_t count = end - first + 1;
     const std::uint64_t loopLength = !isReversed ? LoopLengthOf(sample) : sample.GetOneShot() ? 0 : count;

@@ -119,10 +119,12 @@ public:
     // WAVE import and export.
     void InsertSample(const stdext::tstring& fileName, std::int16_t filterCoefficient1,
                       std::int16_t filterCoefficient2, int samplePosition);
-    // Writes the sample as it plays, at the export rate, as a 32-bit float mono file.
+    // Writes the sample's data as stored (a reversed one is not turned round), at the export rate, in the
+    // export format, as a mono file: what the command line's export writes by default.
     void ExportSample(int sampleId, const stdext::tstring& fileName);
-    // The points that ExportSample writes, for writers of other files.
-    ExportedSample RenderSampleForExport(int sampleId) const;
+    // The points of the sample at the export rate: as it plays (a reversed one from its end down to its
+    // loop address, at the loop's tune) for writers of other files, or as stored for ExportSample.
+    ExportedSample RenderSampleForExport(int sampleId, bool isAsPlayed = true) const;
     int GetSamplingRate(const stdext::tstring& fileName) const;
     // The points of each of the file's channels (left first) as InsertSample would encode them under these
     // settings and the model's normalisation: the planners of the shells measure them before anything

@@ -536,6 +536,27 @@ TEST_F(MainDataModelWaveTest, ExportTakesTheDecodedValuesOnlyWhileTheyAreTheSamp
     }
 }
 
+// The sample export writes a reversed sample's data as stored, as the command line's does by default; the
+// rendering for other writers turns it round, from the end down to the loop address.
+TEST_F(MainDataModelWaveTest, ExportWritesAReversedSampleAsStoredAndRendersItAsPlayed)
+{
+    const std::vector<std::uint8_t> bytes{0x00, 0x7F, 0x80, 0x40, 0xC0, 0x01};
+    SampleImage source;
+    Testing::AppendSample(source, bytes);
+    Testing::ImportAllSamples(*model, source);
+    SampleImage::Sample& sample = *model->GetSamples()[0];
+    ASSERT_TRUE(sample.SetReverse(true));
+    ASSERT_TRUE(sample.SetLoopAddress(sample.GetStartAddress() + 2));
+    model->SetExportRate(ExportRate::Unresampled());
+    std::vector<float> stored(bytes.size());
+    source.DecodeSampleData(0, 0, bytes.begin(), bytes.end(), stored.begin());
+
+    model->ExportSample(0, folder.WidePath("stored.wav"));
+    EXPECT_EQ(ReadMonauralFloats(folder.Path("stored.wav")), stored);
+    const std::vector<float> played(stored.rbegin(), stored.rend() - 2);
+    EXPECT_EQ(model->RenderSampleForExport(0, true).GetValues(), played);
+}
+
 TEST_F(MainDataModelWaveTest, ExportRefusesUnknownIdsAndDamagedRecordsBeforeCreatingTheFile)
 {
     const stdext::tstring target = folder.WidePath("out.wav");
