@@ -30,6 +30,11 @@ std::string Output::ToText(const stdext::tstring& text)
     return stdext::to_utf8(text);
 }
 
+std::string Output::FileNameOf(const stdext::tstring& path)
+{
+    return ToText(stdext::extract_file_name(path));
+}
+
 std::string Output::ToFixed(double value, int decimals)
 {
     char text[64];

@@ -28,6 +28,8 @@ public:
     void PrintLine(const std::string& line) const;
 
     static std::string ToText(const stdext::tstring& text);
+    // A path as the lists name a file: its last part.
+    static std::string FileNameOf(const stdext::tstring& path);
     // Fixed point with the decimals given, whatever the locale.
     static std::string ToFixed(double value, int decimals);
     // A JSON value as a person reads it: strings without quotes, numbers and booleans as JSON writes them.

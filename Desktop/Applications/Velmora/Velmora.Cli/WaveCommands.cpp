@@ -38,11 +38,6 @@ using Json = Output::Json;
 using Core::Tools::MultisampleBuilder;
 using Core::ViewModels::ImportChoice;
 
-std::string FileNameOf(const stdext::tstring& path)
-{
-    return stdext::to_utf8(stdext::extract_file_name(path));
-}
-
 using Core::DataModels::LoopChoice;
 using Core::DataModels::NormalizationMode;
 using Core::DataModels::WaveImportSettings;
@@ -285,7 +280,7 @@ ExitStatus WaveCommands::AddWav()
                 stdext::from_utf8(ErrorReport::Describe(e.GetDescription(), e.GetResultCode())) +
                 (explanation ? L": " + *explanation : L"");
             planFiles.push_back({file, 0, 0, problem});
-            unreadable.push_back(stdext::from_utf8(FileNameOf(file)) + L": " + problem);
+            unreadable.push_back(stdext::extract_file_name(file) + L": " + problem);
         }
     }
     if (isSkippingUnkeyed)
@@ -491,7 +486,7 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
         for (const auto& entry : plan.GetEntries())
         {
             const auto* info = keys.Find(entry.fileName);
-            std::vector<std::string> row{FileNameOf(entry.fileName), std::to_string(entry.pointCount),
+            std::vector<std::string> row{Output::FileNameOf(entry.fileName), std::to_string(entry.pointCount),
                                          info ? WaveLayoutText::DescribeRate(*info) : "",
                                          std::to_string(entry.sampleCount), std::to_string(entry.byteCount)};
             row.push_back(info ? WaveLayoutText::DescribeLoop(info->GetLayout(), info->GetPointCount()) : "");
@@ -589,7 +584,8 @@ void WaveCommands::PrintFit(const Core::Tools::RateFit& fit,
              {"ByteCount", entry.byteCount},
              {"LossDecibels", hasRate && std::isfinite(rate.lossDecibels) ? Json(rate.lossDecibels) : Json()},
              {"Problem", Output::ToText(entry.problem)}});
-        table.AddRow({FileNameOf(entry.fileName), hasRate ? Output::ToFixed(rate.samplingRate, 0) : "",
+        table.AddRow({Output::FileNameOf(entry.fileName),
+                      hasRate ? Output::ToFixed(rate.samplingRate, 0) : "",
                       hasRate ? Output::ToFixed(seconds, 2) : "", std::to_string(entry.byteCount),
                       hasRate ? describeLoss(rate.lossDecibels) : "", Output::ToText(entry.problem)});
     }
@@ -622,8 +618,7 @@ void WaveCommands::RequireFit(const ImportPlan& plan)
     {
         if (!entry.problem.empty())
         {
-            throw CommandError::Failure(stdext::from_utf8(FileNameOf(entry.fileName)) + L": " +
-                                        entry.problem);
+            throw CommandError::Failure(stdext::extract_file_name(entry.fileName) + L": " + entry.problem);
         }
     }
     if (!plan.Fits())

@@ -23,11 +23,6 @@ using Json = Output::Json;
 using Core::DataModels::NormalizationMode;
 using Core::DataModels::WaveImportSettings;
 
-std::string FileNameOf(const stdext::tstring& path)
-{
-    return stdext::to_utf8(stdext::extract_file_name(path));
-}
-
 // One decimal; a stored sound equal to its values has no noise, a silent one no signal.
 std::string FormatDecibels(double ratio)
 {
@@ -59,7 +54,7 @@ WaveFileInsertion::CoefficientChoices WaveFileInsertion::Insert(Session& session
         {
             const stdext::tstring& file = files[std::min(fileIndex, files.size() - 1)];
             progress.Show("adding " + std::to_string(fileIndex + 1) + " of " + std::to_string(files.size()) +
-                          ": " + FileNameOf(file));
+                          ": " + Output::FileNameOf(file));
             ++fileIndex;
             if (given)
             {
