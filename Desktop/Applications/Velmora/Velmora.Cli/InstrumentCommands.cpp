@@ -4,10 +4,12 @@
 #include <numeric>
 
 #include "CommandError.h"
+#include "FitPlanText.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
 #include "TextTable.h"
 #include "Tools/InstrumentImportPlan.h"
+#include "ViewModels/FitPlanner.h"
 #include "ViewModels/InstrumentImporter.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "WaveFileInsertion.h"
@@ -64,11 +66,24 @@ InstrumentCommands::InstrumentCommands(CommandRegistrar& registrar) : session(re
     command->add_option("--velocity", velocity, "Import the regions that play at velocity V (1 to 127; 100)")
         ->option_text("V")
         ->check(CLI::Range(1, 127));
+    auto* rate =
+        command
+            ->add_option("--rate", samplingRate,
+                         "Resample the sounds to R whole hertz (8000 to 96000), as add-wav --rate does")
+            ->option_text("R")
+            ->check(CLI::Range(8000, 96000));
+    auto* fit = command
+                    ->add_flag("--fit", isFitting,
+                               "Choose each sound's rate, from its own down to 16000 Hz, so that the preset "
+                               "fits the free sample memory with the least loss, as add-wav --fit does; "
+                               "print the plan, then import")
+                    ->excludes(rate)
+                    ->excludes(list);
     command
-        ->add_option("--rate", samplingRate,
-                     "Resample the sounds to R whole hertz (8000 to 96000), as add-wav --rate does")
-        ->option_text("R")
-        ->check(CLI::Range(8000, 96000));
+        ->add_flag("--dry-run", isDryRun,
+                   "With --fit: print the plan and change nothing; exit status 1 "
+                   "when the preset would not fit")
+        ->needs(fit);
     registrar.AddOutput(command, outputFolder);
     registrar.AddJson(command);
 }
@@ -154,19 +169,34 @@ ExitStatus InstrumentCommands::Import(const InstrumentFile& file)
     PrintWarnings(plan.GetWarnings());
     Document& document = session.Open(folder);
     const int firstMultisample = document.GetViewModel().GetMultisamples().GetCount();
+    bool fits = true;
     const InstrumentImporter importer(
         document.GetViewModel(),
         [&](const std::vector<stdext::tstring>& files, const Core::DataModels::WaveImportSettings& settings)
         {
             WaveFileInsertion::Insert(session, document, files,
                                       {Core::DataModels::NormalizationMode::Off, settings, std::nullopt, -1});
+        },
+        [&](const Core::ViewModels::FitPlanner& planner)
+        {
+            // Without --dry-run, JSON output is the list of what was added.
+            if (isDryRun || !session.GetOutput().IsJson())
+            {
+                FitPlanText::Print(session.GetOutput(), planner);
+            }
+            fits = planner.GetPlan().Fits();
+            return !isDryRun;
         });
-    const int firstSample = importer.Import(
+    const std::optional<int> firstSample = importer.Import(
         plan, {description.name, velocity,
                multisampleName.empty() ? description.name : stdext::from_utf8(multisampleName),
-               samplingRate ? std::optional<double>(*samplingRate) : std::nullopt});
+               samplingRate ? std::optional<double>(*samplingRate) : std::nullopt, isFitting});
+    if (!firstSample)
+    {
+        return fits ? ExitStatus::Success : ExitStatus::Failure;
+    }
     session.Commit(outputFolder);
-    WaveFileInsertion::PrintAdded(session, document, firstSample, firstSample, firstMultisample);
+    WaveFileInsertion::PrintAdded(session, document, *firstSample, *firstSample, firstMultisample);
     return ExitStatus::Success;
 }
 

@@ -32,6 +32,8 @@ private:
     std::string multisampleName;
     int velocity = 100;
     std::optional<std::int32_t> samplingRate;
+    bool isFitting = false;
+    bool isDryRun = false;
 };
 
 } // namespace Velmora::Cli

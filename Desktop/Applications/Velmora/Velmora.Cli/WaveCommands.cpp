@@ -10,16 +10,17 @@
 #include "CommandError.h"
 #include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
+#include "FitPlanText.h"
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Progress.h"
 #include "PropertyValue.h"
 #include "RowProperties.h"
 #include "Tools/MultisampleBuilder.h"
-#include "Tools/RateLoss.h"
 #include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/FilterCoefficientScale.h"
+#include "ViewModels/FitPlanner.h"
 #include "ViewModels/ImportChoice.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
@@ -288,23 +289,15 @@ ExitStatus WaveCommands::AddWav()
         LeaveOutUnkeyed(files, infos, planFiles);
     }
     plannedRates.clear();
-    std::optional<Core::Tools::RateFit> fit;
-    std::vector<Core::Tools::RateFit::File> fitFiles;
+    std::optional<Core::ViewModels::FitPlanner> planner;
     if (isFitting)
     {
         const ImportChoice importChoice(viewModel, GetNormalizationMode(), GetImportSettings());
-        fitFiles = MeasureRates(viewModel, infos, planFiles);
-        fit.emplace(fitFiles, viewModel.GetActualSampleDataSize());
-        for (std::size_t i = 0; i < fitFiles.size(); ++i)
-        {
-            if (fit->GetChoices()[i] > 0)
-            {
-                plannedRates[fitFiles[i].file.fileName] =
-                    fitFiles[i].rates[fit->GetChoices()[i]].samplingRate;
-            }
-        }
+        planner.emplace(viewModel, infos, planFiles, GetImportSettings());
+        plannedRates = planner->GetPlannedRates();
     }
-    const ImportPlan plan = fit ? fit->GetPlan() : ImportPlan(planFiles, viewModel.GetActualSampleDataSize());
+    const ImportPlan plan =
+        planner ? planner->GetPlan() : ImportPlan(planFiles, viewModel.GetActualSampleDataSize());
     std::optional<KeyMap> keyMap;
     if (!multisampleName.empty())
     {
@@ -315,24 +308,24 @@ ExitStatus WaveCommands::AddWav()
         }
         keyMap.emplace(keyMapFiles);
     }
-    if (fit && (isDryRun || !session.GetOutput().IsJson()))
+    if (planner && (isDryRun || !session.GetOutput().IsJson()))
     {
-        PrintFit(*fit, fitFiles);
+        FitPlanText::Print(session.GetOutput(), *planner);
     }
     if (isDryRun)
     {
-        if (fit)
+        if (planner)
         {
-            return fit->GetPlan().Fits() ? ExitStatus::Success : ExitStatus::Failure;
+            return planner->GetPlan().Fits() ? ExitStatus::Success : ExitStatus::Failure;
         }
         const ImportChoice importChoice(viewModel, GetNormalizationMode(), GetImportSettings());
         return PrintPlan(plan, keyMap, infos, ChooseCoefficients(viewModel, infos));
     }
     RequireReadable(unreadable);
-    if (fit && fit->GetMissingByteCount() > 0)
+    if (planner && planner->GetFit().GetMissingByteCount() > 0)
     {
         throw CommandError::Failure(L"the files do not fit even at the lowest rates: they need " +
-                                    std::to_wstring(fit->GetMissingByteCount()) +
+                                    std::to_wstring(planner->GetFit().GetMissingByteCount()) +
                                     L" more bytes of sample memory than are free (nothing was added)");
     }
     RequireFit(plan);
@@ -527,88 +520,6 @@ ExitStatus WaveCommands::PrintPlan(const ImportPlan& plan, const std::optional<K
         }
     }
     return plan.Fits() && isMappable ? ExitStatus::Success : ExitStatus::Failure;
-}
-
-std::vector<Core::Tools::RateFit::File>
-WaveCommands::MeasureRates(Core::ViewModels::MainWindowViewModel& viewModel,
-                           const std::vector<WaveFileInfo>& infos,
-                           const std::vector<ImportPlan::File>& planFiles) const
-{
-    using Core::Tools::RateFit;
-    std::vector<RateFit::File> files;
-    const PlanKeys keys(infos);
-    for (const auto& planFile : planFiles)
-    {
-        RateFit::File& file = files.emplace_back(RateFit::File{planFile, {}});
-        const auto* info = keys.Find(planFile.fileName);
-        if (info == nullptr || info->GetChannelCount() < 1 || info->GetChannelCount() > 2 ||
-            info->GetLayout().GetPointCount() == 0)
-        {
-            continue;
-        }
-        const auto& settings = viewModel.GetWaveImportSettings();
-        const Core::Tools::RateLoss loss(
-            viewModel.GetMainDataModel().ReadSampleValues(planFile.fileName, settings),
-            info->GetSamplingRate());
-        for (const double rate : RateFit::GetLadder(info->GetSamplingRate()))
-        {
-            const bool isOwn = rate == info->GetSamplingRate();
-            const auto conversion = info->GetLayout().ConvertTo(isOwn ? std::nullopt : std::optional(rate));
-            file.rates.push_back(
-                {rate, conversion.GetPointCount(), loss.GetDecibelsAt(conversion.GetSamplingRate())});
-        }
-    }
-    return files;
-}
-
-void WaveCommands::PrintFit(const Core::Tools::RateFit& fit,
-                            const std::vector<Core::Tools::RateFit::File>& files) const
-{
-    const auto describeLoss = [](double loss)
-    { return std::isfinite(loss) ? Output::ToFixed(loss, 1) : "none"; };
-    const Output output = session.GetOutput();
-    const ImportPlan& plan = fit.GetPlan();
-    Json entries = Json::array();
-    TextTable table({"File", "Rate Hz", "Seconds", "Bytes", "Loss dB", "Problem"});
-    for (std::size_t i = 0; i < files.size(); ++i)
-    {
-        const auto& entry = plan.GetEntries()[i];
-        const bool hasRate = !files[i].rates.empty();
-        const auto& rate =
-            hasRate ? files[i].rates[fit.GetChoices()[i]] : Core::Tools::RateFit::Rate{0.0, 0, 0.0};
-        const double seconds = hasRate ? static_cast<double>(rate.pointCount) / rate.samplingRate : 0.0;
-        entries.push_back(
-            {{"FileName", Output::ToText(entry.fileName)},
-             {"SamplingRate", hasRate ? Json(rate.samplingRate) : Json()},
-             {"Seconds", seconds},
-             {"ByteCount", entry.byteCount},
-             {"LossDecibels", hasRate && std::isfinite(rate.lossDecibels) ? Json(rate.lossDecibels) : Json()},
-             {"Problem", Output::ToText(entry.problem)}});
-        table.AddRow({Output::FileNameOf(entry.fileName),
-                      hasRate ? Output::ToFixed(rate.samplingRate, 0) : "",
-                      hasRate ? Output::ToFixed(seconds, 2) : "", std::to_string(entry.byteCount),
-                      hasRate ? describeLoss(rate.lossDecibels) : "", Output::ToText(entry.problem)});
-    }
-    if (output.IsJson())
-    {
-        output.PrintJson(
-            {{"Files", entries},
-             {"TotalByteCount", plan.GetTotalByteCount()},
-             {"FreeSampleDataSize", plan.GetFreeByteCount()},
-             {"MissingByteCount", fit.GetMissingByteCount()},
-             {"WorstLossDecibels", std::isfinite(fit.GetWorstLoss()) ? Json(fit.GetWorstLoss()) : Json()},
-             {"Fits", plan.Fits()}});
-        return;
-    }
-    output.PrintTable(table);
-    output.PrintLine("total " + std::to_string(plan.GetTotalByteCount()) + " bytes of " +
-                     std::to_string(plan.GetFreeByteCount()) + " free: " +
-                     (fit.GetMissingByteCount() > 0
-                          ? "does not fit even at the lowest rates; " +
-                                std::to_string(fit.GetMissingByteCount()) + " bytes are missing"
-                      : std::isfinite(fit.GetWorstLoss())
-                          ? "fits, the worst loss " + Output::ToFixed(fit.GetWorstLoss(), 1) + " dB"
-                          : "fits with no loss"));
 }
 
 // Refuses before anything changes what the image would refuse part way, in the plan's words.

@@ -10,7 +10,6 @@
 #include "DataModels/WaveImportSettings.h"
 #include "Tools/ImportPlan.h"
 #include "Tools/KeyMap.h"
-#include "Tools/RateFit.h"
 #include "Tools/WaveFileInfo.h"
 #include "WaveFileInsertion.h"
 
@@ -51,12 +50,6 @@ private:
     ExitStatus PrintPlan(const ImportPlan& plan, const std::optional<KeyMap>& keyMap,
                          const std::vector<WaveFileInfo>& infos, const Choices& choices) const;
     static void RequireFit(const ImportPlan& plan);
-    // --fit: each file's ladder of rates with the points and the loss of each.
-    std::vector<Core::Tools::RateFit::File>
-    MeasureRates(Core::ViewModels::MainWindowViewModel& viewModel, const std::vector<WaveFileInfo>& infos,
-                 const std::vector<ImportPlan::File>& planFiles) const;
-    void PrintFit(const Core::Tools::RateFit& fit,
-                  const std::vector<Core::Tools::RateFit::File>& files) const;
     Choices InsertFiles(Document& document, const std::vector<stdext::tstring>& files) const;
 
     Session& session;

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "CliTest.h"
@@ -8,6 +7,7 @@
 #include "Orbilex/Core/TextHelpers.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "TestSupport/InstrumentSounds.h"
+#include "TestSupport/ToneFile.h"
 
 namespace Velmora::Cli::Testing
 {
@@ -34,12 +34,8 @@ protected:
     // A 200 Hz tone of the points at the rate, which loses nothing at any rate the plans choose from.
     std::string WriteTone(const std::string& name, std::size_t points, int rate) const
     {
-        std::vector<float> values(points);
-        for (std::size_t n = 0; n < points; ++n)
-        {
-            values[n] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 200.0 * n / rate));
-        }
-        return WriteSound(name, values, rate);
+        TestSupport::ToneFile::Write(folder / name, points, rate);
+        return (folder / name).string();
     }
 };
 

@@ -94,8 +94,8 @@ protected:
                  {"--multisample", "Lead"});
     }
 
-    // A pair whose one sample fills the sample memory up to its last 211 bytes.
-    void MakeNearlyFullPair(const std::string& pair) const
+    // A pair whose one sample fills the sample memory up to its last free bytes.
+    void MakeNearlyFullPair(const std::string& pair, std::uint32_t freeByteCount = 211) const
     {
         std::string meta = "KORG0001" + std::string(16, '\0') + std::string("\x01\0\0\0", 4);
         // The name fills the record's last 24 bytes.
@@ -113,7 +113,7 @@ protected:
         {
             putWord(offset, 0x03000000);
         }
-        putWord(20, 0x03000000 | 16'777'000);
+        putWord(20, 0x03000000 | (16'777'211 - freeByteCount));
         meta += sample + "Full" + std::string(20, ' ');
         fs::create_directories(folder / pair);
         WriteText(folder / pair / "META.IMG", meta);

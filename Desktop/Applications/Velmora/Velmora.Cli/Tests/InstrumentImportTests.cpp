@@ -1,3 +1,6 @@
+#include <cmath>
+#include <optional>
+
 #include "CliTest.h"
 #include "Orbilex/Audio/StereoSample.h"
 #include "Orbilex/Core/FileStream.h"
@@ -164,6 +167,71 @@ TEST_F(InstrumentImportTest, AnExportedInstrumentReadsBackIntoZonesThatPlayAlike
                 << file << " key " << key;
         }
     }
+}
+
+// --fit plans the preset's sounds as add-wav --fit plans files (the stereo pad: 300 points at 32 kHz, 600
+// bytes): lowered where the free memory needs it, kept where it fits, refused with the bytes missing where
+// even 16 kHz does not fit; --dry-run prints the same plan and changes nothing.
+TEST_F(InstrumentImportTest, FitPlansThePresetsSoundsIntoTheFreeMemory)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<std::uint32_t> freeByteCount;
+        double rate;
+        int byteCount;
+        std::string said;
+    } cases[] = {
+        {"fits as is", std::nullopt, 32000.0, 600, "fits with no loss"},
+        {"needs it", 500, 24000.0, 450, "total 450 bytes of 500 free: fits"},
+        {"cannot fit", 211, 16000.0, 300, "does not fit even at the lowest rates; 89 bytes are missing"},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        // The first case has the empty pair of the set-up.
+        if (testCase.freeByteCount)
+        {
+            MakeNearlyFullPair("pair", *testCase.freeByteCount);
+        }
+        const std::string before = PairBytes();
+        const std::vector<std::string> fit{"import-instrument", "pair", "font.sf2",
+                                           "--preset",          "Pad",  "--fit"};
+        std::vector<std::string> dryRun = fit;
+        dryRun.insert(dryRun.end(), {"--dry-run", "--json"});
+        const RunResult planned = Run(dryRun);
+        const bool fits =
+            static_cast<std::uint32_t>(testCase.byteCount) <= testCase.freeByteCount.value_or(16'777'212);
+        EXPECT_EQ(planned.exitStatus, fits ? 0 : 1) << planned.errors;
+        const Json plan = Json::parse(planned.output);
+        ASSERT_EQ(plan["Files"].size(), 1u);
+        EXPECT_EQ(plan["Files"][0]["SamplingRate"], testCase.rate);
+        EXPECT_EQ(plan["Files"][0]["ByteCount"], testCase.byteCount);
+        EXPECT_EQ(PairBytes(), before);
+
+        const RunResult imported = Run(fit);
+        EXPECT_NE(imported.output.find(testCase.said), std::string::npos) << imported.output;
+        if (!fits)
+        {
+            EXPECT_EQ(imported.exitStatus, 1);
+            EXPECT_NE(
+                imported.errors.find("\"Pad\" does not fit even at the lowest rates: it needs 89 more bytes"),
+                std::string::npos)
+                << imported.errors;
+            EXPECT_EQ(PairBytes(), before);
+            continue;
+        }
+        ASSERT_EQ(imported.exitStatus, 0) << imported.errors;
+        const Json sample = SucceedJson({"list", "pair", "samples"})["Samples"].back();
+        EXPECT_EQ(sample["EndAddress"].get<int>() - sample["StartAddress"].get<int>() + 1,
+                  testCase.byteCount / 2);
+        // The pitch follows the rate: 1,536 units an octave, 0 at 48 kHz.
+        EXPECT_NEAR(sample["Pitch"].get<double>(), 1536.0 * std::log2(testCase.rate / 48000.0), 1.0);
+    }
+    EXPECT_EQ(Run({"import-instrument", "pair", "font.sf2", "--preset", "Pad", "--fit", "--rate", "32000"})
+                  .exitStatus,
+              2);
+    EXPECT_EQ(Run({"import-instrument", "pair", "font.sf2", "--preset", "Pad", "--dry-run"}).exitStatus, 2);
 }
 
 TEST_F(InstrumentImportTest, ADamagedFontOrAnUnknownPresetIsRefusedWithNothingSaved)

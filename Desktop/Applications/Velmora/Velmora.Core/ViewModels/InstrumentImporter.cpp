@@ -15,6 +15,7 @@
 #include "Tools/MultisampleBuilder.h"
 #include "Tools/WaveFileInfo.h"
 #include "ViewModels/EditStepScope.h"
+#include "ViewModels/FitPlanner.h"
 #include "ViewModels/ImportChoice.h"
 #include "ViewModels/MainWindowViewModel.h"
 
@@ -53,8 +54,8 @@ private:
 
 } // namespace
 
-InstrumentImporter::InstrumentImporter(MainWindowViewModel& viewModel, Insertion insertion)
-    : viewModel(viewModel), insertion(std::move(insertion))
+InstrumentImporter::InstrumentImporter(MainWindowViewModel& viewModel, Insertion insertion, PlanReview review)
+    : viewModel(viewModel), insertion(std::move(insertion)), review(std::move(review))
 {
 }
 
@@ -64,7 +65,8 @@ std::uint64_t InstrumentImporter::GetFreeByteCount(const MainWindowViewModel& vi
     return memorySize - std::min<std::uint64_t>(viewModel.GetActualSampleDataSize(), memorySize);
 }
 
-int InstrumentImporter::Import(const Tools::InstrumentImportPlan& plan, const Choice& choice) const
+std::optional<int> InstrumentImporter::Import(const Tools::InstrumentImportPlan& plan,
+                                              const Choice& choice) const
 {
     if (plan.GetZones().empty())
     {
@@ -77,13 +79,12 @@ int InstrumentImporter::Import(const Tools::InstrumentImportPlan& plan, const Ch
     const ScratchFolder scratch;
     const std::vector<stdext::tstring> paths =
         Tools::InstrumentSoundFiles::Write(plan.GetSounds(), scratch.GetPath());
-    std::vector<Tools::WaveFileInfo> infos;
-    std::vector<Tools::ImportPlan::File> planFiles;
-    for (const auto& path : paths)
+    if (choice.isFitting && !Fit(paths, choice, settings))
     {
-        planFiles.push_back(infos.emplace_back(path, settings).GetImportPlanFile());
+        return std::nullopt;
     }
-    const Tools::ImportPlan memory(planFiles, viewModel.GetActualSampleDataSize());
+    std::vector<Tools::WaveFileInfo> infos;
+    const Tools::ImportPlan memory(PlanFiles(paths, settings, infos), viewModel.GetActualSampleDataSize());
     if (!memory.Fits())
     {
         throw PresentationException(L"\"" + choice.presetName + L"\" takes " +
@@ -99,6 +100,40 @@ int InstrumentImporter::Import(const Tools::InstrumentImportPlan& plan, const Ch
     }
     Tools::MultisampleBuilder::Build(viewModel, infos, plan.GetKeyMap(), firstSample, choice.multisampleName);
     return firstSample;
+}
+
+std::vector<Tools::ImportPlan::File>
+InstrumentImporter::PlanFiles(const std::vector<stdext::tstring>& paths,
+                              const DataModels::WaveImportSettings& settings,
+                              std::vector<Tools::WaveFileInfo>& infos)
+{
+    infos.clear();
+    std::vector<Tools::ImportPlan::File> planFiles;
+    for (const auto& path : paths)
+    {
+        planFiles.push_back(infos.emplace_back(path, settings.ForFile(path)).GetImportPlanFile());
+    }
+    return planFiles;
+}
+
+bool InstrumentImporter::Fit(const std::vector<stdext::tstring>& paths, const Choice& choice,
+                             DataModels::WaveImportSettings& settings) const
+{
+    std::vector<Tools::WaveFileInfo> infos;
+    const std::vector<Tools::ImportPlan::File> planFiles = PlanFiles(paths, settings, infos);
+    const FitPlanner planner(viewModel, infos, planFiles, settings);
+    if (review && !review(planner))
+    {
+        return false;
+    }
+    if (const std::uint64_t missing = planner.GetFit().GetMissingByteCount(); missing > 0)
+    {
+        throw PresentationException(
+            L"\"" + choice.presetName + L"\" does not fit even at the lowest rates: it needs " +
+            std::to_wstring(missing) + L" more bytes of sample memory than are free (nothing was added)");
+    }
+    settings.fileSamplingRates = planner.GetPlannedRates();
+    return true;
 }
 
 } // namespace Velmora::Core::ViewModels

@@ -9,9 +9,13 @@
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Tools/EmphasisStability.h"
+#include "Tools/ImportPlan.h"
+#include "Tools/WaveFileInfo.h"
 #include "Tools/WaveFormatExplanation.h"
 #include "ViewModels/EmphasisFilterWindowViewModel.h"
 #include "ViewModels/ErrorConversion.h"
+#include "ViewModels/FitPlanner.h"
+#include "ViewModels/ImportChoice.h"
 #include "ViewModels/PairErrorContext.h"
 #include "ViewModels/PropertyErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
@@ -94,16 +98,22 @@ stdext::tstring NameWaveFileStep(std::wstring_view verb, const std::vector<stdex
 
 } // namespace
 
-void MainWindowViewModel::AppendSampleCommandOnExecute()
+void MainWindowViewModel::AppendWaveFiles(bool isPlanAlwaysShown)
 {
     ConvertErrors(
-        [this]
+        [this, isPlanAlwaysShown]
         {
             const std::vector<stdext::tstring> fileNames = AskForWaveFiles();
             if (fileNames.empty())
             {
                 return;
             }
+            const auto settings = PlanWaveFileRates(fileNames, isPlanAlwaysShown);
+            if (!settings)
+            {
+                return;
+            }
+            const ImportChoice choice(*this, GetNormalizationMode(), *settings);
             const EditStepScope step(*this, NameWaveFileStep(L"Add", fileNames));
             const int countBefore = samples.GetCount();
             RunThenFinish([this, &fileNames] { InsertWaveFiles(fileNames, std::nullopt); },
@@ -127,6 +137,12 @@ void MainWindowViewModel::InsertSampleCommandOnExecute()
             {
                 return;
             }
+            const auto settings = PlanWaveFileRates(fileNames, false);
+            if (!settings)
+            {
+                return;
+            }
+            const ImportChoice choice(*this, GetNormalizationMode(), *settings);
             const EditStepScope step(*this, NameWaveFileStep(L"Insert", fileNames));
             const int countBefore = samples.GetCount();
             RunThenFinish([this, &fileNames, number] { InsertWaveFiles(fileNames, number); },
@@ -155,6 +171,55 @@ std::vector<stdext::tstring> MainWindowViewModel::AskForWaveFiles()
     context.SetMultiselect(true);
     showOpenFileDialogRequest.Raise(context);
     return context.GetConfirmed() ? context.GetFileNames() : std::vector<stdext::tstring>{};
+}
+
+std::optional<DataModels::WaveImportSettings>
+MainWindowViewModel::PlanWaveFileRates(const std::vector<stdext::tstring>& fileNames, bool isPlanAlwaysShown)
+{
+    DataModels::WaveImportSettings settings = GetWaveImportSettings();
+    // Rates that the caller chose are kept; a shell without the plan refuses what does not fit file by file.
+    if (settings.samplingRate || !settings.fileSamplingRates.empty() || !showFitPlanRequest.IsListened())
+    {
+        return settings;
+    }
+    std::vector<Tools::WaveFileInfo> infos;
+    std::vector<Tools::ImportPlan::File> planFiles;
+    for (const stdext::tstring& fileName : fileNames)
+    {
+        try
+        {
+            planFiles.push_back(infos.emplace_back(fileName, settings).GetImportPlanFile());
+        }
+        catch (const Orbilex::Core::ComException&)
+        {
+            // The insertion names what is wrong with the file, as it does without a plan.
+            return settings;
+        }
+    }
+    const Tools::ImportPlan plan(planFiles, GetActualSampleDataSize());
+    if (plan.GetTotalByteCount() <= plan.GetFreeByteCount() && !isPlanAlwaysShown)
+    {
+        return settings;
+    }
+    const FitPlanner planner(*this, infos, planFiles, settings);
+    const std::optional<bool> accepted = ReviewFitPlan(planner);
+    if (!accepted)
+    {
+        return settings;
+    }
+    if (!*accepted)
+    {
+        return std::nullopt;
+    }
+    settings.fileSamplingRates = planner.GetPlannedRates();
+    return settings;
+}
+
+std::optional<bool> MainWindowViewModel::ReviewFitPlan(const FitPlanner& planner)
+{
+    ShowFitPlanRequestConfirmation context(planner);
+    showFitPlanRequest.Raise(context);
+    return context.IsShown() ? std::optional(context.GetConfirmed()) : std::nullopt;
 }
 
 void MainWindowViewModel::InsertWaveFiles(const std::vector<stdext::tstring>& fileNames,

@@ -31,6 +31,7 @@
 #include "ViewModels/ConfirmRepairedSaveRequest.h"
 #include "ViewModels/ResolvePairChangeRequest.h"
 #include "ViewModels/ShowEmphasisFilterWindowRequest.h"
+#include "ViewModels/ShowFitPlanRequest.h"
 #include "ViewModels/ShowFolderBrowserDialogRequest.h"
 #include "ViewModels/ShowImportWindowRequest.h"
 #include "ViewModels/ShowSampleInUseRequest.h"
@@ -54,6 +55,7 @@ class IndexViewModel;
 class SampleViewModel;
 class EmphasisFilterWindowViewModel;
 class ImportWindowViewModel;
+class FitPlanner;
 
 // The root of the presentation layer: the open image pair as rows of multisamples and samples, the
 // selections, the document and list commands, the application settings and the requests through which it
@@ -140,6 +142,8 @@ public:
     // The emphasis coefficients that store the file's sound, shaped and scaled as the import settings say,
     // with the least companding noise (CoefficientChooser).
     Tools::CoefficientChooser::Choice ChooseCoefficients(const stdext::tstring& fileName) const;
+    // Shows the view the fit plan: whether the user accepted it, or none when no view showed it.
+    std::optional<bool> ReviewFitPlan(const FitPlanner& planner);
     bool AreUnknownFieldsEnabled() const;
     void SetAreUnknownFieldsEnabled(bool value);
     bool IsSamplePlaybackEnabled() const;
@@ -318,6 +322,8 @@ public:
     ICommand& GetDownMultisampleCommand() { return downMultisampleCommand; }
     ICommand& GetRemoveMultisampleCommand() { return removeMultisampleCommand; }
     ICommand& GetAppendSampleCommand() { return appendSampleCommand; }
+    // Appends WAVE files at the rates of the fit plan, which is shown even when they fit as they are.
+    ICommand& GetAppendFittedSampleCommand() { return appendFittedSampleCommand; }
     ICommand& GetInsertSampleCommand() { return insertSampleCommand; }
     ICommand& GetCopySampleCommand() { return copySampleCommand; }
     ICommand& GetUpSampleCommand() { return upSampleCommand; }
@@ -365,6 +371,10 @@ public:
     IInteractionRequest<ShowSampleInUseRequestConfirmation>& GetShowSampleInUseRequest()
     {
         return showSampleInUseRequest;
+    }
+    IInteractionRequest<ShowFitPlanRequestConfirmation>& GetShowFitPlanRequest()
+    {
+        return showFitPlanRequest;
     }
 
 private:
@@ -484,7 +494,9 @@ private:
     bool UpSampleCommandOnCanExecute() const;
     bool DownSampleCommandOnCanExecute() const;
     void ForSelectedSample(const std::function<void(int)>& work);
-    void AppendSampleCommandOnExecute();
+    // Asks for the files, plans their rates (showing the plan whenever they do not fit, or always), and
+    // appends them as one step.
+    void AppendWaveFiles(bool isPlanAlwaysShown);
     void InsertSampleCommandOnExecute();
     void CopySampleCommandOnExecute();
     void UpSampleCommandOnExecute();
@@ -494,6 +506,11 @@ private:
     void ShowEmphasisFilterImpulseResponseCommandOnExecute();
     // Empty when the user chose nothing.
     std::vector<stdext::tstring> AskForWaveFiles();
+    // The settings that the files go in with: the window's, or those with the rates of the fit plan when
+    // the files do not fit at their own rates (or the plan is always shown) and the user accepted it; none
+    // when the user declined.
+    std::optional<DataModels::WaveImportSettings> PlanWaveFileRates(const std::vector<stdext::tstring>& fileNames,
+                                                                    bool isPlanAlwaysShown);
     // Without a first position every file goes to the end; with one, each file's samples follow the last's.
     void InsertWaveFiles(const std::vector<stdext::tstring>& fileNames, std::optional<int> firstPosition);
     // Inserts rows for the records from firstPosition on until every sample record has its row.
@@ -593,6 +610,7 @@ private:
     RelayCommand downMultisampleCommand;
     RelayCommand removeMultisampleCommand;
     RelayCommand appendSampleCommand;
+    RelayCommand appendFittedSampleCommand;
     RelayCommand insertSampleCommand;
     RelayCommand copySampleCommand;
     RelayCommand upSampleCommand;
@@ -613,6 +631,7 @@ private:
     ConfirmRepairedSaveRequest confirmRepairedSaveRequest;
     ResolvePairChangeRequest resolvePairChangeRequest;
     ShowSampleInUseRequest showSampleInUseRequest;
+    ShowFitPlanRequest showFitPlanRequest;
 
     EventToken multisamplesChangedToken;
     EventToken samplesChangedToken;

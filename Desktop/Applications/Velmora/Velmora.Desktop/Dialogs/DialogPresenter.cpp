@@ -8,6 +8,7 @@
 
 #include "Dialogs/EmphasisFilterDialog.h"
 #include "Dialogs/FileDialogs.h"
+#include "Dialogs/FitPlanDialog.h"
 #include "Dialogs/ImportDialog.h"
 #include "Dialogs/MessageBoxDialog.h"
 #include "Dialogs/PairChangedDialog.h"
@@ -53,7 +54,9 @@ DialogPresenter::DialogPresenter(MainWindowViewModel& viewModel, QWidget& window
       repairedSaves(viewModel.GetConfirmRepairedSaveRequest(),
                     [this](auto& context) { AskRepairedSave(context); }),
       pairChanges(viewModel.GetResolvePairChangeRequest(), [this](auto& context) { AskPairChange(context); }),
-      samplesInUse(viewModel.GetShowSampleInUseRequest(), [this](auto& context) { ShowSampleInUse(context); })
+      samplesInUse(viewModel.GetShowSampleInUseRequest(),
+                   [this](auto& context) { ShowSampleInUse(context); }),
+      fitPlans(viewModel.GetShowFitPlanRequest(), [this](auto& context) { AskFitPlan(context); })
 {
 }
 
@@ -202,6 +205,11 @@ void DialogPresenter::AskPairChange(PairChangeContext& context) const
 void DialogPresenter::ShowSampleInUse(SampleInUseContext& context) const
 {
     SampleInUseDialog::Show(&window, context, [this](QDialog& box) { return RunModal(box); });
+}
+
+void DialogPresenter::AskFitPlan(FitPlanContext& context) const
+{
+    FitPlanDialog::Ask(&window, context, [this](QDialog& dialog) { return RunModal(dialog); });
 }
 
 QString DialogPresenter::DescribeFile(int file) const

@@ -24,11 +24,12 @@ class EmphasisFilterWindowViewModel;
 namespace Velmora::Desktop
 {
 
-// Answers the nine interaction requests of the main window view model with their dialogs: a message box
+// Answers the ten interaction requests of the main window view model with their dialogs: a message box
 // with the request's title, message and buttons; the file dialogs; a folder dialog for the folder
 // browser; the import and emphasis-filter windows; the question before a save over a repaired pair, and the
 // one before a save over a pair changed on disk; the refusal to remove a sample that zones play, which can
-// select them; all modal over the main window.
+// select them; the rates at which WAVE files would fit the free sample memory; all modal over the main
+// window.
 //
 // When several WAVE files are inserted and the user chooses to use the coefficients for the remaining
 // files, the presenter answers the remaining requests itself, without showing the window again: so the
@@ -68,6 +69,7 @@ private:
     using RepairedSaveContext = Core::ViewModels::ConfirmRepairedSaveRequestConfirmation;
     using PairChangeContext = Core::ViewModels::ResolvePairChangeRequestConfirmation;
     using SampleInUseContext = Core::ViewModels::ShowSampleInUseRequestConfirmation;
+    using FitPlanContext = Core::ViewModels::ShowFitPlanRequestConfirmation;
 
     int RunModal(QDialog& dialog) const;
     void AskMessageBox(MessageBoxContext& context) const;
@@ -79,6 +81,7 @@ private:
     void AskRepairedSave(RepairedSaveContext& context) const;
     void AskPairChange(PairChangeContext& context) const;
     void ShowSampleInUse(SampleInUseContext& context) const;
+    void AskFitPlan(FitPlanContext& context) const;
     QString DescribeFile(int file) const;
 
     QWidget& window;
@@ -102,6 +105,7 @@ private:
     RequestBinding<RepairedSaveContext> repairedSaves;
     RequestBinding<PairChangeContext> pairChanges;
     RequestBinding<SampleInUseContext> samplesInUse;
+    RequestBinding<FitPlanContext> fitPlans;
 };
 
 } // namespace Velmora::Desktop

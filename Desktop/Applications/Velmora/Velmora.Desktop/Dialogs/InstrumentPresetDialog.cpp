@@ -4,8 +4,10 @@
 #include <numeric>
 #include <vector>
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +25,14 @@ namespace
 {
 
 using Core::Tools::NoteName;
+
+// The rate choice's entries, in its order.
+enum RateEntry
+{
+    OwnRates,
+    FixedRate,
+    FittedRates,
+};
 
 enum Column
 {
@@ -47,6 +57,7 @@ QString DescribeKeys(const std::optional<std::pair<int, int>>& keys)
 InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile& file,
                                                std::uint64_t freeBytes, QWidget* parent)
     : QDialog(parent), file(file), freeBytes(freeBytes), velocity(new QSpinBox(this)),
+      rateChoice(new QComboBox(this)), rate(new QSpinBox(this)),
       table(new QTableWidget(0, ColumnCount, this)), memory(new QLabel(this))
 {
     setWindowTitle(tr("Import Instrument"));
@@ -54,6 +65,16 @@ InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile
     velocity->setValue(100);
     velocity->setAccessibleName(tr("Velocity"));
     velocity->setToolTip(tr("The regions that play at this velocity become the zones"));
+    rateChoice->addItems({tr("Own rates"), tr("Fixed rate"), tr("Fit the free memory")});
+    rateChoice->setAccessibleName(tr("Rate"));
+    rateChoice->setToolTip(
+        tr("The sounds' own rates; one rate for all; or each sound's rate chosen so that "
+           "the preset fits the free memory with the least loss, shown before the import"));
+    rate->setRange(8000, 96000);
+    rate->setValue(32000);
+    rate->setSuffix(tr(" Hz"));
+    rate->setAccessibleName(tr("Fixed rate"));
+    rate->setEnabled(false);
     table->setAccessibleName(tr("Presets"));
     table->setHorizontalHeaderLabels(
         {tr("Preset"), tr("Name"), tr("Keys"), tr("Zones"), tr("Stereo"), tr("Bytes")});
@@ -70,6 +91,11 @@ InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile
     buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
     auto* form = new QFormLayout;
     form->addRow(tr("&Velocity:"), velocity);
+    auto* rateRow = new QHBoxLayout;
+    rateRow->addWidget(rateChoice);
+    rateRow->addWidget(rate);
+    rateRow->addStretch();
+    form->addRow(tr("&Rate:"), rateRow);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(table);
@@ -78,6 +104,13 @@ InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(velocity, &QSpinBox::valueChanged, this, &InstrumentPresetDialog::List);
+    connect(rateChoice, &QComboBox::currentIndexChanged, this,
+            [this](int entry)
+            {
+                rate->setEnabled(entry == FixedRate);
+                List();
+            });
+    connect(rate, &QSpinBox::valueChanged, this, &InstrumentPresetDialog::List);
     connect(table, &QTableWidget::itemSelectionChanged, this, &InstrumentPresetDialog::UpdateAcceptance);
     resize(640, 400);
     List();
@@ -93,6 +126,16 @@ std::size_t InstrumentPresetDialog::GetEntry() const
 int InstrumentPresetDialog::GetVelocity() const
 {
     return velocity->value();
+}
+
+std::optional<double> InstrumentPresetDialog::GetSamplingRate() const
+{
+    return rateChoice->currentIndex() == FixedRate ? std::optional<double>(rate->value()) : std::nullopt;
+}
+
+bool InstrumentPresetDialog::IsFitting() const
+{
+    return rateChoice->currentIndex() == FittedRates;
 }
 
 // By bank and program, as a sampler's preset list shows them; the selected row stays selected.
@@ -111,7 +154,8 @@ void InstrumentPresetDialog::List()
         const std::size_t i = order[static_cast<std::size_t>(row)];
         const auto& entry = entries[i];
         const Core::Tools::InstrumentImportPlan plan(file.Describe(i), GetVelocity());
-        const std::uint64_t bytes = plan.GetByteCount(std::nullopt);
+        const std::uint64_t bytes = plan.GetByteCount(GetSamplingRate());
+        const bool fits = bytes <= freeBytes;
         const QString preset =
             entry.bankAndProgram
                 ? QStringLiteral("%1:%2").arg(entry.bankAndProgram->first).arg(entry.bankAndProgram->second)
@@ -122,18 +166,24 @@ void InstrumentPresetDialog::List()
             DescribeKeys(plan.GetKeyRange()),
             QString::number(plan.GetZones().size()),
             plan.IsStereo() ? tr("yes") : tr("no"),
-            bytes <= freeBytes ? QString::number(bytes) : tr("%1 (does not fit)").arg(bytes),
+            fits          ? QString::number(bytes)
+            : IsFitting() ? tr("%1 (to be fitted)").arg(bytes)
+                          : tr("%1 (does not fit)").arg(bytes),
         };
         for (int column = 0; column < ColumnCount; ++column)
         {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setData(Qt::UserRole, QVariant::fromValue(i));
-            // What does not fit, or plays nothing at the velocity, cannot be chosen.
-            item->setData(Qt::UserRole + 1, bytes <= freeBytes && !plan.GetZones().empty());
+            // What does not fit unless fitted, or plays nothing at the velocity, cannot be chosen.
+            item->setData(Qt::UserRole + 1, (fits || IsFitting()) && !plan.GetZones().empty());
             table->setItem(row, column, item);
         }
     }
-    memory->setText(tr("Bytes at velocity %1, of %2 free").arg(GetVelocity()).arg(freeBytes));
+    memory->setText(
+        (GetSamplingRate()
+             ? tr("Bytes at velocity %1 and %2 Hz, of %3 free").arg(GetVelocity()).arg(rate->value())
+             : tr("Bytes at velocity %1 at the sounds' own rates, of %2 free").arg(GetVelocity()))
+            .arg(freeBytes));
     if (selected >= 0)
     {
         table->selectRow(selected);

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -20,7 +22,9 @@ namespace Velmora::Desktop
 
 // Chooses the preset of an instrument file to import and the velocity whose regions it takes: each preset
 // with its bank and program, name, keys, zones, whether it is stereo and the bytes it needs against the free
-// sample memory, listed again when the velocity changes. Presets that do not fit cannot be chosen.
+// sample memory, listed again when the velocity or the rate changes. The sounds go in at their own rates, at
+// one fixed rate, or at the rates of a fit plan shown before the import. Presets that do not fit cannot be
+// chosen, unless the rates are fitted.
 class InstrumentPresetDialog final : public QDialog
 {
     Q_OBJECT
@@ -32,8 +36,13 @@ public:
     // The file's entry chosen.
     std::size_t GetEntry() const;
     int GetVelocity() const;
+    // The fixed rate chosen; none for the sounds' own rates or a fit.
+    std::optional<double> GetSamplingRate() const;
+    bool IsFitting() const;
     QTableWidget& GetTable() { return *table; }
     QSpinBox& GetVelocityBox() { return *velocity; }
+    QComboBox& GetRateChoice() { return *rateChoice; }
+    QSpinBox& GetRateBox() { return *rate; }
 
 private:
     void List();
@@ -42,6 +51,8 @@ private:
     const Core::Tools::InstrumentFile& file;
     std::uint64_t freeBytes;
     QSpinBox* velocity;
+    QComboBox* rateChoice;
+    QSpinBox* rate;
     QTableWidget* table;
     QLabel* memory;
     QPushButton* importButton = nullptr;

@@ -13,6 +13,7 @@
 #include "Tarvenel/ComponentModel/PresentationException.h"
 #include "Tools/InstrumentFile.h"
 #include "Tools/InstrumentImportPlan.h"
+#include "ViewModels/FitPlanner.h"
 #include "ViewModels/InstrumentExporter.h"
 #include "ViewModels/InstrumentImporter.h"
 #include "ViewModels/MainWindowViewModel.h"
@@ -73,14 +74,20 @@ void InstrumentMenu::ImportFrom(const QString& fileName)
             }
             const auto description = file.Describe(dialog.GetEntry());
             const Core::Tools::InstrumentImportPlan plan(description, dialog.GetVelocity());
-            const InstrumentImporter importer(viewModel,
-                                              [this](const std::vector<std::wstring>& files, const auto&)
-                                              {
-                                                  presenter.AnswerNextOpenFileRequest(files);
-                                                  viewModel.GetAppendSampleCommand().Execute({});
-                                              });
-            importer.Import(plan, {description.name, dialog.GetVelocity(), description.name, std::nullopt});
-            ShowWarnings(QObject::tr("Import Instrument"), plan.GetWarnings());
+            const InstrumentImporter importer(
+                viewModel,
+                [this](const std::vector<std::wstring>& files, const auto&)
+                {
+                    presenter.AnswerNextOpenFileRequest(files);
+                    viewModel.GetAppendSampleCommand().Execute({});
+                },
+                [this](const Core::ViewModels::FitPlanner& planner)
+                { return viewModel.ReviewFitPlan(planner).value_or(false); });
+            if (importer.Import(plan, {description.name, dialog.GetVelocity(), description.name,
+                                       dialog.GetSamplingRate(), dialog.IsFitting()}))
+            {
+                ShowWarnings(QObject::tr("Import Instrument"), plan.GetWarnings());
+            }
         });
 }
 

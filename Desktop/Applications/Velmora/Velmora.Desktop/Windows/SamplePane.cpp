@@ -86,6 +86,11 @@ SamplePane::SamplePane(MainWindowViewModel& viewModel, PropertyBinding& viewMode
                            {ListCommands::Up, &viewModel.GetUpSampleCommand()},
                            {ListCommands::Down, &viewModel.GetDownSampleCommand()},
                            {ListCommands::Remove, &viewModel.GetRemoveSampleCommand()}});
+    QAction* fitted = list->AddCommand(
+        tr("Add WAVE to Fit..."),
+        tr("Add WAVE files at the rates that fit them into the free sample memory, the plan shown first"));
+    commandBindings.push_back(
+        new CommandBinding(*fitted, errorReporter, &viewModel.GetAppendFittedSampleCommand()));
     list->AddSeparator();
     QAction* exportSample = list->AddCommand(tr("Export..."), tr("Write the selected sample to a WAVE file"));
     commandBindings.push_back(

@@ -30,6 +30,9 @@ public:
 
     void Raise(TContext& context) { raised.Raise(context); }
 
+    // Whether a view listens, for a request whose context is costly to make.
+    bool IsListened() const { return raised.GetHandlerCount() > 0; }
+
     void Raise(TContext& context, const Callback& callback)
     {
         Raise(context);
