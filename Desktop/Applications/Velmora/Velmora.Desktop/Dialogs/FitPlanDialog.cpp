@@ -80,7 +80,8 @@ FitPlanDialog::FitPlanDialog(const Context& context, QWidget* parent)
     importButton = buttons->button(QDialogButtonBox::Ok);
     importButton->setText(tr("&Import at These Rates"));
     importButton->setAccessibleName(tr("Import at these rates"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
+    cancelButton = buttons->button(QDialogButtonBox::Cancel);
+    cancelButton->setAccessibleName(tr("Cancel"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(table);
@@ -131,6 +132,9 @@ void FitPlanDialog::List(const Context& context)
     table->horizontalHeader()->setSectionResizeMode(FileColumn, QHeaderView::Stretch);
     summary->setText(DescribeSummary(planner));
     importButton->setEnabled(planner.GetPlan().Fits());
+    // The answer has the focus, not a cell of the table, which only shows.
+    table->setCurrentCell(-1, -1);
+    (importButton->isEnabled() ? importButton : cancelButton)->setFocus();
 }
 
 } // namespace Velmora::Desktop

@@ -40,6 +40,7 @@ private:
     QTableWidget* table;
     QLabel* summary;
     QPushButton* importButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 };
 
 } // namespace Velmora::Desktop

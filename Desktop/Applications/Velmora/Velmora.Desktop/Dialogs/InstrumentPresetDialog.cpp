@@ -95,7 +95,9 @@ InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile
     rateRow->addWidget(rateChoice);
     rateRow->addWidget(rate);
     rateRow->addStretch();
-    form->addRow(tr("&Rate:"), rateRow);
+    auto* rateLabel = new QLabel(tr("&Rate:"), this);
+    rateLabel->setBuddy(rateChoice);
+    form->addRow(rateLabel, rateRow);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(table);
