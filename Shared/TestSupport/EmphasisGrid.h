@@ -20,8 +20,10 @@ inline double MeasureWhole(const Core::DataModels::SampleImage& codec, const std
 {
     std::vector<std::uint8_t> bytes(values.size());
     codec.EncodeSampleData(coefficient1, coefficient2, values.begin(), values.end(), bytes.begin());
-    Core::DataModels::SignalToNoise signalToNoise(values);
-    codec.DecodeSampleData(coefficient1, coefficient2, bytes.begin(), bytes.end(), signalToNoise.GetWriter());
+    std::vector<float> stored(values.size());
+    codec.DecodeSampleData(coefficient1, coefficient2, bytes.begin(), bytes.end(), stored.begin());
+    Core::DataModels::SignalToNoise signalToNoise;
+    signalToNoise.Add(values, stored);
     return signalToNoise.GetDecibels();
 }
 

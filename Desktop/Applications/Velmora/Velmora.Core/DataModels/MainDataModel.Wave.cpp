@@ -2,16 +2,17 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 #include "DataModels/MainDataModel.h"
 #include "DataModels/ExportedSample.h"
+#include "DataModels/ImportedPoints.h"
 #include "DataModels/MainDataModelLocations.h"
 #include "DataModels/RateConversion.h"
 #include "DataModels/SamplePlayer.h"
 #include "DataModels/SignalToNoise.h"
 #include "DataModels/WaveLayout.h"
-#include "Orbilex/Audio/StereoSample.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "Orbilex/Core/ThrowHelpers.h"
@@ -25,40 +26,14 @@ namespace
 
 constexpr std::size_t MonauralNameLength = 24;
 constexpr std::size_t StereoNameLength = 22;
-// Frames are read in blocks, so that only the sample's own values take memory the size of the file.
-constexpr std::size_t ReadBlockFrames = 65536;
 // LoopTune is in cents.
 constexpr double CentsPerOctave = 1200.0;
 
-using Orbilex::Audio::AudioSampleType;
-using Orbilex::Audio::StereoSample;
 using Orbilex::Core::FileStream;
 using Orbilex::Core::Stream;
 using Orbilex::Multimedia::WaveStream;
 
-// Reads up to the destination's size; frames the file does not deliver keep their value.
-template <class T> void ReadFrames(WaveStream& wave, std::vector<T>& destination)
-{
-    std::size_t delivered = 0;
-    while (delivered < destination.size())
-    {
-        const std::size_t count = std::min(ReadBlockFrames, destination.size() - delivered);
-        const std::uint64_t read = wave.Read<T>(count, destination.data() + delivered);
-        if (read == 0)
-        {
-            return;
-        }
-        delivered += static_cast<std::size_t>(read);
-    }
-}
-
-// One bad value in a float file must neither poison the emphasis filter nor set the peak.
-float FiniteOrZero(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
-
-float PeakOf(const std::vector<float>& values)
+float PeakOf(std::span<const float> values)
 {
     float peak = 0.0f;
     for (const float value : values)
@@ -69,7 +44,7 @@ float PeakOf(const std::vector<float>& values)
 }
 
 // Scales by the peak so that the loudest value becomes ±1; silence stays silence.
-void ScaleByPeak(std::vector<float>& values, float peak)
+void ScaleByPeak(std::span<float> values, float peak)
 {
     if (peak != 0.0f)
     {
@@ -78,29 +53,40 @@ void ScaleByPeak(std::vector<float>& values, float peak)
     }
 }
 
-// Keeps the layout's points and fades them in and out linearly over the settings' lengths.
-void Shape(std::vector<float>& values, const WaveLayout& layout, const WaveImportSettings& settings,
-           double samplingRate)
+// Scales, encodes and decodes the points piece by piece, each channel into its destination, and measures
+// the stored sound of each against its points.
+std::vector<double> EncodeChannels(const SampleImage& image, ImportedPoints& points,
+                                   const std::vector<float>& peaks, std::int16_t filterCoefficient1,
+                                   std::int16_t filterCoefficient2,
+                                   std::span<const std::span<std::uint8_t>> destinations)
 {
-    const auto first = values.begin() + static_cast<std::ptrdiff_t>(layout.GetFirstPoint());
-    values.erase(first + static_cast<std::ptrdiff_t>(layout.GetPointCount()), values.end());
-    values.erase(values.begin(), first);
-    const auto fadeLength = [&](double milliseconds)
+    const std::size_t channelCount = points.GetChannelCount();
+    std::vector<SampleDataEncoder> encoders(channelCount,
+                                            SampleImage::CreateEncoder(filterCoefficient1, filterCoefficient2));
+    std::vector<SampleDataDecoder> decoders(channelCount,
+                                            image.CreateDecoder(filterCoefficient1, filterCoefficient2));
+    std::vector<SignalToNoise> measurements(channelCount);
+    std::vector<float> stored(ImportedPoints::PieceSize);
+    std::size_t offset = 0;
+    while (const std::size_t count = points.Read())
     {
-        const auto points =
-            static_cast<std::size_t>(std::lround(std::max(milliseconds, 0.0) * samplingRate / 1000.0));
-        return std::min(points, values.size());
-    };
-    const std::size_t fadeIn = fadeLength(settings.fadeInMilliseconds);
-    for (std::size_t i = 0; i < fadeIn; ++i)
-    {
-        values[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
+        for (std::size_t channel = 0; channel < channelCount; ++channel)
+        {
+            const std::span<float> piece = points.GetPiece(channel);
+            ScaleByPeak(piece, peaks[channel]);
+            std::uint8_t* const bytes = destinations[channel].data() + offset;
+            encoders[channel].Encode(piece, bytes);
+            decoders[channel].Decode(bytes, bytes + count, stored.begin());
+            measurements[channel].Add(piece, std::span(stored).first(count));
+        }
+        offset += count;
     }
-    const std::size_t fadeOut = fadeLength(settings.fadeOutMilliseconds);
-    for (std::size_t i = 0; i < fadeOut; ++i)
+    std::vector<double> ratios;
+    for (const SignalToNoise& measurement : measurements)
     {
-        values[values.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
+        ratios.push_back(measurement.GetDecibels());
     }
+    return ratios;
 }
 
 // The pitch at which the file's points sound at its unity note: its rate shifted by the chunks' tune.
@@ -131,19 +117,6 @@ std::uint64_t LoopLengthOf(const SampleImage::Sample& sample)
     return isLooped ? sample.GetEndAddress() - sample.GetLoopAddress() + 1 : 0;
 }
 
-void Normalize(std::vector<float>& values)
-{
-    ScaleByPeak(values, PeakOf(values));
-}
-
-// One gain for both sides, the louder side's peak, so that their balance stays.
-void NormalizeLinked(std::vector<float>& left, std::vector<float>& right)
-{
-    const float peak = std::max(PeakOf(left), PeakOf(right));
-    ScaleByPeak(left, peak);
-    ScaleByPeak(right, peak);
-}
-
 } // namespace
 
 void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t filterCoefficient1,
@@ -166,29 +139,54 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
     _ThrowIfFalse(static_cast<double>(wave.GetSize()) <= static_cast<double>(freeSize) * shrinking);
     _ThrowIfFalse(layout.GetStoredPointCount() <= static_cast<std::uint64_t>(freeSize));
 
-    std::vector<std::vector<float>> channels = ReadValues(wave, layout, settings);
+    ImportedPoints points(wave, layout, settings);
+    const std::vector<float> peaks = ScalingPeaksOf(points);
     const SampleFormat format{pitch, filterCoefficient1, filterCoefficient2};
+    const auto count = static_cast<std::uint32_t>(points.GetPointCount());
     insertedSignalToNoiseRatios.clear();
-    if (channels.size() == 1)
+    if (points.GetChannelCount() == 1)
     {
         ChangeSamples(
-            [&] {
-                InsertEncodedSample(channels[0], baseName.substr(0, MonauralNameLength), format, layout,
-                                    samplePosition);
+            [&]
+            {
+                std::vector<double> ratios;
+                sampleImage.InsertSampleInPlace(
+                    RecordOf(format, layout, count, baseName.substr(0, MonauralNameLength)), count,
+                    samplePosition,
+                    [&](std::span<std::uint8_t> bytes)
+                    {
+                        ratios = EncodeChannels(sampleImage, points, peaks, filterCoefficient1,
+                                                filterCoefficient2, {&bytes, 1});
+                    });
+                insertedSignalToNoiseRatios.push_back(ratios[0]);
             },
             false);
         return;
     }
     const stdext::tstring name = baseName.substr(0, StereoNameLength);
-    // The left record stays in the image when the right one does not fit.
+    // Both sides are encoded in one pass over the file: the left one in place, the right one beside it until
+    // its record goes in. The left record stays in the image when the right one does not fit.
     ChangeSamples(
         [&]
         {
             using Tools::StereoPair;
-            InsertEncodedSample(channels[0], StereoPair::SideName(name, StereoPair::Side::Left), format, layout,
-                                samplePosition);
-            InsertEncodedSample(channels[1], StereoPair::SideName(name, StereoPair::Side::Right), format, layout,
-                                samplePosition + 1);
+            std::vector<std::uint8_t> rightBytes;
+            std::vector<double> ratios;
+            sampleImage.InsertSampleInPlace(
+                RecordOf(format, layout, count, StereoPair::SideName(name, StereoPair::Side::Left)), count,
+                samplePosition,
+                [&](std::span<std::uint8_t> leftBytes)
+                {
+                    rightBytes.resize(count);
+                    const std::array destinations{leftBytes, std::span(rightBytes)};
+                    ratios = EncodeChannels(sampleImage, points, peaks, filterCoefficient1, filterCoefficient2,
+                                            destinations);
+                });
+            insertedSignalToNoiseRatios.push_back(ratios[0]);
+            sampleImage.InsertSample(
+                RecordOf(format, layout, count, StereoPair::SideName(name, StereoPair::Side::Right)),
+                rightBytes.begin(), rightBytes.end(), samplePosition + 1);
+            insertedSignalToNoiseRatios.push_back(ratios[1]);
         },
         false);
 }
@@ -200,53 +198,44 @@ std::vector<std::vector<float>> MainDataModel::ReadSampleValues(const stdext::ts
     WaveStream wave(file);
     _ThrowIfFalse(wave.GetSamplingRate() > 0);
     const WaveImportSettings fileSettings = settings.ForFile(fileName);
-    return ReadValues(wave, WaveLayout(wave, fileSettings), fileSettings);
-}
-
-std::vector<std::vector<float>> MainDataModel::ReadValues(WaveStream& wave, const WaveLayout& layout,
-                                                          const WaveImportSettings& settings) const
-{
-    const std::int32_t samplingRate = wave.GetSamplingRate();
-    const auto count = static_cast<std::size_t>(wave.GetSize());
-    std::vector<std::vector<float>> channels;
-    switch (Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType()))
+    const WaveLayout layout(wave, fileSettings);
+    ImportedPoints points(wave, layout, fileSettings);
+    const std::vector<float> peaks = ScalingPeaksOf(points);
+    std::vector<std::vector<float>> channels(points.GetChannelCount());
+    while (points.Read())
     {
-    case 1:
-    {
-        std::vector<float>& values = channels.emplace_back(count);
-        ReadFrames(wave, values);
-        std::transform(values.begin(), values.end(), values.begin(), FiniteOrZero);
-        break;
-    }
-    case 2:
-    {
-        std::vector<StereoSample<float>> frames(count);
-        ReadFrames(wave, frames);
-        std::vector<float>& left = channels.emplace_back(count);
-        std::transform(frames.begin(), frames.end(), left.begin(),
-                       [](const StereoSample<float>& frame) { return FiniteOrZero(frame.left); });
-        std::vector<float>& right = channels.emplace_back(count);
-        std::transform(frames.begin(), frames.end(), right.begin(),
-                       [](const StereoSample<float>& frame) { return FiniteOrZero(frame.right); });
-        break;
-    }
-    default:
-        _ThrowException(MainDataModelLocations::ChannelCount);
-    }
-    for (std::vector<float>& values : channels)
-    {
-        Shape(values, layout, settings, samplingRate);
-        values = layout.GetConversion().Apply(std::move(values));
-    }
-    if (channels.size() == 2 && GetNormalizationMode() == NormalizationMode::Linked)
-    {
-        NormalizeLinked(channels[0], channels[1]);
-    }
-    else if (isAutoNormalizationEnabled)
-    {
-        std::for_each(channels.begin(), channels.end(), Normalize);
+        for (std::size_t channel = 0; channel < channels.size(); ++channel)
+        {
+            const std::span<float> piece = points.GetPiece(channel);
+            ScaleByPeak(piece, peaks[channel]);
+            channels[channel].insert(channels[channel].end(), piece.begin(), piece.end());
+        }
     }
     return channels;
+}
+
+std::vector<float> MainDataModel::ScalingPeaksOf(ImportedPoints& points) const
+{
+    std::vector<float> peaks(points.GetChannelCount(), 0.0f);
+    // One gain for both linked sides, the louder side's peak, so that their balance stays.
+    const bool isLinked = peaks.size() == 2 && GetNormalizationMode() == NormalizationMode::Linked;
+    if (!isLinked && !isAutoNormalizationEnabled)
+    {
+        return peaks;
+    }
+    while (points.Read())
+    {
+        for (std::size_t channel = 0; channel < peaks.size(); ++channel)
+        {
+            peaks[channel] = std::max(peaks[channel], PeakOf(points.GetPiece(channel)));
+        }
+    }
+    points.Rewind();
+    if (isLinked)
+    {
+        std::fill(peaks.begin(), peaks.end(), std::max(peaks[0], peaks[1]));
+    }
+    return peaks;
 }
 
 void MainDataModel::ExportSample(int sampleId, const stdext::tstring& fileName)
@@ -319,25 +308,16 @@ std::int64_t MainDataModel::GetNeededSampleDataSize(const stdext::tstring& fileN
            Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType());
 }
 
-void MainDataModel::InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
-                                        const SampleFormat& format, const WaveLayout& layout,
-                                        int samplePosition)
+SampleImage::Sample MainDataModel::RecordOf(const SampleFormat& format, const WaveLayout& layout,
+                                           std::uint32_t pointCount, const stdext::tstring& name)
 {
-    std::vector<std::uint8_t> bytes(values.size());
-    sampleImage.EncodeSampleData(format.filterCoefficient1, format.filterCoefficient2, values.begin(),
-                                 values.end(), bytes.begin());
-    SignalToNoise signalToNoise(values);
-    sampleImage.DecodeSampleData(format.filterCoefficient1, format.filterCoefficient2, bytes.cbegin(),
-                                 bytes.cend(), signalToNoise.GetWriter());
-    const auto n = static_cast<std::uint32_t>(values.size());
+    const std::uint32_t n = pointCount;
     const auto tenth = [n](std::uint32_t k) { return static_cast<std::uint32_t>(std::uint64_t{k} * n / 10); };
     const auto loop = static_cast<std::uint32_t>(layout.GetStoredLoopPoint());
     const bool isOneShot = layout.GetLoopSource() == WaveLayout::LoopSource::None;
-    const SampleImage::Sample sample(format.pitch, 0, false, isOneShot, false, format.filterCoefficient1,
-                                     format.filterCoefficient2, 0, tenth(1), loop, n - 1, tenth(2), tenth(3),
-                                     tenth(4), tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n, name);
-    sampleImage.InsertSample(sample, bytes.begin(), bytes.end(), samplePosition);
-    insertedSignalToNoiseRatios.push_back(signalToNoise.GetDecibels());
+    return SampleImage::Sample(format.pitch, 0, false, isOneShot, false, format.filterCoefficient1,
+                               format.filterCoefficient2, 0, tenth(1), loop, n - 1, tenth(2), tenth(3), tenth(4),
+                               tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n, name);
 }
 
 } // namespace Velmora::Core::DataModels

@@ -18,7 +18,6 @@
 namespace Orbilex::Multimedia
 {
 class AudioBackend;
-class WaveStream;
 } // namespace Orbilex::Multimedia
 
 namespace Velmora::Core::History
@@ -29,6 +28,7 @@ class SaveHistory;
 namespace Velmora::Core::DataModels
 {
 
+class ImportedPoints;
 class SamplePlayer;
 class WaveLayout;
 
@@ -205,13 +205,12 @@ private:
     void ReplaceDecodedValues(std::vector<float>& values);
     void StopPlayingSampleUnless(int sampleId);
 
-    // The file's channels read from a stream at its first frame, shaped, converted and normalised.
-    std::vector<std::vector<float>> ReadValues(Orbilex::Multimedia::WaveStream& wave,
-                                               const WaveLayout& layout,
-                                               const WaveImportSettings& settings) const;
-    // Encodes the values and inserts them as a new sample, looping as the layout says.
-    void InsertEncodedSample(std::vector<float>& values, const stdext::tstring& name,
-                             const SampleFormat& format, const WaveLayout& layout, int samplePosition);
+    // The peak that each channel is divided by, found in a pass over the points, which are then rewound; 0
+    // for a channel that keeps its scale.
+    std::vector<float> ScalingPeaksOf(ImportedPoints& points) const;
+    // The record of a sample of pointCount points made from a file, looping as the layout says.
+    static SampleImage::Sample RecordOf(const SampleFormat& format, const WaveLayout& layout,
+                                        std::uint32_t pointCount, const stdext::tstring& name);
 
     SampleImage sampleImage;
     std::shared_ptr<History::SaveHistory> saveHistory;

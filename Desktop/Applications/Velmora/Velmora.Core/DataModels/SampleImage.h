@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -238,6 +239,12 @@ public:
     {
         return SampleDataDecoder(linearTable, filterCoefficient1, filterCoefficient2);
     }
+    // An encoder of samples with these coefficients, for encoding in pieces.
+    static SampleDataEncoder CreateEncoder(std::int16_t filterCoefficient1, std::int16_t filterCoefficient2)
+    {
+        return SampleDataEncoder(static_cast<float>(filterCoefficient1 * ImageFormat::FilterCoefficientUnit),
+                                 static_cast<float>(filterCoefficient2 * ImageFormat::FilterCoefficientUnit));
+    }
     template <class SourceIterator, class DestinationIterator>
     void DecodeSampleData(std::int16_t filterCoefficient1, std::int16_t filterCoefficient2,
                           SourceIterator sourceBegin, SourceIterator sourceEnd,
@@ -266,6 +273,11 @@ public:
     template <class ByteIterator>
     void InsertSample(const Sample& sample, ByteIterator sampleDataBegin, ByteIterator sampleDataEnd,
                       int samplePosition);
+    // The same with the bytes written in place by fill(std::span<std::uint8_t>), which is called once
+    // the record is known to fit, so that a long sample needs no copy of its bytes. A fill that fails leaves
+    // the free data area cleared and the records as they were.
+    template <class Fill>
+    void InsertSampleInPlace(const Sample& sample, std::uint32_t length, int samplePosition, Fill&& fill);
     // Closes the gaps in the sample data and renumbers the buffer addresses in data order.
     void OptimizeSamples();
     // Gives the sample a copy of its data of its own: its points are appended to the used data and the record
@@ -750,8 +762,7 @@ void SampleImage::EncodeSampleData(std::int16_t filterCoefficient1, std::int16_t
                                    SourceIterator sourceBegin, SourceIterator sourceEnd,
                                    DestinationIterator destinationBegin) const
 {
-    SampleDataEncoder encoder(static_cast<float>(filterCoefficient1 * ImageFormat::FilterCoefficientUnit),
-                              static_cast<float>(filterCoefficient2 * ImageFormat::FilterCoefficientUnit));
+    SampleDataEncoder encoder = CreateEncoder(filterCoefficient1, filterCoefficient2);
     using Destination = std::iter_value_t<DestinationIterator>;
     if constexpr (std::contiguous_iterator<SourceIterator> &&
                   std::same_as<std::iter_value_t<SourceIterator>, float> &&
@@ -792,6 +803,24 @@ void SampleImage::InsertSample(const Sample& sample, ByteIterator sampleDataBegi
     std::transform(sampleDataBegin, sampleDataEnd, sampleData->begin() + actualSampleDataSize,
                    [](auto byte) { return static_cast<std::uint8_t>(byte); });
     CommitInsertedSample(std::move(inserted), static_cast<std::uint32_t>(length), samplePosition);
+}
+
+template <class Fill>
+void SampleImage::InsertSampleInPlace(const Sample& sample, std::uint32_t length, int samplePosition, Fill&& fill)
+{
+    std::shared_ptr<Sample> inserted = PrepareInsertedSample(sample, length, samplePosition);
+    ++sampleDataRevision;
+    const std::span<std::uint8_t> bytes(sampleData->data() + actualSampleDataSize, length);
+    try
+    {
+        fill(bytes);
+    }
+    catch (...)
+    {
+        std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+        throw;
+    }
+    CommitInsertedSample(std::move(inserted), length, samplePosition);
 }
 
 } // namespace Velmora::Core::DataModels

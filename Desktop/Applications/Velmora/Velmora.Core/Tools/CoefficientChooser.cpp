@@ -161,6 +161,7 @@ public:
             longest = std::max(longest, part.values.size());
         }
         bytes.resize(longest);
+        decoded.resize(longest);
     }
 
     // The autocorrelation of the parts at lags 0, 1 and 2, weighed alike.
@@ -191,12 +192,13 @@ public:
         double noiseEnergy = 0.0;
         for (const Part& part : parts)
         {
-            DataModels::SignalToNoise signalToNoise(part.values);
             codec.EncodeSampleData(pair.first, pair.second, part.values.begin(), part.values.end(),
                                    bytes.begin());
             codec.DecodeSampleData(pair.first, pair.second, bytes.begin(),
                                    bytes.begin() + static_cast<std::ptrdiff_t>(part.values.size()),
-                                   signalToNoise.GetWriter());
+                                   decoded.begin());
+            DataModels::SignalToNoise signalToNoise;
+            signalToNoise.Add(part.values, std::span(decoded).first(part.values.size()));
             noiseEnergy += part.weight * signalToNoise.GetNoiseEnergy();
         }
         return ratios[pair] = DecibelsOf(signalEnergy, noiseEnergy);
@@ -217,6 +219,7 @@ private:
     double signalEnergy;
     std::size_t longest = 0;
     std::vector<std::uint8_t> bytes;
+    std::vector<float> decoded;
     std::map<Pair, double> ratios;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DataModels/MainDataModel.h"
+#include "DataModels/SignalToNoise.h"
 #include "ExpectedFailure.h"
 #include "ImageBytes.h"
 #include "MainDataModelTestSupport.h"
@@ -443,6 +444,130 @@ TEST_F(MainDataModelWaveTest, DataThatDoesNotFitIsRefusedButAStereoLeftHalfStays
     EXPECT_EQ(model->GetSamples()[1]->GetName(), L"Pad-L" + std::wstring(19, L' '));
     EXPECT_EQ(model->GetActualSampleDataSize(), SampleImage::DataAreaSize);
 }
+
+// Long files are read, encoded and measured in pieces; the stored bytes and the signal-to-noise ratio must
+// be those of the whole file's points scaled and encoded in one go.
+struct PieceCase
+{
+    const char* name;
+    std::uint16_t channels;
+    std::int16_t filterCoefficient1;
+    std::int16_t filterCoefficient2;
+    NormalizationMode normalization;
+    // Fades longer than a piece, so that a fade continues across pieces.
+    double fadeMilliseconds;
+};
+
+class MainDataModelPieces : public MainDataModelWaveTest, public testing::WithParamInterface<PieceCase>
+{
+};
+
+TEST_P(MainDataModelPieces, StoreTheBytesOfTheWholeFileEncodedInOneGo)
+{
+    const PieceCase& c = GetParam();
+    // Three pieces and a part of one; a decaying tone under noise, with clipped values beyond full scale
+    // that the filter's state must carry across a piece boundary.
+    constexpr std::size_t FrameCount = 3 * 16384 + 1001;
+    constexpr double Pi = 3.14159265358979323846;
+    std::vector<std::vector<float>> channels(c.channels);
+    std::uint32_t noise = 12345;
+    for (std::size_t k = 0; k < FrameCount; ++k)
+    {
+        for (std::size_t channel = 0; channel < c.channels; ++channel)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            const double tone = std::sin(2.0 * Pi * (220.0 + 110.0 * static_cast<double>(channel)) *
+                                         static_cast<double>(k) / 48000.0);
+            const double value = 0.7 * (1.0 + static_cast<double>(channel)) * tone *
+                                     std::exp(-static_cast<double>(k) / 30000.0) +
+                                 0.05 * (static_cast<double>(noise >> 8) / 8388608.0 - 1.0);
+            channels[channel].push_back(static_cast<float>(k % 16384 == 16383 ? 1.5 : value));
+        }
+    }
+    std::vector<float> frames;
+    for (std::size_t k = 0; k < FrameCount; ++k)
+    {
+        for (const std::vector<float>& values : channels)
+        {
+            frames.push_back(values[k]);
+        }
+    }
+    const stdext::tstring file = Write("long.wav", FloatWaveBytes(c.channels, frames));
+
+    // The fades and the scaling applied to the whole channels; the longer fades overlap, the fade-in
+    // applied first.
+    const auto fadeLength = static_cast<std::size_t>(c.fadeMilliseconds * 48.0);
+    for (std::vector<float>& values : channels)
+    {
+        for (std::size_t i = 0; i < fadeLength; ++i)
+        {
+            values[i] *= static_cast<float>(i) / static_cast<float>(fadeLength);
+        }
+        for (std::size_t i = 0; i < fadeLength; ++i)
+        {
+            values[values.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeLength);
+        }
+    }
+    std::vector<float> peaks;
+    for (const std::vector<float>& values : channels)
+    {
+        float peak = 0.0f;
+        for (const float value : values)
+        {
+            peak = std::max(peak, std::abs(value));
+        }
+        peaks.push_back(peak);
+    }
+    if (c.normalization == NormalizationMode::Linked)
+    {
+        peaks.assign(peaks.size(), *std::max_element(peaks.begin(), peaks.end()));
+    }
+    WaveImportSettings settings;
+    settings.fadeInMilliseconds = c.fadeMilliseconds;
+    settings.fadeOutMilliseconds = c.fadeMilliseconds;
+    model->SetWaveImportSettings(settings);
+    model->SetNormalizationMode(c.normalization);
+    ASSERT_EQ(model->GetNormalizationMode(), c.normalization);
+    model->InsertSample(file, c.filterCoefficient1, c.filterCoefficient2, 0);
+
+    const SampleImage& image = model->GetSampleImage();
+    ASSERT_EQ(model->GetSamples().size(), c.channels);
+    ASSERT_EQ(model->GetInsertedSignalToNoiseRatios().size(), c.channels);
+    for (std::size_t channel = 0; channel < c.channels; ++channel)
+    {
+        std::vector<float>& values = channels[channel];
+        if (c.normalization != NormalizationMode::Off)
+        {
+            std::transform(values.begin(), values.end(), values.begin(),
+                           [&](float value) { return value / peaks[channel]; });
+        }
+        std::vector<std::uint8_t> expected(values.size());
+        image.EncodeSampleData(c.filterCoefficient1, c.filterCoefficient2, values.begin(), values.end(),
+                               expected.begin());
+        const SampleImage::Sample& sample = *model->GetSamples()[channel];
+        ASSERT_EQ(sample.GetEndAddress() - sample.GetStartAddress() + 1, values.size());
+        const auto stored = image.GetSampleData().begin() + sample.GetStartAddress();
+        const auto mismatch = std::mismatch(expected.begin(), expected.end(), stored);
+        EXPECT_EQ(mismatch.first, expected.end())
+            << "channel " << channel << " differs first at point " << (mismatch.first - expected.begin());
+
+        std::vector<float> decoded(values.size());
+        image.DecodeSampleData(c.filterCoefficient1, c.filterCoefficient2, expected.begin(), expected.end(),
+                               decoded.begin());
+        SignalToNoise whole;
+        whole.Add(values, decoded);
+        EXPECT_EQ(model->GetInsertedSignalToNoiseRatios()[channel], whole.GetDecibels()) << "channel " << channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongFiles, MainDataModelPieces,
+    testing::Values(PieceCase{"MonauralUnfiltered", 1, 0, 0, NormalizationMode::Separate, 0.0},
+                    PieceCase{"MonauralFilteredFaded", 1, 12288, -2048, NormalizationMode::Separate, 400.0},
+                    PieceCase{"StereoSeparate", 2, 15000, -7000, NormalizationMode::Separate, 0.0},
+                    PieceCase{"StereoLinkedFaded", 2, 12288, -2048, NormalizationMode::Linked, 700.0},
+                    PieceCase{"StereoUnscaled", 2, 8192, 0, NormalizationMode::Off, 0.0}),
+    [](const testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.name); });
 
 struct ExportCase
 {
