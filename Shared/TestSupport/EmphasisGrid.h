@@ -20,10 +20,9 @@ inline double MeasureWhole(const Core::DataModels::SampleImage& codec, const std
 {
     std::vector<std::uint8_t> bytes(values.size());
     codec.EncodeSampleData(coefficient1, coefficient2, values.begin(), values.end(), bytes.begin());
-    std::vector<float> stored(values.size());
-    codec.DecodeSampleData(coefficient1, coefficient2, bytes.begin(), bytes.end(), stored.begin());
     Core::DataModels::SignalToNoise signalToNoise;
-    signalToNoise.Add(values, stored);
+    codec.DecodeSampleData(coefficient1, coefficient2, bytes.begin(), bytes.end(),
+                           signalToNoise.Measure(values));
     return signalToNoise.GetDecibels();
 }
 

@@ -134,30 +134,23 @@ template <class Frame> void ImportedPoints::ReadFrames(std::vector<Frame>& frame
     }
 }
 
-// Linear fades over the first and the last points kept.
+// Linear fades over the first and the last points kept; where they overlap a point is faded in first.
 void ImportedPoints::Fade(std::size_t count)
 {
     const std::uint64_t pointCount = layout.GetPointCount();
-    for (std::size_t i = 0; i < count; ++i)
+    const std::uint64_t fadeInEnd = std::clamp<std::uint64_t>(fadeIn, position, position + count);
+    const std::uint64_t fadeOutStart =
+        std::clamp<std::uint64_t>(pointCount - fadeOut, position, position + count);
+    for (std::vector<float>& piece : pieces)
     {
-        const std::uint64_t point = position + i;
-        const std::uint64_t fromEnd = pointCount - 1 - point;
-        const bool fadesIn = point < fadeIn;
-        const bool fadesOut = fromEnd < fadeOut;
-        if (!fadesIn && !fadesOut) [[likely]]
+        for (std::uint64_t point = position; point < fadeInEnd; ++point)
         {
-            continue;
+            piece[point - position] *= static_cast<float>(point) / static_cast<float>(fadeIn);
         }
-        for (std::vector<float>& piece : pieces)
+        for (std::uint64_t point = fadeOutStart; point < position + count; ++point)
         {
-            if (fadesIn)
-            {
-                piece[i] *= static_cast<float>(point) / static_cast<float>(fadeIn);
-            }
-            if (fadesOut)
-            {
-                piece[i] *= static_cast<float>(fromEnd) / static_cast<float>(fadeOut);
-            }
+            const std::uint64_t fromEnd = pointCount - 1 - point;
+            piece[point - position] *= static_cast<float>(fromEnd) / static_cast<float>(fadeOut);
         }
     }
 }

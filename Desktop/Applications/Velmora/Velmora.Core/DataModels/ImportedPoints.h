@@ -36,10 +36,7 @@ public:
     // Makes the next piece of every channel, of the same size for each; 0 after the last.
     std::size_t Read();
     // The channel's points of the last piece made; the caller may change them.
-    std::span<float> GetPiece(std::size_t channel)
-    {
-        return std::span(pieces[channel]).first(pieceLength);
-    }
+    std::span<float> GetPiece(std::size_t channel) { return std::span(pieces[channel]).first(pieceLength); }
     // The next Read starts from the first point.
     void Rewind();
 

@@ -61,12 +61,11 @@ std::vector<double> EncodeChannels(const SampleImage& image, ImportedPoints& poi
                                    std::span<const std::span<std::uint8_t>> destinations)
 {
     const std::size_t channelCount = points.GetChannelCount();
-    std::vector<SampleDataEncoder> encoders(channelCount,
-                                            SampleImage::CreateEncoder(filterCoefficient1, filterCoefficient2));
+    std::vector<SampleDataEncoder> encoders(
+        channelCount, SampleImage::CreateEncoder(filterCoefficient1, filterCoefficient2));
     std::vector<SampleDataDecoder> decoders(channelCount,
                                             image.CreateDecoder(filterCoefficient1, filterCoefficient2));
     std::vector<SignalToNoise> measurements(channelCount);
-    std::vector<float> stored(ImportedPoints::PieceSize);
     std::size_t offset = 0;
     while (const std::size_t count = points.Read())
     {
@@ -74,10 +73,18 @@ std::vector<double> EncodeChannels(const SampleImage& image, ImportedPoints& poi
         {
             const std::span<float> piece = points.GetPiece(channel);
             ScaleByPeak(piece, peaks[channel]);
-            std::uint8_t* const bytes = destinations[channel].data() + offset;
-            encoders[channel].Encode(piece, bytes);
-            decoders[channel].Decode(bytes, bytes + count, stored.begin());
-            measurements[channel].Add(piece, std::span(stored).first(count));
+            encoders[channel].Encode(piece, destinations[channel].data() + offset);
+        }
+        const std::uint8_t* const bytes = destinations[0].data() + offset;
+        if (channelCount == 1)
+        {
+            decoders[0].Decode(bytes, bytes + count, measurements[0].Measure(points.GetPiece(0)));
+        }
+        else
+        {
+            decoders[0].DecodeAlongside(decoders[1], bytes, destinations[1].data() + offset, count,
+                                        measurements[0].Measure(points.GetPiece(0)),
+                                        measurements[1].Measure(points.GetPiece(1)));
         }
         offset += count;
     }
@@ -179,8 +186,8 @@ void MainDataModel::InsertSample(const stdext::tstring& fileName, std::int16_t f
                 {
                     rightBytes.resize(count);
                     const std::array destinations{leftBytes, std::span(rightBytes)};
-                    ratios = EncodeChannels(sampleImage, points, peaks, filterCoefficient1, filterCoefficient2,
-                                            destinations);
+                    ratios = EncodeChannels(sampleImage, points, peaks, filterCoefficient1,
+                                            filterCoefficient2, destinations);
                 });
             insertedSignalToNoiseRatios.push_back(ratios[0]);
             sampleImage.InsertSample(
@@ -309,15 +316,15 @@ std::int64_t MainDataModel::GetNeededSampleDataSize(const stdext::tstring& fileN
 }
 
 SampleImage::Sample MainDataModel::RecordOf(const SampleFormat& format, const WaveLayout& layout,
-                                           std::uint32_t pointCount, const stdext::tstring& name)
+                                            std::uint32_t pointCount, const stdext::tstring& name)
 {
     const std::uint32_t n = pointCount;
     const auto tenth = [n](std::uint32_t k) { return static_cast<std::uint32_t>(std::uint64_t{k} * n / 10); };
     const auto loop = static_cast<std::uint32_t>(layout.GetStoredLoopPoint());
     const bool isOneShot = layout.GetLoopSource() == WaveLayout::LoopSource::None;
     return SampleImage::Sample(format.pitch, 0, false, isOneShot, false, format.filterCoefficient1,
-                               format.filterCoefficient2, 0, tenth(1), loop, n - 1, tenth(2), tenth(3), tenth(4),
-                               tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n, name);
+                               format.filterCoefficient2, 0, tenth(1), loop, n - 1, tenth(2), tenth(3),
+                               tenth(4), tenth(5), tenth(6), tenth(7), tenth(8), 0, 2 * n, name);
 }
 
 } // namespace Velmora::Core::DataModels

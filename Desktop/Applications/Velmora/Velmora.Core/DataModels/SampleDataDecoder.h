@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "DataModels/ImageFormat.h"
@@ -46,20 +47,11 @@ public:
         {
             return DecodeUnfiltered(sourceBegin, sourceEnd, destinationBegin);
         }
-        // The sums are formed in double in this order and then rounded, so the output is bit-exact.
         float y1 = state.y1;
         float y2 = state.y2;
         for (; sourceBegin != sourceEnd; ++sourceBegin, ++destinationBegin)
         {
-            const double sum =
-                static_cast<double>(linearTable[static_cast<std::uint8_t>(*sourceBegin)]) + y1 * a1 + y2 * a2;
-            float y = static_cast<float>(sum);
-            // Rarely out of range: a branch keeps the clamp out of the chain of steps that each point waits
-            // for.
-            if (!(std::abs(y) <= 1.0f)) [[unlikely]]
-            {
-                y = std::min(std::max(y, -1.0f), 1.0f);
-            }
+            const float y = Step(*sourceBegin, y1, y2);
             *destinationBegin = y;
             y2 = y1;
             y1 = y;
@@ -68,7 +60,55 @@ public:
         return destinationBegin;
     }
 
+    // Decodes the next count bytes of this sample and of another one side by side, as the two sides of a
+    // stereo file: each point waits for the one before it, and two such chains in one loop overlap, so that
+    // both take little more time than one.
+    template <class DestinationIterator>
+    void DecodeAlongside(SampleDataDecoder& other, const std::uint8_t* bytes, const std::uint8_t* otherBytes,
+                         std::size_t count, DestinationIterator destination,
+                         DestinationIterator otherDestination)
+    {
+        if ((a1 == 0.0 && a2 == 0.0) || (other.a1 == 0.0 && other.a2 == 0.0))
+        {
+            Decode(bytes, bytes + count, destination);
+            other.Decode(otherBytes, otherBytes + count, otherDestination);
+            return;
+        }
+        float y1 = state.y1;
+        float y2 = state.y2;
+        float z1 = other.state.y1;
+        float z2 = other.state.y2;
+        for (std::size_t i = 0; i < count; ++i, ++destination, ++otherDestination)
+        {
+            const float y = Step(bytes[i], y1, y2);
+            const float z = other.Step(otherBytes[i], z1, z2);
+            *destination = y;
+            *otherDestination = z;
+            y2 = y1;
+            y1 = y;
+            z2 = z1;
+            z1 = z;
+        }
+        state = {y1, y2};
+        other.state = {z1, z2};
+    }
+
 private:
+    // One point through the filter's inverse. The sums are formed in double in this order and then rounded,
+    // so the output is bit-exact.
+    template <class Byte> float Step(Byte byte, float y1, float y2) const
+    {
+        const double sum =
+            static_cast<double>(linearTable[static_cast<std::uint8_t>(byte)]) + y1 * a1 + y2 * a2;
+        const float y = static_cast<float>(sum);
+        // Rarely out of range: a branch keeps the clamp out of the chain of steps that each point waits for.
+        if (!(std::abs(y) <= 1.0f)) [[unlikely]]
+        {
+            return std::min(std::max(y, -1.0f), 1.0f);
+        }
+        return y;
+    }
+
     // Without the filter each point is its byte's value, which lies within full scale: the same values
     // without the chain of steps from one point to the next.
     template <class SourceIterator, class DestinationIterator>

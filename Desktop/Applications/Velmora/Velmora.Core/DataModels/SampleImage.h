@@ -806,7 +806,8 @@ void SampleImage::InsertSample(const Sample& sample, ByteIterator sampleDataBegi
 }
 
 template <class Fill>
-void SampleImage::InsertSampleInPlace(const Sample& sample, std::uint32_t length, int samplePosition, Fill&& fill)
+void SampleImage::InsertSampleInPlace(const Sample& sample, std::uint32_t length, int samplePosition,
+                                      Fill&& fill)
 {
     std::shared_ptr<Sample> inserted = PrepareInsertedSample(sample, length, samplePosition);
     ++sampleDataRevision;

@@ -161,7 +161,6 @@ public:
             longest = std::max(longest, part.values.size());
         }
         bytes.resize(longest);
-        decoded.resize(longest);
     }
 
     // The autocorrelation of the parts at lags 0, 1 and 2, weighed alike.
@@ -192,13 +191,12 @@ public:
         double noiseEnergy = 0.0;
         for (const Part& part : parts)
         {
+            DataModels::SignalToNoise signalToNoise;
             codec.EncodeSampleData(pair.first, pair.second, part.values.begin(), part.values.end(),
                                    bytes.begin());
             codec.DecodeSampleData(pair.first, pair.second, bytes.begin(),
                                    bytes.begin() + static_cast<std::ptrdiff_t>(part.values.size()),
-                                   decoded.begin());
-            DataModels::SignalToNoise signalToNoise;
-            signalToNoise.Add(part.values, std::span(decoded).first(part.values.size()));
+                                   signalToNoise.Measure(part.values));
             noiseEnergy += part.weight * signalToNoise.GetNoiseEnergy();
         }
         return ratios[pair] = DecibelsOf(signalEnergy, noiseEnergy);
@@ -219,7 +217,6 @@ private:
     double signalEnergy;
     std::size_t longest = 0;
     std::vector<std::uint8_t> bytes;
-    std::vector<float> decoded;
     std::map<Pair, double> ratios;
 };
 

@@ -555,8 +555,9 @@ TEST_P(MainDataModelPieces, StoreTheBytesOfTheWholeFileEncodedInOneGo)
         image.DecodeSampleData(c.filterCoefficient1, c.filterCoefficient2, expected.begin(), expected.end(),
                                decoded.begin());
         SignalToNoise whole;
-        whole.Add(values, decoded);
-        EXPECT_EQ(model->GetInsertedSignalToNoiseRatios()[channel], whole.GetDecibels()) << "channel " << channel;
+        std::copy(decoded.begin(), decoded.end(), whole.Measure(values));
+        EXPECT_EQ(model->GetInsertedSignalToNoiseRatios()[channel], whole.GetDecibels())
+            << "channel " << channel;
     }
 }
 
