@@ -1,6 +1,7 @@
 #include "Orbilex/Multimedia/WaveStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -320,12 +321,18 @@ std::uint64_t WaveStream::ReadFrames(std::uint64_t sampleCount, T* samples)
     }
     else
     {
-        std::vector<Storage> buffer(frames);
-        const std::uint64_t delivered =
-            dataChunk->Read(frames * sizeof(Storage), buffer.data()) / sizeof(Storage);
-        std::transform(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(delivered), samples,
-                       [](const Storage& frame)
-                       { return AudioSampleInfo<T>::template Convert<Storage>(frame); });
+        const auto size = static_cast<std::size_t>(frames * sizeof(Storage));
+        if (storedFrames.size() < size)
+        {
+            storedFrames.resize(size);
+        }
+        const std::uint64_t delivered = dataChunk->Read(size, storedFrames.data()) / sizeof(Storage);
+        for (std::uint64_t i = 0; i < delivered; ++i)
+        {
+            Storage frame;
+            std::memcpy(&frame, storedFrames.data() + i * sizeof(Storage), sizeof(Storage));
+            samples[i] = AudioSampleInfo<T>::template Convert<Storage>(frame);
+        }
         return delivered;
     }
 }

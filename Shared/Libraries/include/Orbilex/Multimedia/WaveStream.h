@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <vector>
 
 #include "Orbilex/Audio/AudioSampleType.h"
 #include "Orbilex/Audio/StereoSample.h"
@@ -81,6 +82,9 @@ private:
     DataChunk* dataChunk = nullptr;
     SamplerChunk* samplerChunk = nullptr;
     InstrumentChunk* instrumentChunk = nullptr;
+    // The file's bytes of the frames being converted, kept from one Read to the next: a long file is read
+    // in many pieces, and a buffer made anew would be cleared each time.
+    std::vector<std::uint8_t> storedFrames;
 };
 
 } // namespace Orbilex::Multimedia
