@@ -7,9 +7,9 @@
 #include "CommandError.h"
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SoundingRange.h"
-#include "PairedSampleEdit.h"
 #include "PropertyAssignment.h"
 #include "RowProperties.h"
+#include "ViewModels/PairedSampleEdit.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Cli
@@ -54,6 +54,19 @@ AddressField ToAddressField(const std::string& name)
         }
     }
     throw CommandError::Usage(L"no such address");
+}
+
+// trim --pair: the sum of sides of different lengths would cut the longer one's sound.
+void RequireOneLength(const Core::ViewModels::PairedSampleEdit& pair)
+{
+    const auto length = [](const Core::ViewModels::SampleViewModel& side)
+    { return std::int64_t{side.GetEndAddress()} - side.GetStartAddress(); };
+    if (length(pair.GetSample()) != length(pair.GetPartner()))
+    {
+        throw CommandError::Failure(L"samples " + std::to_wstring(pair.GetSample().GetNumber()) + L" and " +
+                                    std::to_wstring(pair.GetPartner().GetNumber()) +
+                                    L" differ in length: --pair needs sides of one length");
+    }
 }
 
 // The point after a crossing of zero before or after the point, as the sample rows find it in one
@@ -176,12 +189,13 @@ ExitStatus DocumentCommands::Trim()
     {
         throw CommandError::Failure(row + L": its start and end do not lie within the sample data");
     }
-    std::optional<PairedSampleEdit> pair;
+    std::optional<Core::ViewModels::PairedSampleEdit> pair;
     if (isPaired)
     {
-        pair.emplace(document, sampleNumber);
+        pair = document.GetPair(sampleNumber);
+        RequireOneLength(*pair);
     }
-    std::vector<float> levels = pair ? pair->DecodeSum() : std::vector<float>(end - start + 1);
+    std::vector<float> levels = pair ? pair->DecodeSum(start, end) : std::vector<float>(end - start + 1);
     if (!pair)
     {
         const auto data = image.GetSampleData().cbegin();
@@ -209,7 +223,7 @@ ExitStatus DocumentCommands::Trim()
         const PropertyAssignment::Context context{row, false, session.GetTerminal().GetErrors()};
         if (pair)
         {
-            pair->Apply(assignments, context);
+            PropertyAssignment::ApplyToPair(*pair, assignments, context);
         }
         else
         {
@@ -237,18 +251,26 @@ ExitStatus DocumentCommands::Trim()
 void DocumentCommands::MovePairToZeroCross(Document& document, Core::ViewModels::SampleViewModel& sample,
                                            AddressField field, bool isPrevious, const std::wstring& refusal) const
 {
-    PairedSampleEdit pair(document, sampleNumber);
-    const std::vector<float> sum = pair.DecodeSum();
-    const std::int64_t start = sample.GetStartAddress();
-    const std::int64_t from = std::clamp<std::int64_t>(sample.GetAddress(field) - start, 0,
-                                                       static_cast<std::int64_t>(sum.size()) - 1);
-    const std::int64_t found = FindZeroCross(sum, from, isPrevious);
-    if (found == sample.GetAddress(field) - start)
+    // The search reaches as far as both sides hold data, as a single sample's reaches its own data.
+    const Core::ViewModels::PairedSampleEdit pair = document.GetPair(sampleNumber);
+    const auto [first, last] = pair.GetSharedExtent();
+    const std::uint32_t at = sample.GetAddress(field);
+    if (at < first || at > last)
+    {
+        throw CommandError::Failure(stdext::from_utf8(address) + L"Address " + std::to_wstring(at) +
+                                    L" of sample " + std::to_wstring(sampleNumber) +
+                                    L" lies outside the points both sides hold, " + std::to_wstring(first) +
+                                    L" to " + std::to_wstring(last) + L": --pair searches only there");
+    }
+    const std::vector<float> sum = pair.DecodeSum(first, last);
+    const std::int64_t found = FindZeroCross(sum, at - first, isPrevious);
+    if (first + found == sample.GetAddress(field))
     {
         throw CommandError::Failure(refusal);
     }
-    pair.Apply({{address + "Address", std::to_string(start + found)}},
-               {L"sample " + std::to_wstring(sampleNumber), false, session.GetTerminal().GetErrors()});
+    PropertyAssignment::ApplyToPair(pair, {{address + "Address", std::to_string(first + found)}},
+                                    {L"sample " + std::to_wstring(sampleNumber), false,
+                                     session.GetTerminal().GetErrors()});
 }
 
 ExitStatus DocumentCommands::ZeroCross()

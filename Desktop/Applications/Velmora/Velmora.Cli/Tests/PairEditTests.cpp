@@ -100,6 +100,31 @@ TEST_F(PairEditTest, ZeroCrossWithPairMovesBothToTheSumsCrossing)
     EXPECT_EQ(moved["LoopAddress"], right["LoopAddress"]);
 }
 
+TEST_F(PairEditTest, ZeroCrossWithPairSearchesWhereBothSidesHoldData)
+{
+    MakeStaggeredPair();
+    // The right side ends 0.2 s before the left one; the save frees the rest of its data.
+    Succeed({"set", "pair", "sample", "1", "EndAddress=" + std::to_string(48000 + 38399)});
+    Succeed({"set", "pair", "sample", "0", "LoopAddress=20000", "--pair"});
+    const Json moved = SucceedJson({"zero-cross", "pair", "0", "Loop", "next", "--pair"});
+    const Json left = Sample(0);
+    const Json right = Sample(1);
+    EXPECT_GT(FromStart(left, "LoopAddress"), 20000);
+    EXPECT_LT(FromStart(left, "LoopAddress"), 20000 + 48000 / 440);
+    EXPECT_EQ(FromStart(right, "LoopAddress"), FromStart(left, "LoopAddress"));
+    EXPECT_EQ(moved["LoopAddress"], left["LoopAddress"]);
+
+    // The left side's end lies where the right side holds nothing to add to it.
+    const std::string before = PairBytes();
+    const RunResult refused = Run({"zero-cross", "pair", "0", "End", "previous", "--pair"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.errors.find("EndAddress 47999 of sample 0 lies outside the points both sides hold, 0 to "
+                                  "38399"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_TRUE(PairBytes() == before);
+}
+
 TEST_F(PairEditTest, PairIsRefusedWithoutAnOtherSide)
 {
     MakeStaggeredPair();

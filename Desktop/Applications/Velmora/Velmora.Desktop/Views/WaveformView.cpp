@@ -564,7 +564,9 @@ void WaveformView::DragMarkerTo(double x)
     {
         return;
     }
-    const std::exception_ptr error = ErrorReporter::Capture([&] { sample->SetAddress(field, address); });
+    // As the editor panel sets it: a linked pair's other side follows.
+    const std::exception_ptr error = ErrorReporter::Capture(
+        [&] { viewModel.EditSample(*sample, SampleViewModel::RecordFieldOf(field), address); });
     if (error)
     {
         // One message for a refused drag, not one per mouse move.
