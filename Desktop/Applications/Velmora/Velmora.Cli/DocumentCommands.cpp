@@ -249,7 +249,8 @@ ExitStatus DocumentCommands::Trim()
 }
 
 void DocumentCommands::MovePairToZeroCross(Document& document, Core::ViewModels::SampleViewModel& sample,
-                                           AddressField field, bool isPrevious, const std::wstring& refusal) const
+                                           AddressField field, bool isPrevious,
+                                           const std::wstring& refusal) const
 {
     // The search reaches as far as both sides hold data, as a single sample's reaches its own data.
     const Core::ViewModels::PairedSampleEdit pair = document.GetPair(sampleNumber);
@@ -268,9 +269,9 @@ void DocumentCommands::MovePairToZeroCross(Document& document, Core::ViewModels:
     {
         throw CommandError::Failure(refusal);
     }
-    PropertyAssignment::ApplyToPair(pair, {{address + "Address", std::to_string(first + found)}},
-                                    {L"sample " + std::to_wstring(sampleNumber), false,
-                                     session.GetTerminal().GetErrors()});
+    PropertyAssignment::ApplyToPair(
+        pair, {{address + "Address", std::to_string(first + found)}},
+        {L"sample " + std::to_wstring(sampleNumber), false, session.GetTerminal().GetErrors()});
 }
 
 ExitStatus DocumentCommands::ZeroCross()

@@ -245,7 +245,8 @@ ExitStatus EditCommands::Set()
         if (isPaired)
         {
             RequireDecodableCoefficients(document.GetSample(target.number), assignments);
-            PropertyAssignment::ApplyToPair(document.GetPair(target.number), assignments, MakeContext(target));
+            PropertyAssignment::ApplyToPair(document.GetPair(target.number), assignments,
+                                            MakeContext(target));
         }
         else
         {

@@ -23,7 +23,8 @@ std::vector<PropertyAssignment> PropertyAssignment::Parse(const std::vector<std:
 }
 
 void PropertyAssignment::ApplyToPair(const Core::ViewModels::PairedSampleEdit& pair,
-                                     const std::vector<PropertyAssignment>& assignments, const Context& context)
+                                     const std::vector<PropertyAssignment>& assignments,
+                                     const Context& context)
 {
     using Core::ViewModels::PairedSampleEdit;
     const auto& properties = RowProperties::OfSample();
@@ -39,7 +40,8 @@ void PropertyAssignment::ApplyToPair(const Core::ViewModels::PairedSampleEdit& p
         }
         const std::int64_t value = pair.MapToPartner(*field, named.GetField(*field));
         const bool isFlag = *field == PairedSampleEdit::Field::OneShot;
-        followed.emplace_back(assignment.name, isFlag ? (value != 0 ? "true" : "false") : std::to_string(value));
+        followed.emplace_back(assignment.name,
+                              isFlag ? (value != 0 ? "true" : "false") : std::to_string(value));
     }
     auto& partner = pair.GetPartner();
     Apply(properties, followed, partner,

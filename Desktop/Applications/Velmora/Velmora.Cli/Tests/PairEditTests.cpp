@@ -118,9 +118,10 @@ TEST_F(PairEditTest, ZeroCrossWithPairSearchesWhereBothSidesHoldData)
     const std::string before = PairBytes();
     const RunResult refused = Run({"zero-cross", "pair", "0", "End", "previous", "--pair"});
     EXPECT_EQ(refused.exitStatus, 1);
-    EXPECT_NE(refused.errors.find("EndAddress 47999 of sample 0 lies outside the points both sides hold, 0 to "
-                                  "38399"),
-              std::string::npos)
+    EXPECT_NE(
+        refused.errors.find("EndAddress 47999 of sample 0 lies outside the points both sides hold, 0 to "
+                            "38399"),
+        std::string::npos)
         << refused.errors;
     EXPECT_TRUE(PairBytes() == before);
 }

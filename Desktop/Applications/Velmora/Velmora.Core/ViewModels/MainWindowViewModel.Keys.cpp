@@ -55,7 +55,8 @@ bool MainWindowViewModel::TapAddress(TappingTarget target)
     {
         return false;
     }
-    const std::optional<DataModels::MainDataModel::PlayingAddress> playing = mainDataModel->GetPlayingAddress();
+    const std::optional<DataModels::MainDataModel::PlayingAddress> playing =
+        mainDataModel->GetPlayingAddress();
     if (!playing || playing->sampleId >= samples.GetCount())
     {
         return false;

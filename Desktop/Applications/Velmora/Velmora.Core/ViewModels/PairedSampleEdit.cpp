@@ -54,14 +54,16 @@ PairedSampleEdit::PairedSampleEdit(MainWindowViewModel& viewModel, SampleViewMod
 
 bool PairedSampleEdit::IsPaired(Field field)
 {
-    return IsAddress(field) || std::find(SharedFields.begin(), SharedFields.end(), field) != SharedFields.end();
+    return IsAddress(field) ||
+           std::find(SharedFields.begin(), SharedFields.end(), field) != SharedFields.end();
 }
 
 std::optional<Field> PairedSampleEdit::FindPairedField(std::wstring_view propertyName)
 {
     for (std::size_t position = 0; position < SampleViewModel::AddressFieldCount; ++position)
     {
-        const Field field = SampleViewModel::RecordFieldOf(static_cast<SampleViewModel::AddressField>(position));
+        const Field field =
+            SampleViewModel::RecordFieldOf(static_cast<SampleViewModel::AddressField>(position));
         if (SampleViewModel::Record::FieldOf(field).name == propertyName)
         {
             return field;
@@ -84,9 +86,9 @@ std::int64_t PairedSampleEdit::MapToPartner(Field field, std::int64_t value) con
 
 void PairedSampleEdit::SetField(Field field, std::int64_t value)
 {
-    const EditStepScope step(*viewModel, StepDescription::ForSetting(SampleViewModel::Record::FieldOf(field).name,
-                                                                     *sample) +
-                                             L" and " + StepDescription::Of(*partner));
+    const EditStepScope step(
+        *viewModel, StepDescription::ForSetting(SampleViewModel::Record::FieldOf(field).name, *sample) +
+                        L" and " + StepDescription::Of(*partner));
     sample->SetField(field, value);
     if (!IsPaired(field))
     {
@@ -111,7 +113,8 @@ std::pair<std::uint32_t, std::uint32_t> PairedSampleEdit::GetSharedExtent() cons
     if (first > last)
     {
         throw Tarvenel::ComponentModel::PresentationException(
-            L"samples " + std::to_wstring(sample->GetNumber()) + L" and " + std::to_wstring(partner->GetNumber()) +
+            L"samples " + std::to_wstring(sample->GetNumber()) + L" and " +
+            std::to_wstring(partner->GetNumber()) +
             L" share no points at the same distance from their starts");
     }
     return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};

@@ -75,7 +75,8 @@ private Q_SLOTS:
         LinkedPair pair;
         pair.Select(2);
         QVERIFY(pair.Toggle().isHidden());
-        for (const auto& [number, other] : {std::pair{0, QStringLiteral("Pad-R")}, {1, QStringLiteral("Pad-L")}})
+        for (const auto& [number, other] :
+             {std::pair{0, QStringLiteral("Pad-R")}, {1, QStringLiteral("Pad-L")}})
         {
             pair.Select(number);
             QVERIFY(!pair.Toggle().isHidden());
@@ -125,7 +126,8 @@ private Q_SLOTS:
         pair.Select(0);
         WaveformView& view = pair.window.GetWindow().GetWaveformPane().GetView();
         const QPoint end(static_cast<int>(view.ToX(999)), 5);
-        QCOMPARE(view.MarkerAt(end), std::optional<WaveformView::AddressField>(WaveformView::AddressField::End));
+        QCOMPARE(view.MarkerAt(end),
+                 std::optional<WaveformView::AddressField>(WaveformView::AddressField::End));
         const QPoint target(static_cast<int>(view.ToX(600)), 5);
         QTest::mousePress(&view, Qt::LeftButton, {}, end);
         QTest::mouseMove(&view, QPoint(static_cast<int>(view.ToX(900)), 5));

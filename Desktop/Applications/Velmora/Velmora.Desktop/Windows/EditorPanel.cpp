@@ -110,7 +110,8 @@ template <class Row> using FieldStore = std::function<void(Row&, typename Row::F
 // An editor of a field of the row's record: its property name, its range, the kind of editor and whether
 // it is an unknown field all come from the record's table; the record checks the value again.
 template <class Row>
-void AddRecordField(FieldForm& form, const QString& label, typename Row::Field field, FieldStore<Row> store = {})
+void AddRecordField(FieldForm& form, const QString& label, typename Row::Field field,
+                    FieldStore<Row> store = {})
 {
     if (!store)
     {
@@ -180,8 +181,9 @@ EditorPanel::EditorPanel(MainWindowViewModel& viewModel, PropertyBinding& viewMo
     forms[HeaderTab] = AddForm(tr("Header"));
     forms[MultisampleTab] = AddForm(tr("Multisample"));
     forms[KeyZoneTab] = AddForm(tr("Key zone"));
-    forms[SampleTab] = AddForm(tr("Sample"), [&](QWidget* page)
-                               { return new LinkedToggle(viewModel, viewModelBinding, errorReporter, page); });
+    forms[SampleTab] =
+        AddForm(tr("Sample"), [&](QWidget* page)
+                { return new LinkedToggle(viewModel, viewModelBinding, errorReporter, page); });
     DeclareHeaderFields(*forms[HeaderTab]);
     DeclareMultisampleFields(*forms[MultisampleTab]);
     DeclareKeyZoneFields(*forms[KeyZoneTab]);

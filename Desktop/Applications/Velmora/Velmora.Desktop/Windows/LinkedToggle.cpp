@@ -11,8 +11,9 @@
 namespace Velmora::Desktop
 {
 
-LinkedToggle::LinkedToggle(Core::ViewModels::MainWindowViewModel& viewModel, PropertyBinding& viewModelBinding,
-                           const ErrorReporter& errorReporter, QWidget* parent)
+LinkedToggle::LinkedToggle(Core::ViewModels::MainWindowViewModel& viewModel,
+                           PropertyBinding& viewModelBinding, const ErrorReporter& errorReporter,
+                           QWidget* parent)
     : QCheckBox(parent), viewModel(viewModel)
 {
     setAccessibleName(tr("Linked"));
@@ -31,7 +32,8 @@ LinkedToggle::LinkedToggle(Core::ViewModels::MainWindowViewModel& viewModel, Pro
                 errorReporter.Report(error);
             });
     viewModelBinding.On({L"SelectedSample", L"LinkedPairs"}, this, [this] { Refresh(); });
-    namesToken = viewModel.GetSampleNames().CollectionChanged().Subscribe([this](auto&, const auto&) { Refresh(); });
+    namesToken =
+        viewModel.GetSampleNames().CollectionChanged().Subscribe([this](auto&, const auto&) { Refresh(); });
     Refresh();
 }
 
@@ -43,7 +45,8 @@ LinkedToggle::~LinkedToggle()
 void LinkedToggle::Refresh()
 {
     const auto& sample = viewModel.GetSelectedSample();
-    const std::optional<int> partner = sample ? viewModel.FindSamplePartner(sample->GetNumber()) : std::nullopt;
+    const std::optional<int> partner =
+        sample ? viewModel.FindSamplePartner(sample->GetNumber()) : std::nullopt;
     setVisible(partner.has_value());
     if (!partner)
     {

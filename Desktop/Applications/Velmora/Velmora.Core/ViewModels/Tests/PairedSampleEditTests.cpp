@@ -26,7 +26,8 @@ protected:
     void SetUp() override
     {
         RowImage image;
-        image.AddSample({0.5f, 0.4f, 0.3f, -0.2f, -0.4f, 0.1f, 0.2f, 0.3f, -0.1f, -0.3f, 0.2f, 0.1f}, L"Pad-L");
+        image.AddSample({0.5f, 0.4f, 0.3f, -0.2f, -0.4f, 0.1f, 0.2f, 0.3f, -0.1f, -0.3f, 0.2f, 0.1f},
+                        L"Pad-L");
         image.AddSample({-0.3f, -0.2f, 0.1f, 0.4f, 0.5f, -0.5f, -0.1f, 0.2f}, L"Pad-R");
         image.AddSample(std::vector<float>(5, 0.25f), L"Solo");
         Open(image);
