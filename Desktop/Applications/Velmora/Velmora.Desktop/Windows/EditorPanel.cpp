@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include <QHBoxLayout>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "Binding/CollectionModel.h"
@@ -236,7 +238,14 @@ FieldForm* EditorPanel::AddForm(const QString& title, const std::function<QWidge
         auto* page = new QWidget;
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(makeHeading(page), 0, Qt::AlignLeft);
+        layout->setSpacing(0);
+        // Indented as the form's fields are.
+        auto* heading = new QHBoxLayout;
+        heading->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin),
+                                    style()->pixelMetric(QStyle::PM_LayoutTopMargin), 0, 0);
+        heading->addWidget(makeHeading(page));
+        heading->addStretch();
+        layout->addLayout(heading);
         layout->addWidget(form);
         layout->addStretch();
         scrollArea->setWidget(page);
