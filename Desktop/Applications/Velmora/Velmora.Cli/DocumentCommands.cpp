@@ -69,21 +69,6 @@ void RequireOneLength(const Core::ViewModels::PairedSampleEdit& pair)
     }
 }
 
-// The point after a crossing of zero before or after the point, as the sample rows find it in one
-// waveform: the waveform crosses zero between the point before and the point itself.
-std::int64_t FindZeroCross(const std::vector<float>& values, std::int64_t from, bool isPrevious)
-{
-    const auto last = static_cast<std::int64_t>(values.size()) - 1;
-    const auto isCrossing = [&](std::int64_t point)
-    { return !(static_cast<double>(values[static_cast<std::size_t>(point - 1)]) * values[static_cast<std::size_t>(point)] > 0.0); };
-    std::int64_t point = isPrevious ? std::max<std::int64_t>(from - 1, 0) : std::min(from + 1, last);
-    while (isPrevious ? (0 < point && !isCrossing(point)) : (point < last && !isCrossing(point)))
-    {
-        point += isPrevious ? -1 : 1;
-    }
-    return point;
-}
-
 } // namespace
 
 DocumentCommands::DocumentCommands(CommandRegistrar& registrar) : session(registrar.GetSession())
@@ -263,14 +248,13 @@ void DocumentCommands::MovePairToZeroCross(Document& document, Core::ViewModels:
                                     L" lies outside the points both sides hold, " + std::to_wstring(first) +
                                     L" to " + std::to_wstring(last) + L": --pair searches only there");
     }
-    const std::vector<float> sum = pair.DecodeSum(first, last);
-    const std::int64_t found = FindZeroCross(sum, at - first, isPrevious);
-    if (first + found == sample.GetAddress(field))
+    const std::uint32_t found = pair.FindZeroCross(at, isPrevious);
+    if (found == at)
     {
         throw CommandError::Failure(refusal);
     }
     PropertyAssignment::ApplyToPair(
-        pair, {{address + "Address", std::to_string(first + found)}},
+        pair, {{address + "Address", std::to_string(found)}},
         {L"sample " + std::to_wstring(sampleNumber), false, session.GetTerminal().GetErrors()});
 }
 

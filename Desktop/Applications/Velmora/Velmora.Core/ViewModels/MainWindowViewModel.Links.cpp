@@ -5,8 +5,11 @@
 #include "DataModels/MainDataModel.h"
 #include "Tarvenel/ComponentModel/PresentationException.h"
 #include "Tools/StereoPair.h"
+#include "ViewModels/EditStepScope.h"
+#include "ViewModels/ErrorConversion.h"
 #include "ViewModels/PairedSampleEdit.h"
 #include "ViewModels/SampleViewModel.h"
+#include "ViewModels/StepDescription.h"
 #include "ViewModels/TrimmedName.h"
 
 namespace Velmora::Core::ViewModels
@@ -72,6 +75,52 @@ void MainWindowViewModel::EditSample(SampleViewModel& row, DataModels::SampleIma
     {
         row.SetField(field, value);
     }
+}
+
+void MainWindowViewModel::MoveSampleAddressToZeroCross(SampleViewModel& row,
+                                                       DataModels::SampleImage::Sample::Field field,
+                                                       bool isPrevious)
+{
+    const std::optional<SampleViewModel::AddressField> address = SampleViewModel::FindAddressField(field);
+    if (!address)
+    {
+        throw Tarvenel::ComponentModel::PresentationException(L"only an address moves to a zero crossing");
+    }
+    std::optional<PairedSampleEdit> pair;
+    if (IsSampleLinked(row.GetNumber()))
+    {
+        pair = PairedSampleEdit::Of(*this, row.GetNumber());
+    }
+    if (!pair)
+    {
+        Tarvenel::Windows::Input::ICommand& command =
+            isPrevious ? row.GetMoveAddressToPreviousZeroCrossPointCommand(*address)
+                       : row.GetMoveAddressToNextZeroCrossPointCommand(*address);
+        command.Execute({});
+        return;
+    }
+    const stdext::tstring direction = isPrevious ? L"previous" : L"next";
+    ConvertErrors(
+        [&]
+        {
+            const auto at = static_cast<std::uint32_t>(row.GetField(field));
+            const std::uint32_t found = pair->FindZeroCross(at, isPrevious);
+            if (found == at)
+            {
+                throw Tarvenel::ComponentModel::PresentationException(
+                    StepDescription::FieldName(SampleViewModel::Record::FieldOf(field).name) + L" of " +
+                    StepDescription::Of(row) +
+                    (isPrevious ? L" cannot move back: it is at the start"
+                                : L" cannot move on: it is at the end") +
+                    L" of the points both sides hold");
+            }
+            const EditStepScope step(
+                *this, L"Move " + StepDescription::FieldName(SampleViewModel::Record::FieldOf(field).name) +
+                           L" of " + StepDescription::Of(row) + L" and " +
+                           StepDescription::Of(pair->GetPartner()) + L" to the " + direction +
+                           L" zero crossing");
+            pair->SetField(field, found);
+        });
 }
 
 } // namespace Velmora::Core::ViewModels

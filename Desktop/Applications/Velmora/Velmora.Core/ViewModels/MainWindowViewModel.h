@@ -260,6 +260,11 @@ public:
     void SetIsSampleLinked(int sampleId, bool value);
     // Sets a field of the row as the shell's editors do: of a linked pair, on both sides.
     void EditSample(SampleViewModel& row, DataModels::SampleImage::Sample::Field field, std::int64_t value);
+    // Moves an address field of the row to the previous or next zero crossing as one step: of a linked pair,
+    // both sides' to a crossing of their sum within the points both hold (refused at their ends), else as the
+    // row's own command does.
+    void MoveSampleAddressToZeroCross(SampleViewModel& row, DataModels::SampleImage::Sample::Field field,
+                                      bool isPrevious);
 
     // 0 shows the selected sample's decoded data, any other value the stored data.
     int GetSampleDataMode() const { return sampleDataMode; }

@@ -27,6 +27,25 @@ bool IsAddress(Field field)
     return SampleViewModel::FindAddressField(field).has_value();
 }
 
+// The position after a crossing of zero before or after the position: the values cross zero between the
+// one before and the one at it.
+std::int64_t FindCrossing(const std::vector<float>& values, std::int64_t from, bool isPrevious)
+{
+    const auto last = static_cast<std::int64_t>(values.size()) - 1;
+    const auto isCrossing = [&](std::int64_t point)
+    {
+        return !(static_cast<double>(values[static_cast<std::size_t>(point - 1)]) *
+                     values[static_cast<std::size_t>(point)] >
+                 0.0);
+    };
+    std::int64_t point = isPrevious ? std::max<std::int64_t>(from - 1, 0) : std::min(from + 1, last);
+    while (isPrevious ? (0 < point && !isCrossing(point)) : (point < last && !isCrossing(point)))
+    {
+        point += isPrevious ? -1 : 1;
+    }
+    return point;
+}
+
 } // namespace
 
 std::optional<PairedSampleEdit> PairedSampleEdit::Of(MainWindowViewModel& viewModel, int sampleId)
@@ -138,6 +157,20 @@ std::vector<float> PairedSampleEdit::DecodeSum(std::uint32_t first, std::uint32_
                                      static_cast<std::uint32_t>(partnerLast));
     std::transform(sum.begin(), sum.end(), other.begin(), sum.begin(), std::plus<>());
     return sum;
+}
+
+std::uint32_t PairedSampleEdit::FindZeroCross(std::uint32_t address, bool isPrevious) const
+{
+    const auto [first, last] = GetSharedExtent();
+    if (address < first || address > last)
+    {
+        throw Tarvenel::ComponentModel::PresentationException(
+            L"address " + std::to_wstring(address) + L" of sample " + std::to_wstring(sample->GetNumber()) +
+            L" lies outside the points both sides hold, " + std::to_wstring(first) + L" to " +
+            std::to_wstring(last));
+    }
+    const std::vector<float> sum = DecodeSum(first, last);
+    return static_cast<std::uint32_t>(first + FindCrossing(sum, address - first, isPrevious));
 }
 
 } // namespace Velmora::Core::ViewModels

@@ -45,6 +45,11 @@ public:
     // distance from its start; the sound the pair makes. Refuses a range outside either side's data.
     std::vector<float> DecodeSum(std::uint32_t first, std::uint32_t last) const;
 
+    // The named side's address of the nearest point before or after the address where the pair's sum
+    // crosses zero (between the point before and the point itself), within the shared extent; the address
+    // itself when there is none. Refuses an address outside the shared extent.
+    std::uint32_t FindZeroCross(std::uint32_t address, bool isPrevious) const;
+
 private:
     PairedSampleEdit(MainWindowViewModel& viewModel, SampleViewModel& sample, SampleViewModel& partner);
 

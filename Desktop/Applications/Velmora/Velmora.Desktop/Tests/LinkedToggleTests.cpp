@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -140,6 +141,26 @@ private Q_SLOTS:
         pair.window.GetWindow().GetHistoryActions().GetUndoAction().trigger();
         QCOMPARE(pair.Sample(0).GetEndAddress(), std::uint32_t{999});
         QCOMPARE(pair.Sample(1).GetEndAddress(), std::uint32_t{1799});
+    }
+
+    // A linked marker's menu says that both sides move, and moves them together.
+    void TheMarkerMenuMovesBothSidesToAZeroCrossing()
+    {
+        LinkedPair pair;
+        pair.Select(0);
+        pair.Sample(0).SetLoopAddress(40);
+        pair.Sample(1).SetLoopAddress(1040);
+        WaveformView& view = pair.window.GetWindow().GetWaveformPane().GetView();
+        const std::unique_ptr<QMenu> menu = view.MakeMarkerMenu(WaveformView::AddressField::Loop);
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Move both sides to the next zero crossing"));
+        menu->actions().at(1)->trigger();
+        const std::uint32_t moved = pair.Sample(0).GetLoopAddress();
+        QVERIFY(moved > 40);
+        QCOMPARE(pair.Sample(1).GetLoopAddress(), 1000 + moved);
+
+        QTest::mouseClick(&pair.Toggle(), Qt::LeftButton);
+        const std::unique_ptr<QMenu> unlinked = view.MakeMarkerMenu(WaveformView::AddressField::Loop);
+        QCOMPARE(unlinked->actions().at(1)->text(), QStringLiteral("Move to next zero crossing"));
     }
 };
 

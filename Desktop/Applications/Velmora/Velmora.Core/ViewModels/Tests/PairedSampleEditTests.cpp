@@ -139,6 +139,38 @@ TEST_F(PairedSampleEditTest, ASampleWithoutAnOtherSideIsNeverLinked)
     EXPECT_TRUE(viewModel.IsSampleLinked(0));
 }
 
+// The left side alone crosses zero first at 3; the sum of both sides (0.2, 0.2, 0.4, 0.2, 0.1, -0.4, ...)
+// first at 5.
+TEST_F(PairedSampleEditTest, AZeroCrossMoveOfALinkedPairFollowsTheirSum)
+{
+    viewModel.MoveSampleAddressToZeroCross(*Sample(0), Field::LoopAddress, false);
+    EXPECT_EQ(Get(0, Field::LoopAddress), 5);
+    EXPECT_EQ(Get(1, Field::LoopAddress), 17);
+    EXPECT_EQ(viewModel.GetUndoDescription(), L"Move Loop of Pad-L and Pad-R to the next zero crossing");
+    Execute(viewModel.GetUndoCommand());
+    EXPECT_EQ(Get(0, Field::LoopAddress), 0);
+    EXPECT_EQ(Get(1, Field::LoopAddress), 12);
+
+    // Where the right side holds nothing, the sum has no sound to search.
+    Sample(0)->SetLoopAddress(10);
+    const ShellError outside = CatchShellError(
+        [&] { viewModel.MoveSampleAddressToZeroCross(*Sample(0), Field::LoopAddress, true); });
+    EXPECT_EQ(outside.message, L"address 10 of sample 0 lies outside the points both sides hold, 0 to 7");
+    const ShellError atStart = CatchShellError(
+        [&] { viewModel.MoveSampleAddressToZeroCross(*Sample(1), Field::StartAddress, true); });
+    EXPECT_EQ(atStart.message,
+              L"Start of Pad-R cannot move back: it is at the start of the points both sides "
+              L"hold");
+
+    // Unlinked, the row's own command searches the selected side's decoded data.
+    viewModel.SetIsSampleLinked(0, false);
+    viewModel.SetSelectedSample(Sample(0));
+    Sample(0)->SetLoopAddress(0);
+    viewModel.MoveSampleAddressToZeroCross(*Sample(0), Field::LoopAddress, false);
+    EXPECT_EQ(Get(0, Field::LoopAddress), 3);
+    EXPECT_EQ(Get(1, Field::LoopAddress), 12);
+}
+
 TEST_F(PairedSampleEditTest, TheSumCoversThePointsBothSidesHold)
 {
     const auto fromLeft = PairedSampleEdit::Of(viewModel, 0);
