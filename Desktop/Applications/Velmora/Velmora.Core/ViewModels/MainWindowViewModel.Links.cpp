@@ -67,13 +67,15 @@ void MainWindowViewModel::EditSample(SampleViewModel& row, DataModels::SampleIma
     {
         pair = PairedSampleEdit::Of(*this, row.GetNumber());
     }
-    if (pair)
-    {
-        pair->SetField(field, value);
-    }
-    else
+    if (!pair)
     {
         row.SetField(field, value);
+        return;
+    }
+    linkedPairNote = pair->SetField(field, value);
+    if (!linkedPairNote.empty())
+    {
+        RaisePropertyChanged(L"LinkedPairNote");
     }
 }
 

@@ -258,8 +258,10 @@ public:
     bool IsSampleLinked(int sampleId);
     // Refused for a sample without an other side.
     void SetIsSampleLinked(int sampleId, bool value);
-    // Sets a field of the row as the shell's editors do: of a linked pair, on both sides.
+    // Sets a field of the row as the shell's editors do: of a linked pair, on both sides; what the other side
+    // stored otherwise is announced as LinkedPairNote.
     void EditSample(SampleViewModel& row, DataModels::SampleImage::Sample::Field field, std::int64_t value);
+    const stdext::tstring& GetLinkedPairNote() const { return linkedPairNote; }
     // Moves an address field of the row to the previous or next zero crossing as one step: of a linked pair,
     // both sides' to a crossing of their sum within the points both hold (refused at their ends), else as the
     // row's own command does.
@@ -609,6 +611,7 @@ private:
     std::array<bool, TappingTargetCount> tappingFlags{};
     // The pairs the user unlinked, by their left side's name.
     std::set<stdext::tstring> unlinkedPairs;
+    stdext::tstring linkedPairNote;
     int sampleDataMode = 0;
     // The coefficients last accepted in the emphasis-filter window while inserting WAVE files.
     double emphasisFilterCoefficient1 = 0.0;

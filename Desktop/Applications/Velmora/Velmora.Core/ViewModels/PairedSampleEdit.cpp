@@ -103,7 +103,7 @@ std::int64_t PairedSampleEdit::MapToPartner(Field field, std::int64_t value) con
     return IsAddress(field) ? value + startDistance : value;
 }
 
-void PairedSampleEdit::SetField(Field field, std::int64_t value)
+stdext::tstring PairedSampleEdit::SetField(Field field, std::int64_t value)
 {
     const EditStepScope step(
         *viewModel, StepDescription::ForSetting(SampleViewModel::Record::FieldOf(field).name, *sample) +
@@ -111,16 +111,22 @@ void PairedSampleEdit::SetField(Field field, std::int64_t value)
     sample->SetField(field, value);
     if (!IsPaired(field))
     {
-        return;
+        return {};
     }
-    std::int64_t followed = MapToPartner(field, sample->GetField(field));
-    if (IsAddress(field))
+    const std::int64_t mapped = MapToPartner(field, sample->GetField(field));
+    // A side shorter than the other keeps what it can: its own data's ends.
+    partner->SetField(field, IsAddress(field)
+                                 ? std::clamp<std::int64_t>(mapped, partner->GetActualStartAddress(),
+                                                            partner->GetActualEndAddress())
+                                 : mapped);
+    const std::int64_t stored = partner->GetField(field);
+    if (stored == mapped)
     {
-        // A side shorter than the other keeps what it can: its own data's ends.
-        followed = std::clamp<std::int64_t>(followed, partner->GetActualStartAddress(),
-                                            partner->GetActualEndAddress());
+        return {};
     }
-    partner->SetField(field, followed);
+    return StepDescription::FieldName(SampleViewModel::Record::FieldOf(field).name) + L" of " +
+           StepDescription::Of(*partner) + L" set to " + std::to_wstring(stored) + L", not " +
+           std::to_wstring(mapped) + L": it stays inside that side's sound";
 }
 
 std::pair<std::uint32_t, std::uint32_t> PairedSampleEdit::GetSharedExtent() const

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Orbilex/Core/tstring.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Core::ViewModels
@@ -35,8 +36,9 @@ public:
     // starts, anything else as it is.
     std::int64_t MapToPartner(Field field, std::int64_t value) const;
     // Sets the field of the named side and, for a paired field, what the named side then holds on the other
-    // side, an address kept inside the other side's data; one step of Undo for both.
-    void SetField(Field field, std::int64_t value);
+    // side, an address kept inside the other side's data; one step of Undo for both. Returns what the other
+    // side stored otherwise than the distance says ("Loop of Pad-R set to 19, not 22: ..."), or nothing.
+    stdext::tstring SetField(Field field, std::int64_t value);
 
     // The named side's addresses, first and last, whose points both sides hold: its data and the other
     // side's, moved by the distance between the starts.

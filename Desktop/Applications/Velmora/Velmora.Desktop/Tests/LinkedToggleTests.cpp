@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,10 +138,16 @@ private Q_SLOTS:
         const std::uint32_t moved = pair.Sample(0).GetEndAddress();
         QVERIFY(std::abs(static_cast<int>(moved) - 600) <= 2);
         QCOMPARE(pair.Sample(1).GetEndAddress(), 1000 + moved);
+
         // The drag is one step for both.
         pair.window.GetWindow().GetHistoryActions().GetUndoAction().trigger();
         QCOMPARE(pair.Sample(0).GetEndAddress(), std::uint32_t{999});
         QCOMPARE(pair.Sample(1).GetEndAddress(), std::uint32_t{1799});
+
+        // Past the shorter side's data, the status bar says where that side stays.
+        pair.TypeInto(L"EndAddress", QStringLiteral("950"));
+        QCOMPARE(pair.window.GetWindow().statusBar()->currentMessage(),
+                 QStringLiteral("End of Pad-R set to 1799, not 1950: it stays inside that side's sound"));
     }
 
     // A linked marker's menu says that both sides move, and moves them together.

@@ -45,6 +45,8 @@ struct PairCase
     std::int64_t value;
     std::int64_t expectedSide;
     std::int64_t expectedOther;
+    // What the other side stored otherwise than the distance says.
+    const wchar_t* note = L"";
 };
 
 void PrintTo(const PairCase& pairCase, std::ostream* stream)
@@ -65,6 +67,7 @@ TEST_P(PairedFieldTest, TheOtherSideFollowsAtTheSameDistanceFromItsStart)
     EXPECT_EQ(Get(edit.side, edit.field), edit.expectedSide);
     EXPECT_EQ(Get(other, edit.field), edit.expectedOther);
     EXPECT_EQ(Get(2, edit.field), solo) << "the sample without a partner is left alone";
+    EXPECT_EQ(viewModel.GetLinkedPairNote(), edit.note);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,8 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"EndOfTheLongerSide", 0, Field::EndAddress, 6, 6, 18},
                       PairCase{"EndFromTheShorterSide", 1, Field::EndAddress, 17, 17, 5},
                       // Beyond the shorter side's data, it keeps its own end.
-                      PairCase{"LoopPastTheShorterSidesEnd", 0, Field::LoopAddress, 10, 10, 19},
-                      PairCase{"StartPastTheShorterSidesEnd", 0, Field::StartAddress, 9, 9, 19},
+                      PairCase{"LoopPastTheShorterSidesEnd", 0, Field::LoopAddress, 10, 10, 19,
+                               L"Loop of Pad-R set to 19, not 22: it stays inside that side's sound"},
+                      PairCase{"StartPastTheShorterSidesEnd", 0, Field::StartAddress, 9, 9, 19,
+                               L"Start of Pad-R set to 19, not 21: it stays inside that side's sound"},
                       PairCase{"PitchCopied", 0, Field::Pitch, -300, -300, -300},
                       PairCase{"LoopTuneCopied", 1, Field::LoopTune, 20, 20, 20},
                       PairCase{"OneShotCopied", 0, Field::OneShot, 1, 1, 1},
