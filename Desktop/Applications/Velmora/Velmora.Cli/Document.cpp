@@ -15,6 +15,7 @@
 #include "Tools/SaveLeftovers.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/PairedSampleEdit.h"
 #include "ViewModels/SampleViewModel.h"
 #include "ViewModels/TrimmedName.h"
 
@@ -186,6 +187,19 @@ Document::MultisampleViewModel& Document::GetMultisample(int number)
 Document::SampleViewModel& Document::GetSample(int number)
 {
     return *RowAt(viewModel->GetSamples(), number, L"sample");
+}
+
+Core::ViewModels::PairedSampleEdit Document::GetPair(int number)
+{
+    const SampleViewModel& sample = GetSample(number);
+    auto pair = Core::ViewModels::PairedSampleEdit::Of(*viewModel, number);
+    if (!pair)
+    {
+        throw CommandError::Failure(L"sample " + std::to_wstring(number) + L" (" + sample.GetName() +
+                                    L") has no other side: --pair takes a NAME-L or NAME-R sample whose "
+                                    L"partner is in the pair");
+    }
+    return *pair;
 }
 
 Document::MultisampleViewModel& Document::SelectMultisample(int number)

@@ -17,6 +17,7 @@ namespace Velmora::Core::ViewModels
 class MultisampleViewModel;
 class IndexViewModel;
 class SampleViewModel;
+class PairedSampleEdit;
 } // namespace Velmora::Core::ViewModels
 
 namespace Velmora::Cli
@@ -75,6 +76,8 @@ public:
     SampleViewModel& SelectSample(int number);
     MultisampleViewModel& GetMultisample(int number);
     SampleViewModel& GetSample(int number);
+    // The sample with its other side, for --pair; a sample without one is refused.
+    Core::ViewModels::PairedSampleEdit GetPair(int number);
 
     // Runs a command, refusing one that cannot run now with the reason given.
     static void Execute(Tarvenel::Windows::Input::ICommand& command, const std::wstring& refusal);

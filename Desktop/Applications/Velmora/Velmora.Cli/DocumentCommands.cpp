@@ -7,9 +7,9 @@
 #include "CommandError.h"
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SoundingRange.h"
-#include "PairedSampleEdit.h"
 #include "PropertyAssignment.h"
 #include "RowProperties.h"
+#include "ViewModels/PairedSampleEdit.h"
 #include "ViewModels/SampleViewModel.h"
 
 namespace Velmora::Cli
@@ -56,19 +56,17 @@ AddressField ToAddressField(const std::string& name)
     throw CommandError::Usage(L"no such address");
 }
 
-// The point after a crossing of zero before or after the point, as the sample rows find it in one
-// waveform: the waveform crosses zero between the point before and the point itself.
-std::int64_t FindZeroCross(const std::vector<float>& values, std::int64_t from, bool isPrevious)
+// trim --pair: the sum of sides of different lengths would cut the longer one's sound.
+void RequireOneLength(const Core::ViewModels::PairedSampleEdit& pair)
 {
-    const auto last = static_cast<std::int64_t>(values.size()) - 1;
-    const auto isCrossing = [&](std::int64_t point)
-    { return !(static_cast<double>(values[static_cast<std::size_t>(point - 1)]) * values[static_cast<std::size_t>(point)] > 0.0); };
-    std::int64_t point = isPrevious ? std::max<std::int64_t>(from - 1, 0) : std::min(from + 1, last);
-    while (isPrevious ? (0 < point && !isCrossing(point)) : (point < last && !isCrossing(point)))
+    const auto length = [](const Core::ViewModels::SampleViewModel& side)
+    { return std::int64_t{side.GetEndAddress()} - side.GetStartAddress(); };
+    if (length(pair.GetSample()) != length(pair.GetPartner()))
     {
-        point += isPrevious ? -1 : 1;
+        throw CommandError::Failure(L"samples " + std::to_wstring(pair.GetSample().GetNumber()) + L" and " +
+                                    std::to_wstring(pair.GetPartner().GetNumber()) +
+                                    L" differ in length: --pair needs sides of one length");
     }
-    return point;
 }
 
 } // namespace
@@ -176,12 +174,13 @@ ExitStatus DocumentCommands::Trim()
     {
         throw CommandError::Failure(row + L": its start and end do not lie within the sample data");
     }
-    std::optional<PairedSampleEdit> pair;
+    std::optional<Core::ViewModels::PairedSampleEdit> pair;
     if (isPaired)
     {
-        pair.emplace(document, sampleNumber);
+        pair = document.GetPair(sampleNumber);
+        RequireOneLength(*pair);
     }
-    std::vector<float> levels = pair ? pair->DecodeSum() : std::vector<float>(end - start + 1);
+    std::vector<float> levels = pair ? pair->DecodeSum(start, end) : std::vector<float>(end - start + 1);
     if (!pair)
     {
         const auto data = image.GetSampleData().cbegin();
@@ -209,7 +208,7 @@ ExitStatus DocumentCommands::Trim()
         const PropertyAssignment::Context context{row, false, session.GetTerminal().GetErrors()};
         if (pair)
         {
-            pair->Apply(assignments, context);
+            PropertyAssignment::ApplyToPair(*pair, assignments, context);
         }
         else
         {
@@ -235,20 +234,28 @@ ExitStatus DocumentCommands::Trim()
 }
 
 void DocumentCommands::MovePairToZeroCross(Document& document, Core::ViewModels::SampleViewModel& sample,
-                                           AddressField field, bool isPrevious, const std::wstring& refusal) const
+                                           AddressField field, bool isPrevious,
+                                           const std::wstring& refusal) const
 {
-    PairedSampleEdit pair(document, sampleNumber);
-    const std::vector<float> sum = pair.DecodeSum();
-    const std::int64_t start = sample.GetStartAddress();
-    const std::int64_t from = std::clamp<std::int64_t>(sample.GetAddress(field) - start, 0,
-                                                       static_cast<std::int64_t>(sum.size()) - 1);
-    const std::int64_t found = FindZeroCross(sum, from, isPrevious);
-    if (found == sample.GetAddress(field) - start)
+    // The search reaches as far as both sides hold data, as a single sample's reaches its own data.
+    const Core::ViewModels::PairedSampleEdit pair = document.GetPair(sampleNumber);
+    const auto [first, last] = pair.GetSharedExtent();
+    const std::uint32_t at = sample.GetAddress(field);
+    if (at < first || at > last)
+    {
+        throw CommandError::Failure(stdext::from_utf8(address) + L"Address " + std::to_wstring(at) +
+                                    L" of sample " + std::to_wstring(sampleNumber) +
+                                    L" lies outside the points both sides hold, " + std::to_wstring(first) +
+                                    L" to " + std::to_wstring(last) + L": --pair searches only there");
+    }
+    const std::uint32_t found = pair.FindZeroCross(at, isPrevious);
+    if (found == at)
     {
         throw CommandError::Failure(refusal);
     }
-    pair.Apply({{address + "Address", std::to_string(start + found)}},
-               {L"sample " + std::to_wstring(sampleNumber), false, session.GetTerminal().GetErrors()});
+    PropertyAssignment::ApplyToPair(
+        pair, {{address + "Address", std::to_string(found)}},
+        {L"sample " + std::to_wstring(sampleNumber), false, session.GetTerminal().GetErrors()});
 }
 
 ExitStatus DocumentCommands::ZeroCross()

@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "CoefficientCheck.h"
-#include "PairedSampleEdit.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "PropertyValue.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MetaImageHeaderViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/PairedSampleEdit.h"
 #include "ViewModels/PropertyErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
 
@@ -245,7 +245,8 @@ ExitStatus EditCommands::Set()
         if (isPaired)
         {
             RequireDecodableCoefficients(document.GetSample(target.number), assignments);
-            PairedSampleEdit(document, target.number).Apply(assignments, MakeContext(target));
+            PropertyAssignment::ApplyToPair(document.GetPair(target.number), assignments,
+                                            MakeContext(target));
         }
         else
         {

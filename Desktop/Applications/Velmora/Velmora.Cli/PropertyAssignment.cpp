@@ -1,6 +1,7 @@
 #include "PropertyAssignment.h"
 
 #include "Orbilex/Core/TextHelpers.h"
+#include "ViewModels/PairedSampleEdit.h"
 #include "ViewModels/PropertyErrorContext.h"
 
 namespace Velmora::Cli
@@ -19,6 +20,32 @@ std::vector<PropertyAssignment> PropertyAssignment::Parse(const std::vector<std:
         assignments.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
     }
     return assignments;
+}
+
+void PropertyAssignment::ApplyToPair(const Core::ViewModels::PairedSampleEdit& pair,
+                                     const std::vector<PropertyAssignment>& assignments,
+                                     const Context& context)
+{
+    using Core::ViewModels::PairedSampleEdit;
+    const auto& properties = RowProperties::OfSample();
+    auto& named = pair.GetSample();
+    Apply(properties, assignments, named, context);
+    std::vector<PropertyAssignment> followed;
+    for (const auto& assignment : assignments)
+    {
+        const auto field = PairedSampleEdit::FindPairedField(stdext::from_utf8(assignment.name));
+        if (!field)
+        {
+            continue;
+        }
+        const std::int64_t value = pair.MapToPartner(*field, named.GetField(*field));
+        const bool isFlag = *field == PairedSampleEdit::Field::OneShot;
+        followed.emplace_back(assignment.name,
+                              isFlag ? (value != 0 ? "true" : "false") : std::to_string(value));
+    }
+    auto& partner = pair.GetPartner();
+    Apply(properties, followed, partner,
+          {L"sample " + std::to_wstring(partner.GetNumber()), context.isClampAccepted, context.notes});
 }
 
 std::wstring PropertyAssignment::NameSubject(const Context& context) const

@@ -9,6 +9,11 @@
 #include "RowProperties.h"
 #include "StoredValue.h"
 
+namespace Velmora::Core::ViewModels
+{
+class PairedSampleEdit;
+}
+
 namespace Velmora::Cli
 {
 
@@ -62,6 +67,11 @@ public:
                                 context);
         }
     }
+
+    // Sets the assignments on the pair's named sample and then what they made of its paired properties on
+    // the other side (PairedSampleEdit).
+    static void ApplyToPair(const Core::ViewModels::PairedSampleEdit& pair,
+                            const std::vector<PropertyAssignment>& assignments, const Context& context);
 
 private:
     template <class Row>

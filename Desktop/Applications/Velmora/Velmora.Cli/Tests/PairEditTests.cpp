@@ -35,6 +35,21 @@ protected:
 
     Json Sample(int number) const { return SucceedJson({"show", "pair", "sample", std::to_string(number)}); }
 
+    // Both loops set 20000 points from their starts, then the named side's moved to the next crossing of the
+    // sides' sum: both move there, within a period of the tones.
+    void ExpectLoopMovesToTheSumsCrossing(int named) const
+    {
+        Succeed({"set", "pair", "sample", "0", "LoopAddress=20000", "--pair"});
+        const Json moved =
+            SucceedJson({"zero-cross", "pair", std::to_string(named), "Loop", "next", "--pair"});
+        const Json left = Sample(0);
+        const Json right = Sample(1);
+        EXPECT_GT(FromStart(left, "LoopAddress"), 20000);
+        EXPECT_LT(FromStart(left, "LoopAddress"), 20000 + 48000 / 440);
+        EXPECT_EQ(FromStart(right, "LoopAddress"), FromStart(left, "LoopAddress"));
+        EXPECT_EQ(moved["LoopAddress"], Sample(named)["LoopAddress"]);
+    }
+
     // An address from its side's start.
     std::int64_t FromStart(const Json& sample, const std::string& address) const
     {
@@ -90,14 +105,26 @@ TEST_F(PairEditTest, TrimWithPairKeepsWhereEitherSideSounds)
 TEST_F(PairEditTest, ZeroCrossWithPairMovesBothToTheSumsCrossing)
 {
     MakeStaggeredPair();
-    Succeed({"set", "pair", "sample", "0", "LoopAddress=20000", "--pair"});
-    const Json moved = SucceedJson({"zero-cross", "pair", "1", "Loop", "next", "--pair"});
-    const Json left = Sample(0);
-    const Json right = Sample(1);
-    EXPECT_GT(FromStart(right, "LoopAddress"), 20000);
-    EXPECT_LT(FromStart(right, "LoopAddress"), 20000 + 48000 / 440);
-    EXPECT_EQ(FromStart(left, "LoopAddress"), FromStart(right, "LoopAddress"));
-    EXPECT_EQ(moved["LoopAddress"], right["LoopAddress"]);
+    ExpectLoopMovesToTheSumsCrossing(1);
+}
+
+TEST_F(PairEditTest, ZeroCrossWithPairSearchesWhereBothSidesHoldData)
+{
+    MakeStaggeredPair();
+    // The right side ends 0.2 s before the left one; the save frees the rest of its data.
+    Succeed({"set", "pair", "sample", "1", "EndAddress=" + std::to_string(48000 + 38399)});
+    ExpectLoopMovesToTheSumsCrossing(0);
+
+    // The left side's end lies where the right side holds nothing to add to it.
+    const std::string before = PairBytes();
+    const RunResult refused = Run({"zero-cross", "pair", "0", "End", "previous", "--pair"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(
+        refused.errors.find("EndAddress 47999 of sample 0 lies outside the points both sides hold, 0 to "
+                            "38399"),
+        std::string::npos)
+        << refused.errors;
+    EXPECT_TRUE(PairBytes() == before);
 }
 
 TEST_F(PairEditTest, PairIsRefusedWithoutAnOtherSide)

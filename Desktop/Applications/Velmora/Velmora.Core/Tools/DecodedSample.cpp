@@ -14,15 +14,22 @@ std::vector<float> DecodedSample::Decode(const SampleImage& image, int sampleId)
     const auto& samples = image.GetSamples();
     _ThrowIfOutOfRange<int>(sampleId, 0, static_cast<int>(samples.size()) - 1);
     const SampleImage::Sample& record = *samples[static_cast<std::size_t>(sampleId)];
-    const std::uint32_t start = record.GetStartAddress();
-    const std::uint32_t end = record.GetEndAddress();
+    return Decode(image, sampleId, record.GetStartAddress(), record.GetEndAddress());
+}
+
+std::vector<float> DecodedSample::Decode(const SampleImage& image, int sampleId, std::uint32_t first,
+                                         std::uint32_t last)
+{
+    const auto& samples = image.GetSamples();
+    _ThrowIfOutOfRange<int>(sampleId, 0, static_cast<int>(samples.size()) - 1);
+    const SampleImage::Sample& record = *samples[static_cast<std::size_t>(sampleId)];
     // A damaged record must not size the buffer or read beyond the data.
-    _ThrowIfFalse(start <= end && end < SampleImage::DataAreaSize);
-    std::vector<float> points(end - start + 1);
+    _ThrowIfFalse(first <= last && last < SampleImage::DataAreaSize);
+    std::vector<float> points(last - first + 1);
     const auto data = image.GetSampleData().cbegin();
     image.DecodeSampleData(static_cast<std::int16_t>(record.GetFilterCoefficient1()),
-                           static_cast<std::int16_t>(record.GetFilterCoefficient2()), data + start,
-                           data + end + 1, points.begin());
+                           static_cast<std::int16_t>(record.GetFilterCoefficient2()), data + first,
+                           data + last + 1, points.begin());
     return points;
 }
 

@@ -55,13 +55,15 @@ bool MainWindowViewModel::TapAddress(TappingTarget target)
     {
         return false;
     }
-    const std::optional<DataModels::MainDataModel::PlayingAddress> playing = mainDataModel->GetPlayingAddress();
+    const std::optional<DataModels::MainDataModel::PlayingAddress> playing =
+        mainDataModel->GetPlayingAddress();
     if (!playing || playing->sampleId >= samples.GetCount())
     {
         return false;
     }
-    // The row's setter is one edit step and keeps the record's rules.
-    samples[playing->sampleId]->SetAddress(static_cast<AddressField>(target), playing->address);
+    // The row's setter is one edit step and keeps the record's rules; a linked pair's other side follows.
+    EditSample(*samples[playing->sampleId], SampleViewModel::RecordFieldOf(static_cast<AddressField>(target)),
+               playing->address);
     return true;
 }
 

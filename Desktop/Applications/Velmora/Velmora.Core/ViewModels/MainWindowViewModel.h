@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -248,6 +249,24 @@ public:
     // While a sample plays and the address target's tapping flag is set, moves that address of the playing
     // sample to the playhead as one edit step; returns whether it did.
     bool TapAddress(TappingTarget target);
+
+    // Stereo pairs edited together (MainWindowViewModel.Links.cpp). A sample that is one side of a NAME-L
+    // and NAME-R pair is linked with its other side, until the user unlinks the pair for the session: then
+    // EditSample carries its address, loop and tune edits over to the other side in the same step
+    // (PairedSampleEdit). A change is announced as LinkedPairs.
+    std::optional<int> FindSamplePartner(int sampleId);
+    bool IsSampleLinked(int sampleId);
+    // Refused for a sample without an other side.
+    void SetIsSampleLinked(int sampleId, bool value);
+    // Sets a field of the row as the shell's editors do: of a linked pair, on both sides; what the other side
+    // stored otherwise is announced as LinkedPairNote.
+    void EditSample(SampleViewModel& row, DataModels::SampleImage::Sample::Field field, std::int64_t value);
+    const stdext::tstring& GetLinkedPairNote() const { return linkedPairNote; }
+    // Moves an address field of the row to the previous or next zero crossing as one step: of a linked pair,
+    // both sides' to a crossing of their sum within the points both hold (refused at their ends), else as the
+    // row's own command does.
+    void MoveSampleAddressToZeroCross(SampleViewModel& row, DataModels::SampleImage::Sample::Field field,
+                                      bool isPrevious);
 
     // 0 shows the selected sample's decoded data, any other value the stored data.
     int GetSampleDataMode() const { return sampleDataMode; }
@@ -590,6 +609,9 @@ private:
     stdext::tstring lastFolder;
     bool isModified = false;
     std::array<bool, TappingTargetCount> tappingFlags{};
+    // The pairs the user unlinked, by their left side's name.
+    std::set<stdext::tstring> unlinkedPairs;
+    stdext::tstring linkedPairNote;
     int sampleDataMode = 0;
     // The coefficients last accepted in the emphasis-filter window while inserting WAVE files.
     double emphasisFilterCoefficient1 = 0.0;

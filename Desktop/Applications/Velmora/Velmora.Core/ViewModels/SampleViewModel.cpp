@@ -44,11 +44,6 @@ constexpr std::array<AddressField, 9> PlaybackStartFields{
     AddressField::Offset6, AddressField::Offset7, AddressField::Offset8,
 };
 
-Field RecordFieldOf(AddressField field)
-{
-    return AddressFields[static_cast<std::size_t>(field)];
-}
-
 std::wstring_view NameOf(Field field)
 {
     return Sample::FieldOf(field).name;
@@ -56,7 +51,7 @@ std::wstring_view NameOf(Field field)
 
 std::wstring_view NameOf(AddressField field)
 {
-    return NameOf(RecordFieldOf(field));
+    return NameOf(SampleViewModel::RecordFieldOf(field));
 }
 
 AddressField FieldAt(std::size_t position)
@@ -192,6 +187,11 @@ std::optional<AddressField> SampleViewModel::FindAddressField(Field field)
         return std::nullopt;
     }
     return FieldAt(static_cast<std::size_t>(address - AddressFields.begin()));
+}
+
+SampleViewModel::Field SampleViewModel::RecordFieldOf(AddressField field)
+{
+    return AddressFields[static_cast<std::size_t>(field)];
 }
 
 void SampleViewModel::SetField(Field field, std::int64_t value)

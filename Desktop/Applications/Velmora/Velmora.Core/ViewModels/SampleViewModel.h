@@ -53,6 +53,8 @@ public:
     static constexpr std::size_t AddressFieldCount = 11;
     // The address field of a record field; none for a field that is not one of them.
     static std::optional<AddressField> FindAddressField(Field field);
+    // The record field of an address field.
+    static Field RecordFieldOf(AddressField field);
 
     SampleViewModel(std::shared_ptr<Sample> sample, MainWindowViewModel& mainWindowViewModel);
     ~SampleViewModel() override;

@@ -346,9 +346,34 @@ std::unique_ptr<QMenu> WaveformView::MakeMarkerMenu(AddressField field)
         QAction* action = menu->addAction(text);
         new CommandBinding(*action, errorReporter, &command, sample);
     };
-    addCommand(tr("Move to previous zero crossing"),
-               sample->GetMoveAddressToPreviousZeroCrossPointCommand(field));
-    addCommand(tr("Move to next zero crossing"), sample->GetMoveAddressToNextZeroCrossPointCommand(field));
+    const bool isLinked = viewModel.IsSampleLinked(sample->GetNumber());
+    // A linked pair's sides move together, to a crossing of their sum.
+    const auto addZeroCross = [&](const QString& text, const QString& linkedText, bool isPrevious)
+    {
+        SampleViewModel::ICommand& command =
+            isPrevious ? sample->GetMoveAddressToPreviousZeroCrossPointCommand(field)
+                       : sample->GetMoveAddressToNextZeroCrossPointCommand(field);
+        if (!isLinked)
+        {
+            addCommand(text, command);
+            return;
+        }
+        QAction* action = menu->addAction(linkedText);
+        action->setEnabled(command.CanExecute({}));
+        connect(action, &QAction::triggered, this,
+                [this, field, isPrevious]
+                {
+                    errorReporter.Run(
+                        [&] {
+                            viewModel.MoveSampleAddressToZeroCross(
+                                *sample, SampleViewModel::RecordFieldOf(field), isPrevious);
+                        });
+                    update();
+                });
+    };
+    addZeroCross(tr("Move to previous zero crossing"), tr("Move both sides to the previous zero crossing"),
+                 true);
+    addZeroCross(tr("Move to next zero crossing"), tr("Move both sides to the next zero crossing"), false);
     if (const PlaybackCommand playback = MarkerOf(field).playback)
     {
         menu->addSeparator();
@@ -564,7 +589,9 @@ void WaveformView::DragMarkerTo(double x)
     {
         return;
     }
-    const std::exception_ptr error = ErrorReporter::Capture([&] { sample->SetAddress(field, address); });
+    // As the editor panel sets it: a linked pair's other side follows.
+    const std::exception_ptr error = ErrorReporter::Capture(
+        [&] { viewModel.EditSample(*sample, SampleViewModel::RecordFieldOf(field), address); });
     if (error)
     {
         // One message for a refused drag, not one per mouse move.

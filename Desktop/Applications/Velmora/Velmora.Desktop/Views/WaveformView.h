@@ -28,11 +28,11 @@ class PropertyBinding;
 // The waveform of the selected sample over its whole data, decoded or as stored as SampleDataMode says,
 // with the start, end, loop and eight offset addresses as markers whose labels never cover each other, the
 // loop region shaded and a time ruler in seconds from the sample's start. A marker drags through the sample
-// row's address setters, so the row's bounds and the addresses it moves along apply as in the editor
-// panel; its context menu moves it to a zero crossing or plays from it; its tooltip gives its address
-// absolute and from the start. The wheel scrolls, zooms with Ctrl held and zooms vertically with Shift.
-// While the sample shown plays, a playhead follows playback, and the view pages along when it leaves the
-// part shown.
+// row's address setters as the editor panel sets them, so the row's bounds, the addresses it moves along
+// and a linked pair's other side follow as there; its context menu moves it to a zero crossing (a linked
+// pair's sides together, to a crossing of their sum) or plays from it; its tooltip gives its address absolute
+// and from the start. The wheel scrolls, zooms with Ctrl held and zooms vertically with Shift. While the
+// sample shown plays, a playhead follows playback, and the view pages along when it leaves the part shown.
 //
 // Each pixel column shows the least and greatest value of its points, read from a pyramid of block
 // extremes built once per sample, data mode and filter, so a redraw costs the same for any length.

@@ -3,9 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include <QHBoxLayout>
 #include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "Binding/CollectionModel.h"
 #include "Binding/FieldForm.h"
@@ -18,6 +22,7 @@
 #include "ViewModels/MultisampleViewModel.h"
 #include "ViewModels/PropertyErrorContext.h"
 #include "ViewModels/SampleViewModel.h"
+#include "Windows/LinkedToggle.h"
 
 namespace Velmora::Desktop
 {
@@ -101,21 +106,30 @@ template <class Row> FieldForm::Preview<Row> PreviewOf(typename Row::Field field
     }
 }
 
+// How a number or flag editor stores its value: through the row's setter unless the panel says otherwise.
+template <class Row> using FieldStore = std::function<void(Row&, typename Row::Field, std::int64_t)>;
+
 // An editor of a field of the row's record: its property name, its range, the kind of editor and whether
 // it is an unknown field all come from the record's table; the record checks the value again.
-template <class Row> void AddRecordField(FieldForm& form, const QString& label, typename Row::Field field)
+template <class Row>
+void AddRecordField(FieldForm& form, const QString& label, typename Row::Field field,
+                    FieldStore<Row> store = {})
 {
+    if (!store)
+    {
+        store = [](Row& row, typename Row::Field stored, std::int64_t value) { row.SetField(stored, value); };
+    }
     const RecordField& recordField = Row::Record::FieldOf(field);
     const std::wstring property = PropertyName(recordField);
     const Access access = recordField.IsUnknown() ? Access::WhenUnknownFieldsEditable : Access::Always;
     const auto get = [field](Row& row) { return row.GetField(field); };
-    const auto set = [field](Row& row, auto value) { row.SetField(field, value); };
+    const auto set = [field, store](Row& row, std::int64_t value) { store(row, field, value); };
     switch (recordField.type)
     {
     case FieldType::Boolean:
         form.AddFlag<Row>(
             label, property, [field](Row& row) { return row.GetField(field) != 0; },
-            [field](Row& row, bool value) { row.SetField(field, value ? 1 : 0); });
+            [field, store](Row& row, bool value) { store(row, field, value ? 1 : 0); });
         break;
     case FieldType::Key:
         form.AddKey<Row>(label, property, get, set, PreviewOf<Row>(field));
@@ -169,7 +183,9 @@ EditorPanel::EditorPanel(MainWindowViewModel& viewModel, PropertyBinding& viewMo
     forms[HeaderTab] = AddForm(tr("Header"));
     forms[MultisampleTab] = AddForm(tr("Multisample"));
     forms[KeyZoneTab] = AddForm(tr("Key zone"));
-    forms[SampleTab] = AddForm(tr("Sample"));
+    forms[SampleTab] =
+        AddForm(tr("Sample"), [&](QWidget* page)
+                { return new LinkedToggle(viewModel, viewModelBinding, errorReporter, page); });
     DeclareHeaderFields(*forms[HeaderTab]);
     DeclareMultisampleFields(*forms[MultisampleTab]);
     DeclareKeyZoneFields(*forms[KeyZoneTab]);
@@ -211,13 +227,33 @@ FieldForm& EditorPanel::GetForm(Tab tab) const
     return *forms[tab];
 }
 
-FieldForm* EditorPanel::AddForm(const QString& title)
+FieldForm* EditorPanel::AddForm(const QString& title, const std::function<QWidget*(QWidget*)>& makeHeading)
 {
     auto* form = new FieldForm(errorReporter);
     auto* scrollArea = new QScrollArea(this);
     scrollArea->setWidgetResizable(true);
     scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setWidget(form);
+    if (makeHeading)
+    {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        // Indented as the form's fields are.
+        auto* heading = new QHBoxLayout;
+        heading->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin),
+                                    style()->pixelMetric(QStyle::PM_LayoutTopMargin), 0, 0);
+        heading->addWidget(makeHeading(page));
+        heading->addStretch();
+        layout->addLayout(heading);
+        layout->addWidget(form);
+        layout->addStretch();
+        scrollArea->setWidget(page);
+    }
+    else
+    {
+        scrollArea->setWidget(form);
+    }
     // Fields share names across tabs ("Name"); the page's name tells them apart from outside.
     scrollArea->setAccessibleName(title);
     addTab(scrollArea, title);
@@ -326,8 +362,11 @@ void EditorPanel::DeclareSampleFields(FieldForm& form)
 {
     using Row = SampleViewModel;
     using enum Core::DataModels::SampleImage::Sample::Field;
+    // Through the main window, so that a linked pair's other side follows.
+    const FieldStore<Row> linked = [this](Row& row, Row::Field field, std::int64_t value)
+    { viewModel.EditSample(row, field, value); };
     AddRecordField<Row>(form, tr("Name"), Name);
-    AddRecordField<Row>(form, tr("Pitch"), Pitch);
+    AddRecordField<Row>(form, tr("Pitch"), Pitch, linked);
     form.AddLabel<Row>(tr("Sampling rate"), {L"Pitch"},
                        [](Row& row)
                        {
@@ -335,22 +374,22 @@ void EditorPanel::DeclareSampleFields(FieldForm& form)
                                Core::DataModels::SampleImage::ConvertPitchToSamplingRate(row.GetPitch()), 0,
                                'f', 1);
                        });
-    AddRecordField<Row>(form, tr("Loop tune (cents)"), LoopTune);
+    AddRecordField<Row>(form, tr("Loop tune (cents)"), LoopTune, linked);
     AddRecordField<Row>(form, tr("Reverse"), Reverse);
-    AddRecordField<Row>(form, tr("One shot"), OneShot);
+    AddRecordField<Row>(form, tr("One shot"), OneShot, linked);
     AddRecordField<Row>(form, tr("+12 dB"), Boost12dB);
     AddRecordField<Row>(form, tr("Filter coefficient 1"), FilterCoefficient1);
     AddRecordField<Row>(form, tr("Filter coefficient 2"), FilterCoefficient2);
     form.AddSection(tr("Addresses"));
-    AddRecordField<Row>(form, tr("Start"), StartAddress);
-    AddRecordField<Row>(form, tr("Loop"), LoopAddress);
-    AddRecordField<Row>(form, tr("End"), EndAddress);
+    AddRecordField<Row>(form, tr("Start"), StartAddress, linked);
+    AddRecordField<Row>(form, tr("Loop"), LoopAddress, linked);
+    AddRecordField<Row>(form, tr("End"), EndAddress, linked);
     constexpr std::array<Row::Field, 8> offsets{Offset1Address, Offset2Address, Offset3Address,
                                                 Offset4Address, Offset5Address, Offset6Address,
                                                 Offset7Address, Offset8Address};
     for (std::size_t offset = 0; offset < offsets.size(); ++offset)
     {
-        AddRecordField<Row>(form, tr("Offset %1").arg(offset + 1), offsets[offset]);
+        AddRecordField<Row>(form, tr("Offset %1").arg(offset + 1), offsets[offset], linked);
     }
     form.AddLabel<Row>(
         tr("Data"), {L"StartAddress", L"EndAddress"},

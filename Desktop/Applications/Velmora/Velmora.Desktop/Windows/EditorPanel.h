@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QTabWidget>
 
 #include "Binding/ErrorReporter.h"
@@ -17,7 +19,8 @@ class PropertyBinding;
 
 // Every field of the header and of the selected multisample, key zone and sample, one tab each. The tab
 // of the row the user selected last comes to the front. The unknown fields are editable only while the
-// main window's setting allows it.
+// main window's setting allows it. The sample tab's address, loop and tune edits go through the main window
+// view model, which carries them over to a linked pair's other side (LinkedToggle).
 class EditorPanel final : public QTabWidget
 {
     Q_OBJECT
@@ -37,7 +40,8 @@ public:
     FieldForm& GetForm(Tab tab) const;
 
 private:
-    FieldForm* AddForm(const QString& title);
+    // makeHeading, when given, makes a widget shown above the form on the page it is given.
+    FieldForm* AddForm(const QString& title, const std::function<QWidget*(QWidget*)>& makeHeading = {});
     void DeclareHeaderFields(FieldForm& form);
     void DeclareMultisampleFields(FieldForm& form);
     void DeclareKeyZoneFields(FieldForm& form);

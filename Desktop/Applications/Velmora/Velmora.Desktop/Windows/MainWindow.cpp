@@ -40,6 +40,8 @@ namespace
 // The least width shows the longest label beside its field; the first width shows the tabs as well.
 constexpr int EditorPanelMinimumWidth = 300;
 constexpr int EditorPanelWidth = 345;
+// Long enough to read what a linked pair's other side stored otherwise.
+constexpr int LinkedPairNoteTimeout = 8000;
 
 } // namespace
 
@@ -74,6 +76,13 @@ MainWindow::MainWindow(MainWindowViewModel& viewModel, QWidget* parent)
     pairWatcher = new PairWatcher(viewModel, errorReporter, this);
     viewModelBinding->On({L"CurrentPath"}, pairWatcher, [this] { pairWatcher->Rewatch(); });
     viewModelBinding->On({L"SelectedSample"}, this, [this] { FollowSelectedSample(); });
+    viewModelBinding->On({L"LinkedPairNote"}, this,
+                         [this]
+                         {
+                             statusBar()->showMessage(
+                                 QString::fromStdWString(GetViewModel().GetLinkedPairNote()),
+                                 LinkedPairNoteTimeout);
+                         });
     FollowSelectedSample();
     viewModelBinding->On({L"SelectedIndex"}, this, [this] { ShowSampleOfSelectedZone(); });
     UpdateTitle();

@@ -154,6 +154,24 @@ TEST_F(MainWindowKeysTests, TappingAnAddressWhileASamplePlaysMovesItToThePlayhea
     EXPECT_LT(PlayingAddress(), Sample(1)->GetStartAddress() + 600);
 }
 
+// A tap on one side of a linked stereo pair moves the other side's address along, in the same step.
+TEST_F(MainWindowKeysTests, ATapOnOneSideOfALinkedPairMovesBothSides)
+{
+    Sample(0)->SetName(L"Pad-L");
+    Sample(1)->SetName(L"Pad-R");
+    const std::uint32_t leftLoop = Sample(0)->GetLoopAddress();
+    const std::uint32_t rightLoop = Sample(1)->GetLoopAddress();
+    viewModel.SetIsLoopAddressTappingEnabled(true);
+    PlayFor(1, 600);
+    ASSERT_TRUE(viewModel.TapAddress(TappingTarget::LoopAddress));
+    viewModel.StopSample();
+    EXPECT_EQ(Sample(1)->GetLoopAddress(), Sample(1)->GetStartAddress() + 600);
+    EXPECT_EQ(Sample(0)->GetLoopAddress(), Sample(0)->GetStartAddress() + 600);
+    Execute(viewModel.GetUndoCommand());
+    EXPECT_EQ(Sample(0)->GetLoopAddress(), leftLoop);
+    EXPECT_EQ(Sample(1)->GetLoopAddress(), rightLoop);
+}
+
 TEST_F(MainWindowKeysTests, ATapChangesNothingWithoutItsFlagOrWithoutPlayback)
 {
     const std::uint32_t end = Sample(1)->GetEndAddress();
