@@ -360,16 +360,22 @@ TEST(SaveDurability, BothFilesAreFlushedBeforeTheyReplaceTheOldOnesAndTheFolderA
     }
 }
 
-TEST(SaveDurability, ARecordsOnlySaveMakesNoFileCallOnSampleImage)
+// The file calls of a save of a renamed sample into the folder the pair was saved to.
+std::vector<FileCallFaults::Call> RecordsOnlySaveCalls(const TemporaryFolder& folder)
 {
-    TemporaryFolder folder;
     SampleImage image;
     Testing::ImageFixture::Build(image);
     image.Save(folder.WidePath());
     image.GetSamples()[0]->SetName(L"Renamed");
     FileCallFaults::Arm(0, 0);
     image.Save(folder.WidePath());
-    const std::vector<FileCallFaults::Call> calls = FileCallFaults::Disarm();
+    return FileCallFaults::Disarm();
+}
+
+TEST(SaveDurability, ARecordsOnlySaveMakesNoFileCallOnSampleImage)
+{
+    TemporaryFolder folder;
+    const std::vector<FileCallFaults::Call> calls = RecordsOnlySaveCalls(folder);
     const std::string root = folder.Path().string() + "/";
     EXPECT_LT(PositionOf(calls, "rename", root + "META.IMG.velmora-new -> " + root + "META.IMG"),
               calls.size());
@@ -384,13 +390,7 @@ TEST(SaveDurability, ARecordsOnlySaveMakesNoFileCallOnSampleImage)
 TEST(SaveDurability, ARecordsOnlySaveFlushesTheNewMetaImageBeforeItsRenameAndTheFolderAfter)
 {
     TemporaryFolder folder;
-    SampleImage image;
-    Testing::ImageFixture::Build(image);
-    image.Save(folder.WidePath());
-    image.GetSamples()[0]->SetName(L"Renamed");
-    FileCallFaults::Arm(0, 0);
-    image.Save(folder.WidePath());
-    const std::vector<FileCallFaults::Call> calls = FileCallFaults::Disarm();
+    const std::vector<FileCallFaults::Call> calls = RecordsOnlySaveCalls(folder);
     const std::string root = folder.Path().string() + "/";
     const std::string newFile = root + "META.IMG.velmora-new";
 
