@@ -121,27 +121,31 @@ constexpr std::size_t WrittenPieceSize = std::size_t{4} << 20;
 // Pieces of the data that are only looked at stay in the second-level cache.
 constexpr std::size_t ScannedPieceSize = std::size_t{256} << 10;
 
-// Writes and flushes the file and returns the hash of what was written.
-std::uint64_t WriteFlushed(const stdext::tstring& path, std::span<const std::uint8_t> bytes)
+// Writes and flushes the file; the hash, when one is given, takes each piece of what was written.
+void WriteFlushed(const stdext::tstring& path, std::span<const std::uint8_t> bytes,
+                  Orbilex::Core::ContentHash* hash = nullptr)
 {
     FileStream file(path, Stream::Mode::Write);
-    Orbilex::Core::ContentHash hash;
     while (!bytes.empty())
     {
         const std::span<const std::uint8_t> piece = bytes.first(std::min(WrittenPieceSize, bytes.size()));
-        hash.Add(piece);
+        if (hash != nullptr)
+        {
+            hash->Add(piece);
+        }
         file.Write(piece.size(), piece.data());
         bytes = bytes.subspan(piece.size());
     }
     file.Flush();
     file.Close();
-    return hash.GetValue();
 }
 
 SaveRecord::File Recorded(const PairPaths::File& file, std::span<const std::uint8_t> bytes)
 {
+    Orbilex::Core::ContentHash hash;
+    WriteFlushed(file.newFile, bytes, &hash);
     return {Orbilex::Core::FileIdentity::Of(file.target), static_cast<std::int64_t>(bytes.size()),
-            WriteFlushed(file.newFile, bytes)};
+            hash.GetValue()};
 }
 
 // The removal of the backups and the record is best done: the new pair is in place and flushed, and
