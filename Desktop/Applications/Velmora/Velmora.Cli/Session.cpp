@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CommandError.h"
+#include "DataModels/MainDataModel.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
 #include "RecoverCommand.h"
@@ -82,8 +83,10 @@ Document& Session::OpenWithoutPair()
         return *shellDocument;
     }
     ownDocument = std::make_unique<Document>(terminal, options);
-    // One command saves once at its end: there is nothing to undo, so the history keeps no copies.
+    // One command saves once at its end: there is nothing to undo, so the history keeps no copies, and the
+    // sample data is read only if the command needs it.
     ownDocument->GetViewModel().SetHistoryMemoryLimit(0);
+    ownDocument->GetViewModel().GetMainDataModel().SetDefersSampleData(true);
     return *ownDocument;
 }
 

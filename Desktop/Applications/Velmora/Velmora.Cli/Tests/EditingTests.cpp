@@ -1,5 +1,7 @@
 #include "CliTest.h"
 
+#include "TestSupport/FileState.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -267,6 +269,38 @@ TEST_F(EditingTest, OutputSavesElsewhereAndLeavesTheSource)
     Succeed({"set", "pair", "sample", "0", "Name=Elsewhere", "--output", "copy"});
     EXPECT_EQ(PairBytes(), before);
     EXPECT_EQ(SucceedJson({"show", "copy", "sample", "0"})["Name"], "Elsewhere");
+}
+
+// The commands that change records alone replace "META.IMG" and leave "SAMPLE.IMG" as it was: the same file,
+// not written, the same bytes; a command that adds sound writes it.
+TEST_F(EditingTest, EditsOfRecordsLeaveSampleImageUntouched)
+{
+    MakeLeadPair();
+    const fs::path sampleImage = folder / "pair" / "SAMPLE.IMG";
+    const std::vector<std::vector<std::string>> recordEdits{
+        {"set", "pair", "sample", "0", "Name=Renamed", "Pitch=100"},
+        {"set", "pair", "multisample", "0", "Name=Pad"},
+        {"set", "pair", "index", "0", "1", "Level=-10"},
+        {"set", "pair", "header", "Unknown1=7", "--unknown-fields"},
+        {"add-multisample", "pair", "--name", "Drums"},
+        {"add-index", "pair", "1", "SampleId=1", "TopKey=C4"},
+        {"copy", "pair", "index", "0", "0", "TopKey=G4"},
+        {"move", "pair", "sample", "1", "0"},
+        {"remove", "pair", "index", "1", "0"},
+        {"remove", "pair", "multisample", "1"},
+    };
+    for (const std::vector<std::string>& edit : recordEdits)
+    {
+        SCOPED_TRACE(Describe(edit));
+        const TestSupport::FileState before = TestSupport::FileState::Of(sampleImage);
+        const std::string meta = ReadText(folder / "pair" / "META.IMG");
+        Succeed(edit);
+        EXPECT_NE(ReadText(folder / "pair" / "META.IMG"), meta);
+        EXPECT_EQ(TestSupport::FileState::Of(sampleImage), before);
+    }
+    const TestSupport::FileState before = TestSupport::FileState::Of(sampleImage);
+    Succeed({"add-wav", "pair", Corpus(Mono48000)});
+    EXPECT_NE(TestSupport::FileState::Of(sampleImage).inode, before.inode);
 }
 
 } // namespace

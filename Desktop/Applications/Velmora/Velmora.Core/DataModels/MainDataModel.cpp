@@ -49,7 +49,7 @@ void MainDataModel::Clear()
 
 void MainDataModel::Load(const stdext::tstring& path)
 {
-    ChangeSamples([&] { sampleImage.Load(path); }, true);
+    ChangeSamples([&] { defersSampleData ? sampleImage.LoadDeferringData(path) : sampleImage.Load(path); }, true);
 }
 
 void MainDataModel::Adopt(SampleImage& loaded)

@@ -61,6 +61,11 @@ public:
     // record that plays (it stops when that record is gone).
     void Clear();
     void Load(const stdext::tstring& path);
+    // Whether Load leaves the sample data in its file until something needs it (SampleImage::LoadDeferringData),
+    // for a program that reads a pair, edits it and saves it at once; off by default, since a pair kept open
+    // for long had better hold its data while its files may change.
+    bool DefersSampleData() const { return defersSampleData; }
+    void SetDefersSampleData(bool value) { defersSampleData = value; }
     // Takes over a loaded image as the document's (the model's previous image goes to `loaded`).
     void Adopt(SampleImage& loaded);
     // Lets the edit history put records and data back; the decoded data and playback follow as after any
@@ -214,6 +219,7 @@ private:
 
     SampleImage sampleImage;
     std::shared_ptr<History::SaveHistory> saveHistory;
+    bool defersSampleData = false;
     bool isAutoNormalizationEnabled = true;
     bool areSidesLinked = false;
     WaveImportSettings waveImportSettings;

@@ -38,7 +38,7 @@ double SampleImage::ConvertPitchToSamplingRate(double pitch)
 float SampleImage::GetLinearSampleData(std::uint32_t address) const
 {
     _ThrowIfOutOfRange<std::uint32_t>(address, 0, SampleDataSize - 1);
-    return linearTable[(*sampleData)[address]];
+    return linearTable[GetSampleData()[address]];
 }
 
 } // namespace Velmora::Core::DataModels

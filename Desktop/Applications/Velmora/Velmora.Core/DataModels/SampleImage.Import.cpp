@@ -27,7 +27,7 @@ void SampleImage::Import(const SampleImage& sampleImage, const std::vector<bool>
         if (sampleCheckList[i])
         {
             const Sample& sample = *sampleImage.samples[i];
-            const auto data = sampleImage.sampleData->begin();
+            const auto data = sampleImage.GetSampleData().begin();
             const auto newId = static_cast<int>(samples.size());
             sampleMap[i] = newId;
             InsertSample(sample, data + sample.GetStartAddress(), data + sample.GetEndAddress() + 1, newId);

@@ -8,15 +8,10 @@
 
 namespace Velmora::Core::DataModels
 {
-namespace
-{
-
-// Whether closing the gaps moves any byte of the data: a gap lies below a sample, or bytes are left past
-// the used data, which the compaction clears.
-bool CompactionMovesData(const std::vector<SampleImage::Sample*>& sorted, const std::uint8_t* data)
+bool SampleImage::CompactionMovesData(const std::vector<Sample*>& sorted) const
 {
     std::uint32_t covered = 0;
-    for (const SampleImage::Sample* sample : sorted)
+    for (const Sample* sample : sorted)
     {
         if (covered < sample->GetStartAddress())
         {
@@ -24,11 +19,8 @@ bool CompactionMovesData(const std::vector<SampleImage::Sample*>& sorted, const 
         }
         covered = std::max(covered, sample->GetEndAddress() + 1);
     }
-    return std::any_of(data + covered, data + SampleImage::DataAreaSize,
-                       [](std::uint8_t byte) { return byte != 0; });
+    return !IsDataAreaClearFrom(covered);
 }
-
-} // namespace
 
 std::shared_ptr<SampleImage::Sample>
 SampleImage::PrepareInsertedSample(const Sample& sample, std::int64_t length, int samplePosition) const
@@ -76,14 +68,10 @@ void SampleImage::OptimizeSamples()
                      [](const Sample* a, const Sample* b)
                      { return a->GetStartAddress() < b->GetStartAddress(); });
 
-    std::uint8_t* const data = sampleData->data();
-    // A compaction that moves nothing leaves the data's revision, so that a save still knows the data to be
-    // what "SAMPLE.IMG" holds.
-    const bool movesData = CompactionMovesData(sorted, data);
-    if (movesData)
-    {
-        ++sampleDataRevision;
-    }
+    // A compaction that moves nothing leaves the data and its revision (and data still in its file unread), so
+    // that a save still knows the data to be what "SAMPLE.IMG" holds; only a gap makes the loop below move it.
+    const bool movesData = CompactionMovesData(sorted);
+    std::uint8_t* const data = movesData ? GetSampleData().data() : nullptr;
     std::uint32_t covered = 0;
     std::uint32_t removed = 0;
     std::uint32_t runStart = 0;

@@ -1,5 +1,6 @@
 #include "DataModels/SampleImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/FileSystem.h"
 #include "Orbilex/Core/ThrowHelpers.h"
+#include "Tarvenel/ComponentModel/PresentationComException.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -116,28 +118,34 @@ template <class Record> void AppendBytes(std::vector<std::uint8_t>& buffer, cons
 // Large enough that the pieces cost no more calls than a few, small enough that each is hashed just
 // before it is written, while it is still in the cache.
 constexpr std::size_t WrittenPieceSize = std::size_t{4} << 20;
+// Pieces of the data that are only looked at stay in the second-level cache.
+constexpr std::size_t ScannedPieceSize = std::size_t{256} << 10;
 
-// Writes and flushes the file and returns the hash of what was written.
-std::uint64_t WriteFlushed(const stdext::tstring& path, std::span<const std::uint8_t> bytes)
+// Writes and flushes the file; the hash, when one is given, takes each piece of what was written.
+void WriteFlushed(const stdext::tstring& path, std::span<const std::uint8_t> bytes,
+                  Orbilex::Core::ContentHash* hash = nullptr)
 {
     FileStream file(path, Stream::Mode::Write);
-    Orbilex::Core::ContentHash hash;
     while (!bytes.empty())
     {
         const std::span<const std::uint8_t> piece = bytes.first(std::min(WrittenPieceSize, bytes.size()));
-        hash.Add(piece);
+        if (hash != nullptr)
+        {
+            hash->Add(piece);
+        }
         file.Write(piece.size(), piece.data());
         bytes = bytes.subspan(piece.size());
     }
     file.Flush();
     file.Close();
-    return hash.GetValue();
 }
 
 SaveRecord::File Recorded(const PairPaths::File& file, std::span<const std::uint8_t> bytes)
 {
+    Orbilex::Core::ContentHash hash;
+    WriteFlushed(file.newFile, bytes, &hash);
     return {Orbilex::Core::FileIdentity::Of(file.target), static_cast<std::int64_t>(bytes.size()),
-            WriteFlushed(file.newFile, bytes)};
+            hash.GetValue()};
 }
 
 // The removal of the backups and the record is best done: the new pair is in place and flushed, and
@@ -191,6 +199,7 @@ void SampleImage::Clear()
     ResetRecords();
     ResetSampleDataFrom(0);
     hasSampleData = true;
+    isSampleDataDeferred = false;
     pairOnDisk = PairOnDisk();
     sampleDataRevisionOnDisk.reset();
 }
@@ -204,6 +213,7 @@ void SampleImage::Swap(SampleImage& other) noexcept
     sampleData.swap(other.sampleData);
     std::swap(actualSampleDataSize, other.actualSampleDataSize);
     std::swap(hasSampleData, other.hasSampleData);
+    std::swap(isSampleDataDeferred, other.isSampleDataDeferred);
     std::swap(pairOnDisk, other.pairOnDisk);
     // The revisions stay and rise, so that neither image's data passes for what it held before; whether the
     // data is what its file holds goes with the data.
@@ -227,6 +237,7 @@ void SampleImage::ResetRecords()
 void SampleImage::ResetSampleDataFrom(std::size_t position)
 {
     ++sampleDataRevision;
+    isSampleDataDeferred = false;
     if (position < DataAreaSize)
     {
         std::memset(sampleData->data() + position, 0, DataAreaSize - position);
@@ -239,15 +250,20 @@ void SampleImage::ResetSampleDataFrom(std::size_t position)
 
 void SampleImage::Load(const stdext::tstring& path)
 {
-    LoadFolder(path, true);
+    LoadFolder(path, DataReading::Whole);
 }
 
 void SampleImage::LoadRecords(const stdext::tstring& path)
 {
-    LoadFolder(path, false);
+    LoadFolder(path, DataReading::TrailerAlone);
 }
 
-void SampleImage::LoadFolder(const stdext::tstring& path, bool readsSampleData)
+void SampleImage::LoadDeferringData(const stdext::tstring& path)
+{
+    LoadFolder(path, DataReading::WhenNeeded);
+}
+
+void SampleImage::LoadFolder(const stdext::tstring& path, DataReading reading)
 {
     const PairPaths paths(path);
     const stdext::tstring& metaPath = paths.GetMetaImage().target;
@@ -267,7 +283,7 @@ void SampleImage::LoadFolder(const stdext::tstring& path, bool readsSampleData)
     PairOnDisk readFrom = PairOnDisk::In(paths.GetFolder());
     FileStream metaFile(metaPath, Stream::Mode::Read);
     FileStream sampleFile(samplePath, Stream::Mode::Read);
-    const bool isSampleImageWhole = LoadStreams(metaFile, sampleFile, readsSampleData);
+    const bool isSampleImageWhole = LoadStreams(metaFile, sampleFile, reading);
     metaFile.Close();
     sampleFile.Close();
     pairOnDisk = std::move(readFrom);
@@ -279,11 +295,11 @@ void SampleImage::LoadFolder(const stdext::tstring& path, bool readsSampleData)
 
 void SampleImage::Load(Stream& metaImage, Stream& sampleImage)
 {
-    LoadStreams(metaImage, sampleImage, true);
+    LoadStreams(metaImage, sampleImage, DataReading::Whole);
     pairOnDisk = {};
 }
 
-bool SampleImage::LoadStreams(Stream& metaFile, Stream& sampleFile, bool readsSampleData)
+bool SampleImage::LoadStreams(Stream& metaFile, Stream& sampleFile, DataReading reading)
 {
     MetaImageHeader loaded;
     std::array<std::uint8_t, sizeof(MetaImageHeader)> headerBytes{};
@@ -310,13 +326,23 @@ bool SampleImage::LoadStreams(Stream& metaFile, Stream& sampleFile, bool readsSa
                           SampleImageLocations::LoadBadFormatId);
         }
         ReadRecords(metaFile);
-        if (readsSampleData)
+        if (reading == DataReading::TrailerAlone)
         {
-            isSampleImageWhole = LoadSampleData(sampleFile);
+            LoadTrailerAlone(sampleFile);
+        }
+        else if (reading == DataReading::WhenNeeded &&
+                 sampleFile.GetSize() == static_cast<std::int64_t>(SampleDataSize))
+        {
+            // The trailer is checked now, as a whole load checks it; the rest waits in the file.
+            LoadTrailerAlone(sampleFile);
+            hasSampleData = true;
+            isSampleDataDeferred = true;
+            isSampleImageWhole = true;
         }
         else
         {
-            LoadTrailerAlone(sampleFile);
+            // A file of another size is repaired as it is read, which needs all of it.
+            isSampleImageWhole = LoadSampleData(sampleFile);
         }
     }
     catch (...)
@@ -381,6 +407,59 @@ void SampleImage::LoadTrailerAlone(Stream& sampleFile)
     }
 }
 
+void SampleImage::OpenDeferredSampleImage(FileStream& file) const
+{
+    const stdext::tstring path = PairPaths(pairOnDisk.GetFolder()).GetSampleImage().target;
+    // The records were read with that file's data; another file's would not fit them.
+    if (!FileSystem::IsRegularFile(path) || Orbilex::Core::FileIdentity::Of(path) != pairOnDisk.GetSampleImage())
+    {
+        throw Tarvenel::ComponentModel::PresentationComException(
+            path + L" changed since its records were read; open the pair again",
+            HRESULT_FROM_WIN32(Win32Error::SharingViolation));
+    }
+    file.Open(path, Stream::Mode::Read);
+}
+
+void SampleImage::ReadDeferredSampleData() const
+{
+    FileStream file;
+    OpenDeferredSampleImage(file);
+    // The file had exactly the data's size when the records were read, and is the same file still.
+    _ThrowIfFalse(file.Read(SampleDataSize, sampleData->data()) == SampleDataSize);
+    file.Close();
+    isSampleDataDeferred = false;
+}
+
+bool SampleImage::IsDataAreaClearFrom(std::uint32_t address) const
+{
+    const auto isClear = [](std::span<const std::uint8_t> bytes)
+    { return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t byte) { return byte == 0; }); };
+    if (address >= DataAreaSize)
+    {
+        return true;
+    }
+    if (!isSampleDataDeferred)
+    {
+        return isClear(std::span(sampleData->data() + address, DataAreaSize - address));
+    }
+    // Looked at in pieces, without taking the data in: on a full pair the part past the used data is small.
+    FileStream file;
+    OpenDeferredSampleImage(file);
+    file.Seek(address, Stream::Origin::Begin);
+    std::vector<std::uint8_t> piece(std::min<std::size_t>(ScannedPieceSize, DataAreaSize - address));
+    for (std::uint64_t left = DataAreaSize - address; left > 0;)
+    {
+        const std::uint64_t count = file.Read(std::min<std::uint64_t>(left, piece.size()), piece.data());
+        _ThrowIfFalse(count > 0);
+        if (!isClear(std::span(piece.data(), static_cast<std::size_t>(count))))
+        {
+            return false;
+        }
+        left -= count;
+    }
+    return true;
+}
+
 bool SampleImage::IsSampleImageCurrent(const stdext::tstring& path) const
 {
     if (sampleDataRevisionOnDisk != sampleDataRevision || !pairOnDisk.GetSampleImage())
@@ -401,8 +480,8 @@ bool SampleImage::IsSampleImageCurrent(const stdext::tstring& path) const
 //  4. each old file gets a second name, the backup (or is renamed to it without links);
 //  5. the new "SAMPLE.IMG" is renamed into place, then the new "META.IMG", and the folder is flushed;
 //  6. the backups are removed, then the record.
-// When "SAMPLE.IMG" already holds the data (IsSampleImageCurrent) only "META.IMG" is written and replaced,
-// and the record says that the save leaves "SAMPLE.IMG" as it is.
+// When "SAMPLE.IMG" already holds the data (IsSampleImageCurrent) only "META.IMG" is replaced, and with one
+// file there is no pair of files to tie together: steps 3 and 6's record are left out (see SaveMetaImage).
 // A failure in steps 2 to 5 puts the old files back and removes every file the save made. After a crash
 // SaveRecovery finds from the record whether the new pair is complete or the old one is to go back.
 void SampleImage::Save(const stdext::tstring& path) const
@@ -420,30 +499,59 @@ void SampleImage::Save(const stdext::tstring& path) const
     {
         _ThrowIfFailed(HRESULT_FROM_WIN32(Win32Error::FileExists));
     }
-    const bool writesSampleImage = !IsSampleImageCurrent(path);
+    if (IsSampleImageCurrent(path))
+    {
+        SaveMetaImage(paths, meta);
+    }
+    else
+    {
+        SavePair(paths, meta, sample);
+    }
+    pairOnDisk = PairOnDisk::In(paths.GetFolder());
+    sampleDataRevisionOnDisk = sampleDataRevision;
+}
+
+// One file replaced by one rename: the folder holds the old "META.IMG" or the new one at every moment, and
+// either goes with "SAMPLE.IMG", which stays as it is. The new file is flushed before the rename and the
+// folder after it, the two flushes any safe replacement of a file needs. The backup is only a second name
+// (the file itself where there are no links), so that a failure can still put the old file back; a crash
+// may leave it, and SaveRecovery tells from the files alone which "META.IMG" stands.
+void SampleImage::SaveMetaImage(const PairPaths& paths, FileReplacement& meta) const
+{
     try
     {
-        const std::vector<std::uint8_t> metaBytes = GetMetaImageBytes();
-        SaveRecord record{{Recorded(paths.GetMetaImage(), metaBytes), std::nullopt}};
-        if (writesSampleImage)
-        {
-            record.files[1] =
-                Recorded(paths.GetSampleImage(), std::span(sampleData->data(), sampleData->size()));
-        }
-        record.Write(paths.GetSaveRecord());
-        FileSystem::FlushDirectory(paths.GetFolder());
+        WriteFlushed(paths.GetMetaImage().newFile, GetMetaImageBytes());
         meta.KeepBackup();
-        if (writesSampleImage)
-        {
-            sample.KeepBackup();
-            sample.Replace();
-        }
         meta.Replace();
         FileSystem::FlushDirectory(paths.GetFolder());
     }
     catch (...)
     {
-        const bool sampleRestored = !writesSampleImage || sample.Restore();
+        meta.Restore();
+        throw;
+    }
+    meta.DiscardBackup();
+}
+
+void SampleImage::SavePair(const PairPaths& paths, FileReplacement& meta, FileReplacement& sample) const
+{
+    try
+    {
+        const SampleData& data = GetSampleData();
+        const std::vector<std::uint8_t> metaBytes = GetMetaImageBytes();
+        const SaveRecord record{{Recorded(paths.GetMetaImage(), metaBytes),
+                                 Recorded(paths.GetSampleImage(), std::span(data.data(), data.size()))}};
+        record.Write(paths.GetSaveRecord());
+        FileSystem::FlushDirectory(paths.GetFolder());
+        meta.KeepBackup();
+        sample.KeepBackup();
+        sample.Replace();
+        meta.Replace();
+        FileSystem::FlushDirectory(paths.GetFolder());
+    }
+    catch (...)
+    {
+        const bool sampleRestored = sample.Restore();
         const bool metaRestored = meta.Restore();
         // While a file is not back the record is what tells the recovery which pair to put in place.
         if (sampleRestored && metaRestored)
@@ -455,8 +563,6 @@ void SampleImage::Save(const stdext::tstring& path) const
     meta.DiscardBackup();
     sample.DiscardBackup();
     RemoveIgnoringFailure(paths.GetSaveRecord());
-    pairOnDisk = PairOnDisk::In(paths.GetFolder());
-    sampleDataRevisionOnDisk = sampleDataRevision;
 }
 
 SampleImage::RecordState SampleImage::GetRecordState() const

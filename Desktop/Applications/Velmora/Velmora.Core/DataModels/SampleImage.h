@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "DataModels/ImageFormat.h"
@@ -25,8 +26,16 @@
 #include "Orbilex/Core/Stream.h"
 #include "Orbilex/Core/tstring.h"
 
+namespace Orbilex::Core
+{
+class FileStream;
+}
+
 namespace Velmora::Core::DataModels
 {
+
+class FileReplacement;
+class PairPaths;
 
 // The in-memory form of an image pair: "META.IMG" (header, multisamples, indices, samples) and
 // "SAMPLE.IMG" (the companded sample data). Records are their file bytes.
@@ -167,6 +176,13 @@ public:
     // them, for a command that only looks at records: of "SAMPLE.IMG" only the trailer is read, and the data
     // area reads as silence. Such an image refuses to be saved, until a Load or Clear gives it data again.
     void LoadRecords(const stdext::tstring& path);
+    // Replaces the image with the pair in the folder as Load does, except that a "SAMPLE.IMG" of exactly the
+    // data's size is read only when something first needs its data (decoding, an edit of the data, a
+    // compaction that moves it, a save that writes it), so that an edit of records alone reads and writes
+    // "META.IMG" only. The file must then still be the one the records were read with; another is refused.
+    void LoadDeferringData(const stdext::tstring& path);
+    // False while the data of LoadDeferringData is still unread in its file.
+    bool IsSampleDataRead() const { return !isSampleDataDeferred; }
     // Replaces the image with the pair that the two streams hold from their current positions on, as the
     // files of a folder would be read; the image then comes from no folder (GetPairOnDisk).
     void Load(Orbilex::Core::Stream& metaImage, Orbilex::Core::Stream& sampleImage);
@@ -191,10 +207,18 @@ public:
     // Handing the data out for writing counts as a change of it (GetSampleDataRevision).
     SampleData& GetSampleData()
     {
+        std::as_const(*this).GetSampleData();
         ++sampleDataRevision;
         return *sampleData;
     }
-    const SampleData& GetSampleData() const { return *sampleData; }
+    const SampleData& GetSampleData() const
+    {
+        if (isSampleDataDeferred)
+        {
+            ReadDeferredSampleData();
+        }
+        return *sampleData;
+    }
     std::uint32_t GetActualSampleDataSize() const { return actualSampleDataSize; }
     // Rises with every operation that may change the sample data, so that a reader that keeps a copy can
     // tell that its copy is still current without comparing 16 MiB.
@@ -301,14 +325,34 @@ private:
     void ResetSampleDataFrom(std::size_t position);
     static void RequireLoadableCounts(const MetaImageHeader& loaded);
     void ReadRecords(Orbilex::Core::Stream& metaFile);
-    void LoadFolder(const stdext::tstring& path, bool readsSampleData);
-    // The loading of both Load overloads and of LoadRecords; true when the sample stream held exactly the
-    // data, neither shorter nor longer.
-    bool LoadStreams(Orbilex::Core::Stream& metaFile, Orbilex::Core::Stream& sampleFile,
-                     bool readsSampleData);
+    // How a load takes the data area of "SAMPLE.IMG".
+    enum class DataReading
+    {
+        Whole,
+        // Later, when the file holds exactly the data; else whole at once, with its repair.
+        WhenNeeded,
+        // Never: only the trailer (LoadRecords).
+        TrailerAlone,
+    };
+    void LoadFolder(const stdext::tstring& path, DataReading reading);
+    // The loading of both Load overloads, of LoadDeferringData and of LoadRecords; true when the sample
+    // stream held exactly the data, neither shorter nor longer.
+    bool LoadStreams(Orbilex::Core::Stream& metaFile, Orbilex::Core::Stream& sampleFile, DataReading reading);
     bool LoadSampleData(Orbilex::Core::Stream& sampleFile);
     void LoadTrailerAlone(Orbilex::Core::Stream& sampleFile);
+    // Opens "SAMPLE.IMG" of the folder the data was deferred from; refused when it is no longer that file.
+    void OpenDeferredSampleImage(Orbilex::Core::FileStream& file) const;
+    // Reads the data that LoadDeferringData left in its file.
+    void ReadDeferredSampleData() const;
+    // Whether every byte of the data area from the address on is zero.
+    bool IsDataAreaClearFrom(std::uint32_t address) const;
+    // Whether closing the gaps moves any byte of the data: a gap lies below a sample, or bytes are left past
+    // the used data, which the compaction clears.
+    bool CompactionMovesData(const std::vector<Sample*>& sorted) const;
     std::vector<std::uint8_t> GetMetaImageBytes() const;
+    // The two ways of Save: "META.IMG" alone, when "SAMPLE.IMG" holds the data already, or both files.
+    void SaveMetaImage(const PairPaths& paths, FileReplacement& meta) const;
+    void SavePair(const PairPaths& paths, FileReplacement& meta, FileReplacement& sample) const;
 
     stdext::tstring FindCountFault() const;
     stdext::tstring FindRunFault() const;
@@ -361,6 +405,9 @@ private:
     SampleDataPointer sampleData;
     // False after LoadRecords: the data area is not the pair's.
     bool hasSampleData = true;
+    // True after LoadDeferringData until the data is read: the data area is the file's, still unread, and
+    // holds only the trailer.
+    mutable bool isSampleDataDeferred = false;
     std::uint32_t actualSampleDataSize = 0;
     std::uint64_t sampleDataRevision = 0;
     std::array<float, 256> linearTable{};
@@ -799,8 +846,7 @@ void SampleImage::InsertSample(const Sample& sample, ByteIterator sampleDataBegi
 {
     const auto length = static_cast<std::int64_t>(std::distance(sampleDataBegin, sampleDataEnd));
     std::shared_ptr<Sample> inserted = PrepareInsertedSample(sample, length, samplePosition);
-    ++sampleDataRevision;
-    std::transform(sampleDataBegin, sampleDataEnd, sampleData->begin() + actualSampleDataSize,
+    std::transform(sampleDataBegin, sampleDataEnd, GetSampleData().begin() + actualSampleDataSize,
                    [](auto byte) { return static_cast<std::uint8_t>(byte); });
     CommitInsertedSample(std::move(inserted), static_cast<std::uint32_t>(length), samplePosition);
 }

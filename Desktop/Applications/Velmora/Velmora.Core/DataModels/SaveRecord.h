@@ -15,7 +15,8 @@ namespace Velmora::Core::DataModels
 // by identity (the size and modification time survive a remount; device and inode tell a second name
 // of the same file), the new ones by size and a hash of their content taken while they were written.
 //
-// A save that leaves a file as it is says so in that file's line, and recovery leaves that file alone.
+// A record whose line says a file was left as it is (written by the saves of "META.IMG" alone of earlier
+// versions; they now write none) makes recovery leave that file alone.
 //
 // The record is a short text file: a first line naming it, one line per file, and a last line "end",
 // so that a record cut short by a crash reads as unreadable rather than as another save.

@@ -64,8 +64,7 @@ void SaveRecovery::Plan()
     {
         if (hasBackup)
         {
-            CannotTell(L"backups are there without the record of a save, so which files belong together "
-                       L"cannot be told");
+            PlanMetaImageAlone();
             return;
         }
         outcome = hasNewFile ? Outcome::RemovesUnfinishedFiles : Outcome::Nothing;
@@ -107,6 +106,44 @@ void SaveRecovery::Plan()
         return;
     }
     PlanOldPair();
+}
+
+// A save that replaces "META.IMG" alone writes no record and backs up nothing else: whichever "META.IMG"
+// stands goes with "SAMPLE.IMG", which that save does not touch, and only where none stands does the backup go
+// back. Any other backup without a record is no save of this program's.
+void SaveRecovery::PlanMetaImageAlone()
+{
+    const PairPaths::File& meta = paths.GetMetaImage();
+    const PairPaths::File& sample = paths.GetSampleImage();
+    const std::optional<FileIdentity> backup = IdentityOf(meta.backup);
+    const std::optional<FileIdentity> target = IdentityOf(meta.target);
+    if (!backup || Exists(sample.backup) || Exists(sample.newFile) || (!target && Exists(meta.target)))
+    {
+        CannotTell(L"backups are there without the record of a save, so which files belong together "
+                   L"cannot be told");
+        return;
+    }
+    if (!target)
+    {
+        // Without links the old file was renamed to the backup, and the new one had not taken its place.
+        outcome = Outcome::RestoresOldPair;
+    }
+    else if (backup->IsSameFileAs(*target))
+    {
+        // The second name of the old file, which still stands.
+        outcome = Outcome::RemovesUnfinishedFiles;
+    }
+    else
+    {
+        // The new file stands: it was flushed before it was renamed into place.
+        outcome = Outcome::KeepsNewPair;
+    }
+}
+
+bool SaveRecovery::Replaces(std::size_t file) const
+{
+    // Without a record only "META.IMG" can have been replaced (PlanMetaImageAlone).
+    return record ? record->files[file].has_value() : &paths.GetFiles()[file] == &paths.GetMetaImage();
 }
 
 void SaveRecovery::PlanOldPair()
@@ -193,7 +230,7 @@ void SaveRecovery::RestoreOldPair() const
     for (std::size_t i = 0; i < files.size(); ++i)
     {
         const PairPaths::File& file = files[i];
-        if (!record->files[i])
+        if (!Replaces(i))
         {
             continue;
         }
@@ -208,7 +245,7 @@ void SaveRecovery::RestoreOldPair() const
         {
             FileSystem::Rename(file.backup, file.target);
         }
-        else if (!record->files[i]->old)
+        else if (record && !record->files[i]->old)
         {
             FileSystem::RemoveFile(file.target);
         }

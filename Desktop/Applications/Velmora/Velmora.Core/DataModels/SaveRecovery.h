@@ -29,8 +29,9 @@ public:
         KeepsNewPair,
         // A new file is missing or incomplete: the old pair goes back in place.
         RestoresOldPair,
-        // The leftovers match no save this program makes (backups without a record, a damaged record, a
-        // file neither old nor new): nothing is touched.
+        // The leftovers match no save this program makes (backups without a record other than that of
+        // "META.IMG" a save of it alone leaves, a damaged record, a file neither old nor new): nothing is
+        // touched.
         CannotTell,
     };
 
@@ -53,6 +54,9 @@ private:
     };
 
     void Plan();
+    void PlanMetaImageAlone();
+    // Whether the save replaced the file (by its place in PairPaths::GetFiles).
+    bool Replaces(std::size_t file) const;
     void PlanOldPair();
     Location FindNewFile(const PairPaths::File& file, const SaveRecord::File& recorded) const;
     bool HasOldFile(const PairPaths::File& file, const SaveRecord::File& recorded, Location newFile) const;

@@ -62,13 +62,16 @@ Json ToJson(const PairState& pair)
             {"SampleImage", pair.sampleImage},
             {"MetaImageSize", pair.metaImageSize},
             {"SampleImageSize", pair.sampleImageSize},
-            {"SampleImageModified", pair.sampleImageModified}};
+            {"SampleImageModified", pair.sampleImageModified},
+            {"MetaImageModified", pair.metaImageModified}};
 }
 
 PairState PairFromJson(const Json& json)
 {
-    return {json.at("MetaImage"), json.at("SampleImage"), json.at("MetaImageSize"),
-            json.at("SampleImageSize"), json.at("SampleImageModified")};
+    // Histories written before the time of "META.IMG" was kept have none.
+    return {json.at("MetaImage"),           json.at("SampleImage"),
+            json.at("MetaImageSize"),       json.at("SampleImageSize"),
+            json.at("SampleImageModified"), json.value("MetaImageModified", std::int64_t{0})};
 }
 
 std::string FileName(std::wstring_view name)
@@ -179,6 +182,7 @@ PairState PairHistory::Measure(const fs::path& pairFolder)
     if (::stat((pairFolder / FileName(SampleImage::MetaImageFileName)).c_str(), &status) == 0)
     {
         pair.metaImageSize = static_cast<std::uint64_t>(status.st_size);
+        pair.metaImageModified = ModificationTime(status);
     }
     if (::stat((pairFolder / FileName(SampleImage::SampleImageFileName)).c_str(), &status) == 0)
     {
@@ -191,26 +195,30 @@ PairState PairHistory::Measure(const fs::path& pairFolder)
 PairState PairHistory::Read(const fs::path& pairFolder, bool keeps) const
 {
     PairState pair = Measure(pairFolder);
-    const auto digest = [this, keeps](const fs::path& path)
-    { return keeps ? StoreFile(path) : ContentDigest::OfFile(path); };
+    // A file of the size and modification time that the last save left is that save's file, whose content
+    // the history keeps: it is neither read nor hashed again.
+    const auto digest = [this, keeps](const fs::path& path, bool isAsSaved, const std::string& savedDigest)
+    {
+        if (isAsSaved && fs::exists(ContentPath(savedDigest)))
+        {
+            return savedDigest;
+        }
+        return keeps ? StoreFile(path) : ContentDigest::OfFile(path);
+    };
     const fs::path metaPath = pairFolder / FileName(SampleImage::MetaImageFileName);
     if (fs::exists(metaPath))
     {
-        pair.metaImage = digest(metaPath);
+        const bool isAsSaved = head && head->metaImageModified != 0 &&
+                               head->metaImageSize == pair.metaImageSize &&
+                               head->metaImageModified == pair.metaImageModified;
+        pair.metaImage = digest(metaPath, isAsSaved, isAsSaved ? head->metaImage : std::string());
     }
     const fs::path samplePath = pairFolder / FileName(SampleImage::SampleImageFileName);
-    if (!fs::exists(samplePath))
+    if (fs::exists(samplePath))
     {
-        return pair;
-    }
-    if (head && head->sampleImageSize == pair.sampleImageSize &&
-        head->sampleImageModified == pair.sampleImageModified && fs::exists(ContentPath(head->sampleImage)))
-    {
-        pair.sampleImage = head->sampleImage;
-    }
-    else
-    {
-        pair.sampleImage = digest(samplePath);
+        const bool isAsSaved = head && head->sampleImageSize == pair.sampleImageSize &&
+                               head->sampleImageModified == pair.sampleImageModified;
+        pair.sampleImage = digest(samplePath, isAsSaved, isAsSaved ? head->sampleImage : std::string());
     }
     return pair;
 }

@@ -116,11 +116,14 @@ SaveHistory::Pending SaveHistory::Begin(const stdext::tstring& folder, const Sam
             std::unique_ptr<PairHistory> history = Open(pairFolder);
             Generation generation{0,      std::time(nullptr),       commandLine, kind,
                                   target, history->Keep(pairFolder)};
-            // A save that leaves "SAMPLE.IMG" as it is keeps the digest the history has of it.
-            const auto& data = image.GetSampleData();
-            std::string sampleImage = image.IsSampleImageCurrent(folder)
-                                          ? generation.pair.sampleImage
-                                          : history->KeepBytes(std::span(data.data(), data.size()));
+            // A save that leaves "SAMPLE.IMG" as it is keeps the digest the history has of it, and needs
+            // the data not even read.
+            std::string sampleImage = generation.pair.sampleImage;
+            if (!image.IsSampleImageCurrent(folder))
+            {
+                const auto& data = image.GetSampleData();
+                sampleImage = history->KeepBytes(std::span(data.data(), data.size()));
+            }
             return Pending(std::move(history), std::move(generation), pairFolder, std::move(sampleImage));
         });
 }

@@ -264,7 +264,7 @@ void MainWindowViewModel::LoadDocument(const stdext::tstring& folder)
     // when it is sound: a pair that cannot be read, or whose records contradict each other, leaves all
     // as it was.
     SampleImage candidate;
-    LoadSoundImage(candidate, folder, UnopenableImageMessage);
+    LoadSoundImage(candidate, folder, UnopenableImageMessage, mainDataModel->DefersSampleData());
     Tools::PairRepairs repairs(folder, candidate.GetMetaImageHeader());
     mainDataModel->Adopt(candidate);
     RebuildRows();

@@ -2,6 +2,7 @@
 #include "ViewModels/EditStepScope.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -70,11 +71,30 @@ void MainWindowViewModel::SetSelectedSample(std::shared_ptr<SampleViewModel> val
 void MainWindowViewModel::OptimizeSamples()
 {
     const EditStepScope step(*this, L"Compact the sample data");
+    // Only the rows whose records the compaction moved, or whose actual extent an edit changed since the last
+    // compaction, are refreshed: a save of records alone compacts a full pair whose thousands of rows all stay.
+    // The selected row decodes again either way, as the data may have moved under it.
+    const auto& records = mainDataModel->GetSamples();
+    std::vector<DataModels::SampleImage::Sample> before;
+    before.reserve(records.size());
+    for (const auto& record : records)
+    {
+        before.push_back(*record);
+    }
     mainDataModel->OptimizeSamples();
     SetIsModified(true);
     for (int number = 0; number < samples.GetCount(); ++number)
     {
-        RefreshMovedSampleRow(number);
+        const auto index = static_cast<std::size_t>(number);
+        const SampleViewModel& row = *samples[number];
+        const bool isMoved = index >= before.size() ||
+                             std::memcmp(&before[index], records[index].get(), sizeof before[index]) != 0;
+        const bool isExtentChanged = row.GetActualStartAddress() != records[index]->GetStartAddress() ||
+                                     row.GetActualEndAddress() != records[index]->GetEndAddress();
+        if (isMoved || isExtentChanged || samples[number] == selectedSample)
+        {
+            RefreshMovedSampleRow(number);
+        }
     }
     RaisePropertyChanged(L"ActualSampleDataSize");
 }

@@ -20,9 +20,10 @@ void RequireSoundStructure(const DataModels::SampleImage& image, std::wstring_vi
 
 } // namespace
 
-void LoadSoundImage(DataModels::SampleImage& image, const stdext::tstring& folder, std::wstring_view refusal)
+void LoadSoundImage(DataModels::SampleImage& image, const stdext::tstring& folder, std::wstring_view refusal,
+                    bool defersData)
 {
-    image.Load(folder);
+    defersData ? image.LoadDeferringData(folder) : image.Load(folder);
     RequireSoundStructure(image, refusal);
 }
 

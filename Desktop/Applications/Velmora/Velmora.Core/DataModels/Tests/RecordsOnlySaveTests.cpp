@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "DataModels/SaveRecovery.h"
 #include "ImageFixture.h"
 #include "TestSupport/FileBytes.h"
+#include "TestSupport/FileState.h"
 #include "TestSupport/TemporaryFolder.h"
 
 // A save that changes only records leaves "SAMPLE.IMG" alone: the same file (inode), not written (same
@@ -23,27 +23,10 @@ namespace
 {
 
 using Testing::ImageFixture;
+using TestSupport::FileState;
 using TestSupport::ReadBytes;
 using TestSupport::TemporaryFolder;
 using TestSupport::WriteBytes;
-
-struct FileState
-{
-    ino_t inode = 0;
-    std::int64_t modified = 0;
-    std::vector<std::uint8_t> bytes;
-
-    static FileState Of(const std::filesystem::path& path)
-    {
-        struct stat status
-        {
-        };
-        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-        return {status.st_ino, std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec,
-                ReadBytes(path)};
-    }
-    friend bool operator==(const FileState&, const FileState&) = default;
-};
 
 class RecordsOnlySave : public testing::Test
 {

@@ -360,16 +360,22 @@ TEST(SaveDurability, BothFilesAreFlushedBeforeTheyReplaceTheOldOnesAndTheFolderA
     }
 }
 
-TEST(SaveDurability, ARecordsOnlySaveMakesNoFileCallOnSampleImage)
+// The file calls of a save of a renamed sample into the folder the pair was saved to.
+std::vector<FileCallFaults::Call> RecordsOnlySaveCalls(const TemporaryFolder& folder)
 {
-    TemporaryFolder folder;
     SampleImage image;
     Testing::ImageFixture::Build(image);
     image.Save(folder.WidePath());
     image.GetSamples()[0]->SetName(L"Renamed");
     FileCallFaults::Arm(0, 0);
     image.Save(folder.WidePath());
-    const std::vector<FileCallFaults::Call> calls = FileCallFaults::Disarm();
+    return FileCallFaults::Disarm();
+}
+
+TEST(SaveDurability, ARecordsOnlySaveMakesNoFileCallOnSampleImage)
+{
+    TemporaryFolder folder;
+    const std::vector<FileCallFaults::Call> calls = RecordsOnlySaveCalls(folder);
     const std::string root = folder.Path().string() + "/";
     EXPECT_LT(PositionOf(calls, "rename", root + "META.IMG.velmora-new -> " + root + "META.IMG"),
               calls.size());
@@ -377,6 +383,31 @@ TEST(SaveDurability, ARecordsOnlySaveMakesNoFileCallOnSampleImage)
     {
         EXPECT_EQ(call.path.find("SAMPLE.IMG"), std::string::npos) << Describe(call);
     }
+}
+
+// One file replaced by one rename needs no record to tie it to another: the new "META.IMG" reaches the device
+// before it is renamed into place, the folder after, and nothing else is flushed.
+TEST(SaveDurability, ARecordsOnlySaveFlushesTheNewMetaImageBeforeItsRenameAndTheFolderAfter)
+{
+    TemporaryFolder folder;
+    const std::vector<FileCallFaults::Call> calls = RecordsOnlySaveCalls(folder);
+    const std::string root = folder.Path().string() + "/";
+    const std::string newFile = root + "META.IMG.velmora-new";
+
+    std::vector<std::string> flushed;
+    for (const FileCallFaults::Call& call : calls)
+    {
+        EXPECT_EQ(call.path.find("velmora-save-record"), std::string::npos) << Describe(call);
+        if (call.function == "fsync")
+        {
+            flushed.push_back(call.path);
+        }
+    }
+    EXPECT_EQ(flushed, (std::vector<std::string>{newFile, root}));
+    const std::size_t replace = PositionOf(calls, "rename", newFile + " -> " + root + "META.IMG");
+    ASSERT_LT(replace, calls.size());
+    EXPECT_LT(PositionOf(calls, "fsync", newFile), replace);
+    EXPECT_LT(replace, PositionOf(calls, "fsync", root));
 }
 
 TEST(SaveDurability, APairSavedRightBeforeTheProcessEndsIsComplete)

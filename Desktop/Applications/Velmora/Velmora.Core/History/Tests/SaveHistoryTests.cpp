@@ -163,14 +163,31 @@ struct stat ChangeKeepingLengthAndTime(const fs::path& path)
     return before;
 }
 
-// The cost a save avoids: a SAMPLE.IMG as long as the one Velmora wrote and modified at the same moment is
-// taken for that one without reading its 16 MiB.
-TEST_F(HistoryTest, SampleDataWithTheHeadsLengthAndModificationTimeIsNotReadAgain)
+// The cost a save avoids: a file as long as the one Velmora wrote and modified at the same moment is taken for
+// that one without reading it (16 MiB of SAMPLE.IMG, and the META.IMG that the next save keeps); one written
+// again, even at the same length, is read.
+TEST_F(HistoryTest, AFileWithTheHeadsLengthAndModificationTimeIsNotReadAgain)
 {
     Save("card");
-    ChangeKeepingLengthAndTime(Folder("card") / "SAMPLE.IMG");
-    const auto pairHistory = Open("card");
-    EXPECT_EQ(pairHistory->Examine(Folder("card")).sampleImage, pairHistory->GetHead()->sampleImage);
+    for (const char* name : {"META.IMG", "SAMPLE.IMG"})
+    {
+        SCOPED_TRACE(name);
+        const auto digestOf = [name](const PairState& pair)
+        { return std::string(name) == "META.IMG" ? pair.metaImage : pair.sampleImage; };
+        // The history holds its lock while it is open, so each look opens it once.
+        const auto isTakenForTheHead = [this, &digestOf]
+        {
+            const auto pairHistory = Open("card");
+            return digestOf(pairHistory->Examine(Folder("card"))) == digestOf(*pairHistory->GetHead());
+        };
+        const fs::path path = Folder("card") / name;
+        const struct stat before = ChangeKeepingLengthAndTime(path);
+        EXPECT_TRUE(isTakenForTheHead());
+
+        const struct timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+        EXPECT_FALSE(isTakenForTheHead());
+    }
 }
 
 // A save of records alone leaves "SAMPLE.IMG" in place and records the digest the history has of it: the

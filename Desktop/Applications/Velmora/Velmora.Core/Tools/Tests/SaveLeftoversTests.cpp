@@ -65,6 +65,25 @@ TEST_F(SaveLeftoversTest, TellsWhatRecoveringFromLeftoversWithoutACompleteRecord
          Outcome::CannotTell,
          L"the record of the save is damaged",
          true},
+        // A save of "META.IMG" alone keeps no record: its backup beside another "META.IMG" is the old file
+        // after the new one took its place, and with none in place it goes back.
+        {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-backup"},
+         Outcome::KeepsNewPair,
+         L"puts the new pair in place",
+         true},
+        {{"SAMPLE.IMG", "META.IMG.velmora-backup", "META.IMG.velmora-new"},
+         Outcome::RestoresOldPair,
+         L"puts the pair from before back",
+         true},
+        // No such save backs up "SAMPLE.IMG" or writes a new one.
+        {{"META.IMG", "SAMPLE.IMG", "SAMPLE.IMG.velmora-backup"},
+         Outcome::CannotTell,
+         L"without the record of a save",
+         true},
+        {{"META.IMG", "SAMPLE.IMG", "META.IMG.velmora-backup", "SAMPLE.IMG.velmora-new"},
+         Outcome::CannotTell,
+         L"without the record of a save",
+         true},
     };
     for (const Case& test : cases)
     {

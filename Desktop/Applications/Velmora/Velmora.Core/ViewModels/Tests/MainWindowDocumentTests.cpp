@@ -104,6 +104,34 @@ TEST_F(MainWindowDocumentTests, SaveAsAsksForTheFolderAndBeforeItOverwritesAndSt
     EXPECT_EQ(SavedMultisampleName(pair), L"Drums 2");
 }
 
+// A model that defers the sample data and keeps no undo (as a single command of the shell runs it) builds its
+// rows, takes edits of them and saves them without reading the data; selecting a sample, whose waveform it
+// decodes, reads it.
+TEST_F(MainWindowDocumentTests, EditsOfRowsAreSavedWithoutReadingDeferredData)
+{
+    const std::wstring pair = MakeFolder("pair");
+    shell.ChooseFolder(pair);
+    Execute(viewModel.GetSaveCommand());
+    const std::vector<std::uint8_t> data = ReadBytes(folder.Path("pair") / "SAMPLE.IMG");
+    viewModel.GetMainDataModel().SetDefersSampleData(true);
+    viewModel.SetHistoryMemoryLimit(0);
+    shell.ChooseFolder(pair);
+    Execute(viewModel.GetOpenCommand());
+    const auto& image = viewModel.GetMainDataModel().GetSampleImage();
+
+    Sample(1)->SetName(L"Clap");
+    Multisample(0)->SetName(L"Kit");
+    Multisample(0)->GetIndices()[0]->SetLevel(-12);
+    Execute(viewModel.GetSaveCommand());
+    EXPECT_FALSE(image.IsSampleDataRead());
+    EXPECT_EQ(SavedMultisampleName(pair), L"Kit");
+    EXPECT_EQ(ReadBytes(folder.Path("pair") / "SAMPLE.IMG"), data);
+
+    viewModel.SetSelectedSample(Sample(0));
+    EXPECT_TRUE(image.IsSampleDataRead());
+    EXPECT_EQ(std::vector<std::uint8_t>(image.GetSampleData().begin(), image.GetSampleData().end()), data);
+}
+
 // Save without a folder is Save As; with one it writes there and asks nothing, whichever way the folder came.
 TEST_F(MainWindowDocumentTests, SaveWritesIntoTheDocumentsFolderWithoutAskingOnceItHasOne)
 {
