@@ -856,8 +856,8 @@ void SampleImage::InsertSampleInPlace(const Sample& sample, std::uint32_t length
                                       Fill&& fill)
 {
     std::shared_ptr<Sample> inserted = PrepareInsertedSample(sample, length, samplePosition);
-    ++sampleDataRevision;
-    const std::span<std::uint8_t> bytes(sampleData->data() + actualSampleDataSize, length);
+    // The data is written in place, so a pair whose data is still in its file reads it first.
+    const std::span<std::uint8_t> bytes(GetSampleData().data() + actualSampleDataSize, length);
     try
     {
         fill(bytes);
