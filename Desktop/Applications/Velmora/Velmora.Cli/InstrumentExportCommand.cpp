@@ -1,8 +1,7 @@
 #include "InstrumentExportCommand.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
+#include <map>
 #include <optional>
 
 #include "CommandError.h"
@@ -22,12 +21,20 @@ InstrumentExportCommand::InstrumentExportCommand(CommandRegistrar& registrar)
     CLI::App* command = registrar.Add(
         "export-instrument",
         "Write multisample M (with its other side, for NAME-L and NAME-R) for a software sampler: FILE.sfz "
-        "with 16-bit WAVE files in the folder FILE beside it, or one SoundFont 2 file FILE.sf2; the key "
-        "ranges, original keys, tune, level and loops play as on the instrument",
+        "with WAVE files in the folder FILE beside it, or one SoundFont 2 file FILE.sf2; the key ranges, "
+        "original keys, tune, level and loops play as on the instrument",
         [this] { return Export(); });
     registrar.AddFolder(command, folder);
     command->add_option("M", multisampleNumber, "The multisample")->required();
     command->add_option("FILE", fileName, "The .sfz or .sf2 file to write")->required();
+    using Orbilex::Multimedia::WaveBitDepth;
+    command
+        ->add_option("--bits", bitDepth,
+                     "The points' format: 16 (the default) or 24-bit integers, limited to full scale. A "
+                     "SoundFont 2 file keeps the lower 8 of 24 bits in an extra chunk (version 2.04), which "
+                     "players of older files ignore: they play the upper 16")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, WaveBitDepth>{
+            {"16", WaveBitDepth::Integer16}, {"24", WaveBitDepth::Integer24}}));
 }
 
 ExitStatus InstrumentExportCommand::Export()
@@ -43,8 +50,8 @@ ExitStatus InstrumentExportCommand::Export()
     try
     {
         const InstrumentExporter exporter(document.GetViewModel(),
-                                          document.SelectMultisample(multisampleNumber), file);
-        RequireOverwriteAllowed(exporter.GetFiles());
+                                          document.SelectMultisample(multisampleNumber), file, bitDepth);
+        RequireOverwriteAllowed(exporter.GetExistingFiles());
         warnings = exporter.Write();
     }
     catch (const Orbilex::Core::ComException& e)
@@ -66,11 +73,9 @@ ExitStatus InstrumentExportCommand::Export()
 }
 
 // Files of an earlier export are replaced only when the user says so: asked on a terminal, --yes otherwise.
-void InstrumentExportCommand::RequireOverwriteAllowed(const std::vector<std::filesystem::path>& files) const
+void InstrumentExportCommand::RequireOverwriteAllowed(
+    const std::vector<std::filesystem::path>& existing) const
 {
-    std::vector<std::filesystem::path> existing;
-    std::copy_if(files.begin(), files.end(), std::back_inserter(existing),
-                 [](const std::filesystem::path& file) { return std::filesystem::exists(file); });
     if (existing.empty() || session.GetOptions().yes)
     {
         return;

@@ -6,6 +6,7 @@
 
 #include "CommandRegistrar.h"
 #include "Orbilex/Core/tstring.h"
+#include "Orbilex/Multimedia/WaveBitDepth.h"
 
 namespace Velmora::Cli
 {
@@ -19,12 +20,13 @@ public:
 
 private:
     ExitStatus Export();
-    void RequireOverwriteAllowed(const std::vector<std::filesystem::path>& files) const;
+    void RequireOverwriteAllowed(const std::vector<std::filesystem::path>& existing) const;
 
     Session& session;
     std::string folder;
     int multisampleNumber = -1;
     std::string fileName;
+    Orbilex::Multimedia::WaveBitDepth bitDepth = Orbilex::Multimedia::WaveBitDepth::Integer16;
 };
 
 } // namespace Velmora::Cli

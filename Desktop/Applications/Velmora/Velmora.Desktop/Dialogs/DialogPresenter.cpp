@@ -72,6 +72,22 @@ void DialogPresenter::AnswerNextOpenFileRequest(std::vector<std::wstring> fileNa
     nextFileNames = std::move(fileNames);
 }
 
+void DialogPresenter::AskFilterOnceWhile(const QString& caption, const std::function<void()>& work)
+{
+    onceFilterCaption = caption;
+    // The next insertion, also after one that failed, asks as usual again.
+    try
+    {
+        work();
+    }
+    catch (...)
+    {
+        onceFilterCaption.reset();
+        throw;
+    }
+    onceFilterCaption.reset();
+}
+
 void DialogPresenter::SetCapture(std::function<void(QDialog&)> value)
 {
     capture = std::move(value);
@@ -186,10 +202,12 @@ void DialogPresenter::ShowEmphasisFilterWindow(EmphasisFilterContext& context)
         context.SetConfirmed(true);
         return;
     }
-    EmphasisFilterDialog dialog(filterWindow, DescribeFile(file), errorReporter, &window);
+    using Scope = EmphasisFilterDialog::Scope;
+    EmphasisFilterDialog dialog(filterWindow, onceFilterCaption.value_or(DescribeFile(file)), errorReporter,
+                                &window, onceFilterCaption ? Scope::AllFiles : Scope::EachFile);
     const bool isAccepted = RunModal(dialog) == QDialog::Accepted;
     context.SetConfirmed(isAccepted);
-    isAppliedToAll = isAccepted && dialog.IsApplyToAllChecked();
+    isAppliedToAll = isAccepted && (onceFilterCaption || dialog.IsApplyToAllChecked());
 }
 
 void DialogPresenter::AskRepairedSave(RepairedSaveContext& context) const

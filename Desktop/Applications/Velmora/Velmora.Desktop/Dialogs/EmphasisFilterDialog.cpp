@@ -15,7 +15,7 @@
 namespace Velmora::Desktop
 {
 EmphasisFilterDialog::EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel, const QString& caption,
-                                           const ErrorReporter& errorReporter, QWidget* parent)
+                                           const ErrorReporter& errorReporter, QWidget* parent, Scope scope)
     : QDialog(parent), viewModel(std::move(viewModel)), form(new FieldForm(errorReporter, this)),
       plot(new FrequencyResponsePlot(this->viewModel, this))
 {
@@ -43,7 +43,8 @@ EmphasisFilterDialog::EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel,
     coefficients->setEnabled(!this->viewModel->IsReadOnly());
     layout->addWidget(coefficients);
     layout->addWidget(plot, 1);
-    if (this->viewModel->GetApplyToAll().has_value() && !this->viewModel->IsReadOnly())
+    if (this->viewModel->GetApplyToAll().has_value() && !this->viewModel->IsReadOnly() &&
+        scope == Scope::EachFile)
     {
         applyToAll = new QCheckBox(tr("Use these coefficients for the remaining files"), this);
         layout->addWidget(applyToAll);

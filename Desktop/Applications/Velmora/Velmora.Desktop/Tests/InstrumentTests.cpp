@@ -1,12 +1,16 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Binding/FieldForm.h"
 #include "Dialogs/EmphasisFilterDialog.h"
 #include "Dialogs/InstrumentPresetDialog.h"
 #include "Tests/TestRegistry.h"
@@ -16,6 +20,8 @@
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/MultisampleViewModel.h"
+#include "ViewModels/SampleViewModel.h"
+#include "Views/NumberField.h"
 #include "Windows/InstrumentMenu.h"
 #include "Windows/MainWindow.h"
 
@@ -66,6 +72,10 @@ struct InstrumentFixture
         CopyCorpusFile(QStringLiteral("pywave-s16-mono-32000.wav"), files.path(), QStringLiteral("tone.wav"));
         WriteText(Path("strings.sfz"), "<group> ampeg_release=2\n"
                                        "<region> sample=tone.wav lokey=c3 hikey=e4 pitch_keycenter=60\n");
+        // Two sounds, each a file of its own.
+        CopyCorpusFile(QStringLiteral("pywave-s16-mono-32000.wav"), files.path(), QStringLiteral("high.wav"));
+        WriteText(Path("duo.sfz"), "<region> sample=tone.wav hikey=e4 pitch_keycenter=60\n"
+                                   "<region> sample=high.wav lokey=f4 pitch_keycenter=72\n");
     }
 
     QString Path(const QString& name) const { return files.filePath(name); }
@@ -135,6 +145,67 @@ private Q_SLOTS:
         QCOMPARE(viewModel.GetMultisamples().GetCount(), multisamplesBefore);
     }
 
+    // An instrument is one choice of emphasis filter: the window asks once, for every sound, without the
+    // per-file choice of a WAVE import; its coefficients store each sound, as the message after says.
+    void TheEmphasisFilterIsChosenOnceForAWholeInstrument()
+    {
+        InstrumentFixture fixture;
+        auto& viewModel = fixture.ViewModel();
+        const int samplesBefore = viewModel.GetSamples().GetCount();
+        ModalAnswers answers;
+        answers.Then(ChoosePreset(0, 100))
+            .Then(
+                [](QWidget& widget)
+                {
+                    auto* dialog = qobject_cast<EmphasisFilterDialog*>(&widget);
+                    QVERIFY(dialog);
+                    QVERIFY(!dialog->findChild<QCheckBox*>());
+                    bool isCaptioned = false;
+                    for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    {
+                        isCaptioned =
+                            isCaptioned || label->text().contains(QStringLiteral("all 2 sounds of duo"));
+                    }
+                    QVERIFY(isCaptioned);
+                    auto* coefficient =
+                        qobject_cast<NumberField*>(dialog->GetForm().GetEditor(L"Coefficient1"));
+                    QVERIFY(coefficient);
+                    coefficient->selectAll();
+                    QTest::keyClicks(coefficient, QStringLiteral("0.5"));
+                    QTest::keyClick(coefficient, Qt::Key_Return);
+                    dialog->accept();
+                })
+            .Then(ModalAnswers::Click(QMessageBox::Ok));
+        fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(fixture.Path(QStringLiteral("duo.sfz")));
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+
+        QCOMPARE(viewModel.GetSamples().GetCount(), samplesBefore + 2);
+        for (int number = samplesBefore; number < viewModel.GetSamples().GetCount(); ++number)
+        {
+            QCOMPARE(viewModel.GetSamples()[number]->GetFilterCoefficient1(), 0.5);
+        }
+        const QString message = answers.GetMessages().value(0);
+        QVERIFY2(message.contains(QStringLiteral("duo (2 zones) over 2 new samples")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("emphasis filter 0.5, ")), qPrintable(message));
+    }
+
+    // Cancelling the emphasis-filter window leaves the pair as it was: no samples and no multisample over
+    // samples that are not there.
+    void ACancelledFilterWindowAddsNothing()
+    {
+        InstrumentFixture fixture;
+        auto& viewModel = fixture.ViewModel();
+        const int samplesBefore = viewModel.GetSamples().GetCount();
+        const int multisamplesBefore = viewModel.GetMultisamples().GetCount();
+        ModalAnswers answers;
+        answers.Then(ChoosePreset(0, 100)).Then(ModalAnswers::Reject());
+        fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(fixture.Path(QStringLiteral("duo.sfz")));
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        QCOMPARE(viewModel.GetSamples().GetCount(), samplesBefore);
+        QCOMPARE(viewModel.GetMultisamples().GetCount(), multisamplesBefore);
+        QVERIFY(answers.GetMessages().isEmpty());
+    }
+
     // The selected multisample goes out in either format and reads back with its zones' keys.
     void AnExportReadsBack_data()
     {
@@ -160,6 +231,50 @@ private Q_SLOTS:
         QCOMPARE(description.regions.size(), std::size_t{2});
         QCOMPARE(description.regions[0].highKey, 60);
         QCOMPARE(description.regions[1].highKey, 61);
+    }
+
+    // Files of an earlier export are replaced only when the user says so; the question names them.
+    void AnEarlierExportIsReplacedOnlyOnReplace_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("SFZ, cancelled") << QStringLiteral("out.sfz") << int{QMessageBox::Cancel}
+                                        << QStringLiteral("3 files of an earlier export");
+        QTest::newRow("SFZ, replaced") << QStringLiteral("out.sfz") << int{QMessageBox::Yes}
+                                       << QStringLiteral("3 files of an earlier export");
+        QTest::newRow("SoundFont, cancelled")
+            << QStringLiteral("out.sf2") << int{QMessageBox::Cancel} << QStringLiteral("\nout.sf2\n");
+    }
+
+    void AnEarlierExportIsReplacedOnlyOnReplace()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, button);
+        QFETCH(QString, named);
+        QTemporaryDir folder;
+        WritePair(folder.path(), {1000, 2000}, {{0, 1}});
+        WindowFixture fixture;
+        fixture.GetWindow().OpenFolder(folder.path());
+        auto& viewModel = fixture.GetViewModel();
+        viewModel.SetSelectedMultisample(viewModel.GetMultisamples()[0]);
+        const QString path = folder.filePath(file);
+        fixture.GetWindow().GetInstrumentMenu().ExportTo(path);
+        const auto read = [&path]
+        {
+            std::ifstream stream(path.toStdString(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(stream), {});
+        };
+        const std::string before = read();
+
+        viewModel.GetMultisamples()[0]->GetIndices()[0]->SetLevel(-6);
+        ModalAnswers answers;
+        answers.Then(ModalAnswers::Click(static_cast<QMessageBox::StandardButton>(button)));
+        fixture.GetWindow().GetInstrumentMenu().ExportTo(path);
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        const QString question = answers.GetMessages().value(0);
+        QVERIFY2(question.contains(named) && question.contains(folder.path()), qPrintable(question));
+        QCOMPARE(read() != before, button == QMessageBox::Yes);
     }
 };
 
