@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -22,9 +23,9 @@ namespace Velmora::Desktop
 
 // Chooses the preset of an instrument file to import and the velocity whose regions it takes: each preset
 // with its bank and program, name, keys, zones, whether it is stereo and the bytes it needs against the free
-// sample memory, listed again when the velocity or the rate changes. The sounds go in at their own rates, at
-// one fixed rate, or at the rates of a fit plan shown before the import. Presets that do not fit cannot be
-// chosen, unless the rates are fitted.
+// sample memory, listed again when the velocity or the rate changes; a search narrows the list by name or
+// bank:program. The sounds go in at their own rates, at one fixed rate, or at the rates of a fit plan shown
+// before the import. Presets that do not fit cannot be chosen, unless the rates are fitted.
 class InstrumentPresetDialog final : public QDialog
 {
     Q_OBJECT
@@ -43,9 +44,11 @@ public:
     QSpinBox& GetVelocityBox() { return *velocity; }
     QComboBox& GetRateChoice() { return *rateChoice; }
     QSpinBox& GetRateBox() { return *rate; }
+    QLineEdit& GetSearch() { return *search; }
 
 private:
     void List();
+    void ShowMatches();
     void UpdateAcceptance();
 
     const Core::Tools::InstrumentFile& file;
@@ -55,6 +58,7 @@ private:
     QSpinBox* rate;
     QTableWidget* table;
     QLabel* memory;
+    QLineEdit* search;
     QPushButton* importButton = nullptr;
 };
 

@@ -4,7 +4,10 @@
 #include <string>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -143,6 +146,46 @@ private Q_SLOTS:
         viewModel.GetUndoCommand().Execute({});
         QCOMPARE(viewModel.GetSamples().GetCount(), samplesBefore);
         QCOMPARE(viewModel.GetMultisamples().GetCount(), multisamplesBefore);
+    }
+
+    // The search narrows the presets by name or bank:program; the selection follows it, and nothing is
+    // imported when nothing matches.
+    void TheSearchNarrowsThePresets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("nothing typed") << QString() << QStringList{"Keys", "Pad"};
+        QTest::newRow("part of a name, in another case") << QStringLiteral("pA") << QStringList{"Pad"};
+        QTest::newRow("bank and program") << QStringLiteral("0:1") << QStringList{"Pad"};
+        QTest::newRow("program alone") << QStringLiteral("1") << QStringList{"Pad"};
+        QTest::newRow("no match") << QStringLiteral("organ") << QStringList{};
+    }
+
+    void TheSearchNarrowsThePresets()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        InstrumentFixture fixture;
+        const Core::Tools::InstrumentFile file(fixture.Path(QStringLiteral("font.sf2")).toStdWString());
+        InstrumentPresetDialog dialog(file, 1 << 20);
+        dialog.GetSearch().setText(text);
+        QTableWidget& table = dialog.GetTable();
+        QStringList names;
+        for (int row = 0; row < table.rowCount(); ++row)
+        {
+            if (!table.isRowHidden(row))
+            {
+                names.append(table.item(row, 1)->text());
+            }
+        }
+        QCOMPARE(names, shown);
+        auto* importButton = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QCOMPARE(importButton->isEnabled(), !shown.isEmpty());
+        if (!shown.isEmpty())
+        {
+            QCOMPARE(table.item(table.currentRow(), 1)->text(), shown.front());
+            QCOMPARE(file.GetEntries()[dialog.GetEntry()].name, shown.front().toStdWString());
+        }
     }
 
     // An instrument is one choice of emphasis filter: the window asks once, for every sound, without the

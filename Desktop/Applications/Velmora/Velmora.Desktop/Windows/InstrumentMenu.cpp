@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "Tarvenel/ComponentModel/PresentationException.h"
 #include "Tools/InstrumentFile.h"
 #include "Tools/InstrumentImportPlan.h"
+#include "Tools/InstrumentPlan.h"
 #include "ViewModels/FitPlanner.h"
 #include "ViewModels/InstrumentExporter.h"
 #include "ViewModels/InstrumentImporter.h"
@@ -50,19 +52,41 @@ void InstrumentMenu::AddActions(QMenu& menu)
                      });
     QAction* exportAction = menu.addAction(QObject::tr("&Export Instrument..."));
     exportAction->setObjectName(QStringLiteral("exportInstrumentAction"));
-    QObject::connect(exportAction, &QAction::triggered, &window,
-                     [this]
-                     {
-                         const QString file = QFileDialog::getSaveFileName(
-                             &window, QObject::tr("Export Instrument"), {},
-                             QObject::tr("SFZ instruments (*.sfz);;SoundFont 2 files (*.sf2)"), nullptr,
-                             // The export asks itself, naming the WAVE files beside an SFZ file too.
-                             QFileDialog::DontConfirmOverwrite);
-                         if (!file.isEmpty())
-                         {
-                             ExportTo(file);
-                         }
-                     });
+    QObject::connect(
+        exportAction, &QAction::triggered, &window,
+        [this]
+        {
+            const QString sfzFilter = QObject::tr("SFZ instruments (*.sfz)");
+            QString chosenFilter;
+            QString file = QFileDialog::getSaveFileName(
+                &window, QObject::tr("Export Instrument"), ProposeFileName(),
+                sfzFilter + QStringLiteral(";;") + QObject::tr("SoundFont 2 files (*.sf2)"), &chosenFilter,
+                // The export asks itself, naming the WAVE files beside an SFZ file too.
+                QFileDialog::DontConfirmOverwrite);
+            // A name typed without an extension takes the one of the kind chosen.
+            if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+            {
+                file += chosenFilter == sfzFilter ? QStringLiteral(".sfz") : QStringLiteral(".sf2");
+            }
+            if (!file.isEmpty())
+            {
+                ExportTo(file);
+            }
+        });
+}
+
+// The instrument's name for the file, as an SFZ file (the first kind offered).
+QString InstrumentMenu::ProposeFileName() const
+{
+    const auto& multisample = viewModel.GetSelectedMultisample();
+    if (!multisample)
+    {
+        return {};
+    }
+    QString name = QString::fromStdWString(Core::Tools::InstrumentPlan::NameOf(
+        viewModel.GetMainDataModel().GetSampleImage(), multisample->GetNumber()));
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name + QStringLiteral(".sfz");
 }
 
 void InstrumentMenu::ImportFrom(const QString& fileName)

@@ -41,6 +41,7 @@ public:
     void ExportTo(const QString& file);
 
 private:
+    QString ProposeFileName() const;
     static QString DescribeFilterChoice(std::size_t soundCount, const std::wstring& name);
     void ShowImported(int firstSample, int multisamplesBefore, const std::vector<std::wstring>& warnings);
     bool ConfirmReplacing(const std::filesystem::path& folder,
