@@ -5,9 +5,9 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -19,6 +19,7 @@
 #include "Tests/TestRegistry.h"
 #include "Tests/TestSupport.h"
 #include "Tools/InstrumentFile.h"
+#include "Tools/InstrumentImportPlan.h"
 #include "Tools/Tests/SoundFontFixture.h"
 #include "ViewModels/IndexViewModel.h"
 #include "ViewModels/MainWindowViewModel.h"
@@ -230,6 +231,44 @@ private Q_SLOTS:
         const QString message = answers.GetMessages().value(0);
         QVERIFY2(message.contains(QStringLiteral("duo (2 zones) over 2 new samples")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("emphasis filter 0.5, ")), qPrintable(message));
+    }
+
+    // A drum kit's long list of warnings goes under Show Details, all of it, so that the box fits the screen.
+    void ALongListOfWarningsGoesUnderDetails()
+    {
+        InstrumentFixture fixture;
+        std::string kit;
+        for (int k = 0; k < 12; ++k)
+        {
+            kit += "<region> sample=tone.wav key=60 ampeg_attack=0.01\n";
+        }
+        WriteText(fixture.Path(QStringLiteral("kit.sfz")), kit);
+        const Core::Tools::InstrumentFile file(fixture.Path(QStringLiteral("kit.sfz")).toStdWString());
+        const Core::Tools::InstrumentImportPlan plan(file.Describe(0), 100);
+        QVERIFY(plan.GetWarnings().size() > 8);
+        QString details;
+        ModalAnswers answers;
+        answers.Then(ChoosePreset(0, 100))
+            .Then(AcceptFilterForAll)
+            .Then(
+                [&details](QWidget& widget)
+                {
+                    auto* box = qobject_cast<QMessageBox*>(&widget);
+                    QVERIFY(box);
+                    details = box->detailedText();
+                    box->button(QMessageBox::Ok)->click();
+                });
+        fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(fixture.Path(QStringLiteral("kit.sfz")));
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        const QString message = answers.GetMessages().value(0);
+        QVERIFY2(message.contains(QStringLiteral("more, under Show Details")), qPrintable(message));
+        QVERIFY(message.count(QLatin1Char('\n')) < 16);
+        QStringList expected;
+        for (const std::wstring& warning : plan.GetWarnings())
+        {
+            expected.append(QString::fromStdWString(warning));
+        }
+        QCOMPARE(details, expected.join(QLatin1Char('\n')));
     }
 
     // Cancelling the emphasis-filter window leaves the pair as it was: no samples and no multisample over

@@ -225,7 +225,8 @@ bool InstrumentMenu::ConfirmReplacing(const std::filesystem::path& folder,
     return box.exec() == QMessageBox::Yes;
 }
 
-// One message for all, as the instrument's limits name them; without warnings, the text alone, if any.
+// One message for all, as the instrument's limits name them; without warnings, the text alone, if any. A
+// long list (a drum kit's overlaps) goes under Show Details, so that the box stays on the screen.
 void InstrumentMenu::ShowWarnings(const QString& title, const QString& heading,
                                   const std::vector<std::wstring>& warnings, const QString& alone)
 {
@@ -233,14 +234,25 @@ void InstrumentMenu::ShowWarnings(const QString& title, const QString& heading,
     {
         return;
     }
+    constexpr qsizetype MostShown = 6;
     QStringList lines;
     for (const std::wstring& warning : warnings)
     {
         lines.append(QString::fromStdWString(warning));
     }
-    QMessageBox box(QMessageBox::Information, title,
-                    warnings.empty() ? alone : heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
-                    QMessageBox::Ok, &window);
+    const qsizetype hidden = lines.size() - MostShown;
+    QString text = warnings.empty()
+                       ? alone
+                       : heading + QLatin1Char('\n') + lines.mid(0, MostShown).join(QLatin1Char('\n'));
+    if (hidden > 0)
+    {
+        text += QLatin1Char('\n') + QObject::tr("... and %1 more, under Show Details.").arg(hidden);
+    }
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window);
+    if (hidden > 0)
+    {
+        box.setDetailedText(lines.join(QLatin1Char('\n')));
+    }
     box.setAccessibleName(title);
     box.exec();
 }
