@@ -1,12 +1,12 @@
 #include "InstrumentExportCommand.h"
 
 #include <filesystem>
-#include <map>
 #include <optional>
 
 #include "CommandError.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Multimedia/WaveBitDepth.h"
 #include "ViewModels/InstrumentExporter.h"
 #include "ViewModels/MultisampleViewModel.h"
 
@@ -14,6 +14,7 @@ namespace Velmora::Cli
 {
 
 using Core::ViewModels::InstrumentExporter;
+using Orbilex::Multimedia::WaveBitDepth;
 
 InstrumentExportCommand::InstrumentExportCommand(CommandRegistrar& registrar)
     : session(registrar.GetSession())
@@ -27,14 +28,14 @@ InstrumentExportCommand::InstrumentExportCommand(CommandRegistrar& registrar)
     registrar.AddFolder(command, folder);
     command->add_option("M", multisampleNumber, "The multisample")->required();
     command->add_option("FILE", fileName, "The .sfz or .sf2 file to write")->required();
-    using Orbilex::Multimedia::WaveBitDepth;
+    // Only these words: the enumeration's own numbers would take "--bits 1" for 24 bits.
     command
-        ->add_option("--bits", bitDepth,
+        ->add_option("--bits", bits,
                      "The points' format: 16 (the default) or 24-bit integers, limited to full scale. A "
                      "SoundFont 2 file keeps the lower 8 of 24 bits in an extra chunk (version 2.04), which "
                      "players of older files ignore: they play the upper 16")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, WaveBitDepth>{
-            {"16", WaveBitDepth::Integer16}, {"24", WaveBitDepth::Integer24}}));
+        ->option_text("16|24")
+        ->check(CLI::IsMember({"16", "24"}));
 }
 
 ExitStatus InstrumentExportCommand::Export()
@@ -50,7 +51,8 @@ ExitStatus InstrumentExportCommand::Export()
     try
     {
         const InstrumentExporter exporter(document.GetViewModel(),
-                                          document.SelectMultisample(multisampleNumber), file, bitDepth);
+                                          document.SelectMultisample(multisampleNumber), file,
+                                          bits == "24" ? WaveBitDepth::Integer24 : WaveBitDepth::Integer16);
         RequireOverwriteAllowed(exporter.GetExistingFiles());
         warnings = exporter.Write();
     }

@@ -6,7 +6,6 @@
 
 #include "CommandRegistrar.h"
 #include "Orbilex/Core/tstring.h"
-#include "Orbilex/Multimedia/WaveBitDepth.h"
 
 namespace Velmora::Cli
 {
@@ -26,7 +25,7 @@ private:
     std::string folder;
     int multisampleNumber = -1;
     std::string fileName;
-    Orbilex::Multimedia::WaveBitDepth bitDepth = Orbilex::Multimedia::WaveBitDepth::Integer16;
+    std::string bits = "16";
 };
 
 } // namespace Velmora::Cli

@@ -444,6 +444,15 @@ TEST_F(InstrumentExportTest, RefusesAFileOfAnotherKindAndAMultisampleWithoutSoun
     EXPECT_NE(wrongKind.errors.find("tone.wav ends neither in .sfz nor in .sf2"), std::string::npos)
         << wrongKind.errors;
 
+    // Neither a float format nor the option's numbering of its choices ("1" for the second).
+    for (const char* bits : {"32f", "1", "8"})
+    {
+        const RunResult refused = Run({"export-instrument", "pair", "0", "tone.sfz", "--bits", bits});
+        EXPECT_EQ(refused.exitStatus, 2) << bits;
+        EXPECT_NE(refused.errors.find("--bits"), std::string::npos) << refused.errors;
+    }
+    EXPECT_FALSE(fs::exists(folder / "tone.sfz"));
+
     Succeed({"add-multisample", "pair", "--name", "Empty"});
     const RunResult empty = Run({"export-instrument", "pair", "1", "empty.sf2"});
     EXPECT_EQ(empty.exitStatus, 1);
