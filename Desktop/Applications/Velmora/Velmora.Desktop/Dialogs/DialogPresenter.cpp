@@ -184,6 +184,7 @@ void DialogPresenter::ShowEmphasisFilterWindow(EmphasisFilterContext& context)
         currentFilterWindow = filterWindow;
         filterWindowRaiseCount = 0;
         isAppliedToAll = false;
+        isAutoForEach = false;
     }
     const int file = filterWindowRaiseCount++;
     if (filterWindow->IsReadOnly())
@@ -197,17 +198,26 @@ void DialogPresenter::ShowEmphasisFilterWindow(EmphasisFilterContext& context)
     {
         fileProgress(file, static_cast<int>(chosenFileNames.size()));
     }
-    if (isAppliedToAll)
+    if (!isAppliedToAll)
+    {
+        using Scope = EmphasisFilterDialog::Scope;
+        EmphasisFilterDialog dialog(filterWindow, onceFilterCaption.value_or(DescribeFile(file)),
+                                    errorReporter, &window,
+                                    onceFilterCaption ? Scope::AllFiles : Scope::EachFile);
+        const bool isAccepted = RunModal(dialog) == QDialog::Accepted;
+        context.SetConfirmed(isAccepted);
+        isAppliedToAll = isAccepted && (onceFilterCaption || dialog.IsApplyToAllChecked());
+        isAutoForEach = isAccepted && dialog.IsAutoForEachChecked();
+    }
+    else
     {
         context.SetConfirmed(true);
-        return;
     }
-    using Scope = EmphasisFilterDialog::Scope;
-    EmphasisFilterDialog dialog(filterWindow, onceFilterCaption.value_or(DescribeFile(file)), errorReporter,
-                                &window, onceFilterCaption ? Scope::AllFiles : Scope::EachFile);
-    const bool isAccepted = RunModal(dialog) == QDialog::Accepted;
-    context.SetConfirmed(isAccepted);
-    isAppliedToAll = isAccepted && (onceFilterCaption || dialog.IsApplyToAllChecked());
+    if (isAutoForEach)
+    {
+        // The window's chooser reads the file about to be stored.
+        filterWindow->ChooseCoefficients();
+    }
 }
 
 void DialogPresenter::AskRepairedSave(RepairedSaveContext& context) const

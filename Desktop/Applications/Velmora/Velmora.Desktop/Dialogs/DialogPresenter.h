@@ -98,6 +98,8 @@ private:
     std::weak_ptr<EmphasisFilterWindowViewModel> currentFilterWindow;
     int filterWindowRaiseCount = 0;
     bool isAppliedToAll = false;
+    // Asked once, each file's coefficients are chosen by its own sound.
+    bool isAutoForEach = false;
     // The caption of the one emphasis-filter window of the insertion running, when it asks once.
     std::optional<QString> onceFilterCaption;
 

@@ -2,6 +2,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -16,6 +18,9 @@
 #include "Binding/FieldForm.h"
 #include "Dialogs/EmphasisFilterDialog.h"
 #include "Dialogs/InstrumentPresetDialog.h"
+#include "Orbilex/Core/FileStream.h"
+#include "Orbilex/Multimedia/WaveStream.h"
+#include "TestSupport/InstrumentSounds.h"
 #include "Tests/TestRegistry.h"
 #include "Tests/TestSupport.h"
 #include "Tools/InstrumentFile.h"
@@ -52,11 +57,21 @@ void AcceptFilterForAll(QWidget& widget)
 {
     auto* dialog = qobject_cast<EmphasisFilterDialog*>(&widget);
     QVERIFY(dialog);
-    if (auto* forAll = dialog->findChild<QCheckBox*>())
+    if (auto* forAll = dialog->findChild<QCheckBox*>(QStringLiteral("applyToAll")))
     {
         forAll->setChecked(true);
     }
     dialog->accept();
+}
+
+// Points as a mono 16-bit WAVE file.
+void WriteMono(const QString& path, const std::vector<float>& points, double rate)
+{
+    Orbilex::Core::FileStream file(path.toStdWString(), Orbilex::Core::Stream::Mode::Write);
+    Orbilex::Multimedia::WaveStream wave(file);
+    wave.SetFormat(static_cast<std::int32_t>(rate), Orbilex::Audio::AudioSampleType::Monaural16Bit);
+    wave.Write(points.size(), points.data());
+    wave.Detach();
 }
 
 void WriteText(const QString& path, const std::string& text)
@@ -203,7 +218,7 @@ private Q_SLOTS:
                 {
                     auto* dialog = qobject_cast<EmphasisFilterDialog*>(&widget);
                     QVERIFY(dialog);
-                    QVERIFY(!dialog->findChild<QCheckBox*>());
+                    QVERIFY(!dialog->findChild<QCheckBox*>(QStringLiteral("applyToAll")));
                     bool isCaptioned = false;
                     for (const QLabel* label : dialog->findChildren<QLabel*>())
                     {
@@ -231,6 +246,50 @@ private Q_SLOTS:
         const QString message = answers.GetMessages().value(0);
         QVERIFY2(message.contains(QStringLiteral("duo (2 zones) over 2 new samples")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("emphasis filter 0.5, ")), qPrintable(message));
+    }
+
+    // Auto in the one window lets each sound choose its own coefficients: a bass and a drum kit get
+    // different pairs, and the message says so.
+    void AutoChoosesForEachSoundByItsOwnSound()
+    {
+        InstrumentFixture fixture;
+        constexpr double Rate = 32000.0;
+        WriteMono(fixture.Path(QStringLiteral("bass.wav")),
+                  TestSupport::InstrumentSounds::MakeBass(55.0, 1.0, Rate), Rate);
+        WriteMono(fixture.Path(QStringLiteral("drums.wav")),
+                  TestSupport::InstrumentSounds::MakeDrums(1.0, Rate), Rate);
+        WriteText(fixture.Path(QStringLiteral("band.sfz")),
+                  "<region> sample=bass.wav hikey=e4 pitch_keycenter=33\n"
+                  "<region> sample=drums.wav lokey=f4\n");
+        auto& viewModel = fixture.ViewModel();
+        const int samplesBefore = viewModel.GetSamples().GetCount();
+        ModalAnswers answers;
+        answers.Then(ChoosePreset(0, 100))
+            .Then(
+                [](QWidget& widget)
+                {
+                    auto* dialog = qobject_cast<EmphasisFilterDialog*>(&widget);
+                    QVERIFY(dialog);
+                    auto* autoForEach = dialog->findChild<QCheckBox*>(QStringLiteral("autoForEach"));
+                    QVERIFY(autoForEach);
+                    autoForEach->setChecked(true);
+                    QVERIFY(!dialog->GetForm().GetEditor(L"Coefficient1")->isEnabled());
+                    dialog->accept();
+                })
+            .Then(ModalAnswers::Click(QMessageBox::Ok));
+        fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(fixture.Path(QStringLiteral("band.sfz")));
+        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+
+        QCOMPARE(viewModel.GetSamples().GetCount(), samplesBefore + 2);
+        const auto pairOf = [&viewModel](int number)
+        {
+            const auto& sample = *viewModel.GetSamples()[number];
+            return std::pair(sample.GetFilterCoefficient1(), sample.GetFilterCoefficient2());
+        };
+        QVERIFY(pairOf(samplesBefore) != pairOf(samplesBefore + 1));
+        QVERIFY(pairOf(samplesBefore) != std::pair(0.0, 0.0));
+        QVERIFY2(answers.GetMessages().value(0).contains(QStringLiteral("chosen for its sound")),
+                 qPrintable(answers.GetMessages().value(0)));
     }
 
     // A drum kit's long list of warnings goes under Show Details, all of it, so that the box fits the screen.

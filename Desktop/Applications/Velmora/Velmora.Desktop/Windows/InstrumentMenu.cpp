@@ -184,7 +184,7 @@ void InstrumentMenu::ShowImported(int firstSample, int multisamplesBefore,
     text += isOneFilter
                 ? QObject::tr(", stored with the emphasis filter %1, %2.")
                       .arg(QString::number(coefficient1, 'g', 6), QString::number(coefficient2, 'g', 6))
-                : QStringLiteral(".");
+                : QObject::tr(", each stored with the emphasis filter chosen for its sound.");
     ShowWarnings(QObject::tr("Import Instrument"), text + QObject::tr("\n\nIt plays within these limits:"),
                  warnings, text);
 }
