@@ -184,6 +184,21 @@ std::vector<std::map<std::string, std::string>> Regions(const std::string& text)
     return regions;
 }
 
+// The exported WAVE file of the fixture's C4 tone: of the type, with C4 as its unity note and the loop
+// over the last tenth that add-wav gave it.
+void ExpectToneC4File(const fs::path& path, AudioSampleType type)
+{
+    FileStream file(path.wstring(), Stream::Mode::Read);
+    WaveStream wave(file);
+    EXPECT_EQ(wave.GetSampleType(), type);
+    ASSERT_NE(wave.GetSamplerChunk(), nullptr);
+    EXPECT_EQ(wave.GetSamplerChunk()->GetHeader().unityNote, 60u);
+    const auto loop = wave.GetSamplerChunk()->GetFirstLoop();
+    ASSERT_TRUE(loop.has_value());
+    EXPECT_EQ(loop->start, 43200u);
+    EXPECT_EQ(loop->end, 47999u);
+}
+
 // Multisample Tone: a looping 480 Hz sine at 48 kHz at C4 and a 441 Hz one at 44.1 kHz at C5, each a second
 // long, which add-wav loops over its last tenth, a whole number of periods.
 class InstrumentExportTest : public CliTest
@@ -311,15 +326,7 @@ TEST_F(InstrumentExportTest, TheSfzRegionsCarryTheZonesAndItsWaveFilesTheLoops)
     EXPECT_EQ(first.rate, 48000);
     EXPECT_EQ(first.channelCount, 1);
     EXPECT_EQ(first.left.size(), 48000u);
-    FileStream file((folder / "tone" / "Tone C4.wav").wstring(), Stream::Mode::Read);
-    WaveStream wave(file);
-    EXPECT_EQ(wave.GetSampleType(), AudioSampleType::Monaural16Bit);
-    ASSERT_NE(wave.GetSamplerChunk(), nullptr);
-    EXPECT_EQ(wave.GetSamplerChunk()->GetHeader().unityNote, 60u);
-    const auto loop = wave.GetSamplerChunk()->GetFirstLoop();
-    ASSERT_TRUE(loop.has_value());
-    EXPECT_EQ(loop->start, 43200u);
-    EXPECT_EQ(loop->end, 47999u);
+    ExpectToneC4File(folder / "tone" / "Tone C4.wav", AudioSampleType::Monaural16Bit);
     EXPECT_EQ(ReadChannels(folder / "tone" / "Tone C5.wav").rate, 44100);
 
     // What the files cannot carry is said, and the files are written all the same.
@@ -369,17 +376,7 @@ TEST_F(InstrumentExportTest, TwentyFourBitPointsKeepWhatSixteenBitsRoundAway)
     Succeed({"export-instrument", "pair", "0", "tone16.sfz"});
     Succeed({"export-instrument", "pair", "0", "tone24.sfz", "--bits", "24"});
     const fs::path file24 = folder / "tone24" / "Tone C4.wav";
-    {
-        FileStream file(file24.wstring(), Stream::Mode::Read);
-        WaveStream wave(file);
-        EXPECT_EQ(wave.GetSampleType(), AudioSampleType::Monaural24Bit);
-        ASSERT_NE(wave.GetSamplerChunk(), nullptr);
-        EXPECT_EQ(wave.GetSamplerChunk()->GetHeader().unityNote, 60u);
-        const auto loop = wave.GetSamplerChunk()->GetFirstLoop();
-        ASSERT_TRUE(loop.has_value());
-        EXPECT_EQ(loop->start, 43200u);
-        EXPECT_EQ(loop->end, 47999u);
-    }
+    ExpectToneC4File(file24, AudioSampleType::Monaural24Bit);
     const std::vector<float> points24 = ReadChannels(file24).left;
     const std::vector<float> points16 = ReadChannels(folder / "tone16" / "Tone C4.wav").left;
     ASSERT_EQ(points24.size(), points16.size());

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -104,6 +105,50 @@ struct InstrumentFixture
     QTemporaryDir files;
     WindowFixture window;
 };
+
+// A pair whose multisample 0 has two zones, selected for export.
+struct ExportFixture
+{
+    ExportFixture()
+    {
+        WritePair(folder.path(), {1000, 2000}, {{0, 1}});
+        window.GetWindow().OpenFolder(folder.path());
+        auto& viewModel = window.GetViewModel();
+        viewModel.SetSelectedMultisample(viewModel.GetMultisamples()[0]);
+    }
+
+    // Exports into the pair's folder and returns the file's path.
+    QString Export(const QString& file)
+    {
+        const QString path = folder.filePath(file);
+        window.GetWindow().GetInstrumentMenu().ExportTo(path);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    WindowFixture window;
+};
+
+// The file's first preset imported at velocity 100, the emphasis-filter window answered by answer and then
+// accepted; returns what the message after the import said (a window or message that does not come up
+// fails the test as ModalAnswers fails it).
+QString ImportAnsweringFilter(InstrumentFixture& fixture, const QString& file,
+                              const std::function<void(EmphasisFilterDialog&)>& answer)
+{
+    ModalAnswers answers;
+    answers.Then(ChoosePreset(0, 100))
+        .Then(
+            [&answer](QWidget& widget)
+            {
+                auto* dialog = qobject_cast<EmphasisFilterDialog*>(&widget);
+                QVERIFY(dialog);
+                answer(*dialog);
+                dialog->accept();
+            })
+        .Then(ModalAnswers::Click(QMessageBox::Ok));
+    fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(fixture.Path(file));
+    return answers.GetMessages().value(0);
+}
 
 } // namespace
 
@@ -211,39 +256,30 @@ private Q_SLOTS:
         InstrumentFixture fixture;
         auto& viewModel = fixture.ViewModel();
         const int samplesBefore = viewModel.GetSamples().GetCount();
-        ModalAnswers answers;
-        answers.Then(ChoosePreset(0, 100))
-            .Then(
-                [](QWidget& widget)
+        const QString message = ImportAnsweringFilter(
+            fixture, QStringLiteral("duo.sfz"),
+            [](EmphasisFilterDialog& dialog)
+            {
+                QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("applyToAll")));
+                bool isCaptioned = false;
+                for (const QLabel* label : dialog.findChildren<QLabel*>())
                 {
-                    auto* dialog = qobject_cast<EmphasisFilterDialog*>(&widget);
-                    QVERIFY(dialog);
-                    QVERIFY(!dialog->findChild<QCheckBox*>(QStringLiteral("applyToAll")));
-                    bool isCaptioned = false;
-                    for (const QLabel* label : dialog->findChildren<QLabel*>())
-                    {
-                        isCaptioned =
-                            isCaptioned || label->text().contains(QStringLiteral("all 2 sounds of duo"));
-                    }
-                    QVERIFY(isCaptioned);
-                    auto* coefficient =
-                        qobject_cast<NumberField*>(dialog->GetForm().GetEditor(L"Coefficient1"));
-                    QVERIFY(coefficient);
-                    coefficient->selectAll();
-                    QTest::keyClicks(coefficient, QStringLiteral("0.5"));
-                    QTest::keyClick(coefficient, Qt::Key_Return);
-                    dialog->accept();
-                })
-            .Then(ModalAnswers::Click(QMessageBox::Ok));
-        fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(fixture.Path(QStringLiteral("duo.sfz")));
-        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+                    isCaptioned =
+                        isCaptioned || label->text().contains(QStringLiteral("all 2 sounds of duo"));
+                }
+                QVERIFY(isCaptioned);
+                auto* coefficient = qobject_cast<NumberField*>(dialog.GetForm().GetEditor(L"Coefficient1"));
+                QVERIFY(coefficient);
+                coefficient->selectAll();
+                QTest::keyClicks(coefficient, QStringLiteral("0.5"));
+                QTest::keyClick(coefficient, Qt::Key_Return);
+            });
 
         QCOMPARE(viewModel.GetSamples().GetCount(), samplesBefore + 2);
         for (int number = samplesBefore; number < viewModel.GetSamples().GetCount(); ++number)
         {
             QCOMPARE(viewModel.GetSamples()[number]->GetFilterCoefficient1(), 0.5);
         }
-        const QString message = answers.GetMessages().value(0);
         QVERIFY2(message.contains(QStringLiteral("duo (2 zones) over 2 new samples")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("emphasis filter 0.5, ")), qPrintable(message));
     }
@@ -263,22 +299,16 @@ private Q_SLOTS:
                   "<region> sample=drums.wav lokey=f4\n");
         auto& viewModel = fixture.ViewModel();
         const int samplesBefore = viewModel.GetSamples().GetCount();
-        ModalAnswers answers;
-        answers.Then(ChoosePreset(0, 100))
-            .Then(
-                [](QWidget& widget)
-                {
-                    auto* dialog = qobject_cast<EmphasisFilterDialog*>(&widget);
-                    QVERIFY(dialog);
-                    auto* autoForEach = dialog->findChild<QCheckBox*>(QStringLiteral("autoForEach"));
-                    QVERIFY(autoForEach);
-                    autoForEach->setChecked(true);
-                    QVERIFY(!dialog->GetForm().GetEditor(L"Coefficient1")->isEnabled());
-                    dialog->accept();
-                })
-            .Then(ModalAnswers::Click(QMessageBox::Ok));
-        fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(fixture.Path(QStringLiteral("band.sfz")));
-        QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
+        const QString message =
+            ImportAnsweringFilter(fixture, QStringLiteral("band.sfz"),
+                                  [](EmphasisFilterDialog& dialog)
+                                  {
+                                      auto* autoForEach =
+                                          dialog.findChild<QCheckBox*>(QStringLiteral("autoForEach"));
+                                      QVERIFY(autoForEach);
+                                      autoForEach->setChecked(true);
+                                      QVERIFY(!dialog.GetForm().GetEditor(L"Coefficient1")->isEnabled());
+                                  });
 
         QCOMPARE(viewModel.GetSamples().GetCount(), samplesBefore + 2);
         const auto pairOf = [&viewModel](int number)
@@ -288,8 +318,7 @@ private Q_SLOTS:
         };
         QVERIFY(pairOf(samplesBefore) != pairOf(samplesBefore + 1));
         QVERIFY(pairOf(samplesBefore) != std::pair(0.0, 0.0));
-        QVERIFY2(answers.GetMessages().value(0).contains(QStringLiteral("chosen for its sound")),
-                 qPrintable(answers.GetMessages().value(0)));
+        QVERIFY2(message.contains(QStringLiteral("chosen for its sound")), qPrintable(message));
     }
 
     // A drum kit's long list of warnings goes under Show Details, all of it, so that the box fits the screen.
@@ -358,14 +387,8 @@ private Q_SLOTS:
     void AnExportReadsBack()
     {
         QFETCH(QString, file);
-        QTemporaryDir folder;
-        WritePair(folder.path(), {1000, 2000}, {{0, 1}});
-        WindowFixture fixture;
-        fixture.GetWindow().OpenFolder(folder.path());
-        auto& viewModel = fixture.GetViewModel();
-        viewModel.SetSelectedMultisample(viewModel.GetMultisamples()[0]);
-        const QString path = folder.filePath(file);
-        fixture.GetWindow().GetInstrumentMenu().ExportTo(path);
+        ExportFixture fixture;
+        const QString path = fixture.Export(file);
 
         const Core::Tools::InstrumentFile written(path.toStdWString());
         const auto description = written.Describe(0);
@@ -393,14 +416,8 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(int, button);
         QFETCH(QString, named);
-        QTemporaryDir folder;
-        WritePair(folder.path(), {1000, 2000}, {{0, 1}});
-        WindowFixture fixture;
-        fixture.GetWindow().OpenFolder(folder.path());
-        auto& viewModel = fixture.GetViewModel();
-        viewModel.SetSelectedMultisample(viewModel.GetMultisamples()[0]);
-        const QString path = folder.filePath(file);
-        fixture.GetWindow().GetInstrumentMenu().ExportTo(path);
+        ExportFixture fixture;
+        const QString path = fixture.Export(file);
         const auto read = [&path]
         {
             std::ifstream stream(path.toStdString(), std::ios::binary);
@@ -408,13 +425,13 @@ private Q_SLOTS:
         };
         const std::string before = read();
 
-        viewModel.GetMultisamples()[0]->GetIndices()[0]->SetLevel(-6);
+        fixture.window.GetViewModel().GetMultisamples()[0]->GetIndices()[0]->SetLevel(-6);
         ModalAnswers answers;
         answers.Then(ModalAnswers::Click(static_cast<QMessageBox::StandardButton>(button)));
-        fixture.GetWindow().GetInstrumentMenu().ExportTo(path);
+        fixture.Export(file);
         QCOMPARE(answers.GetUnusedCount(), std::size_t{0});
         const QString question = answers.GetMessages().value(0);
-        QVERIFY2(question.contains(named) && question.contains(folder.path()), qPrintable(question));
+        QVERIFY2(question.contains(named) && question.contains(fixture.folder.path()), qPrintable(question));
         QCOMPARE(read() != before, button == QMessageBox::Yes);
     }
 };
