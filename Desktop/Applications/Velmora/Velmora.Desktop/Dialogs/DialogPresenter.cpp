@@ -201,9 +201,9 @@ void DialogPresenter::ShowEmphasisFilterWindow(EmphasisFilterContext& context)
     if (!isAppliedToAll)
     {
         using Scope = EmphasisFilterDialog::Scope;
-        EmphasisFilterDialog dialog(filterWindow, onceFilterCaption.value_or(DescribeFile(file)),
-                                    errorReporter, &window,
-                                    onceFilterCaption ? Scope::AllFiles : Scope::EachFile);
+        EmphasisFilterDialog dialog(
+            filterWindow, onceFilterCaption.value_or(DescribeFile(file)), errorReporter, &window,
+            onceFilterCaption && chosenFileNames.size() > 1 ? Scope::AllFiles : Scope::EachFile);
         const bool isAccepted = RunModal(dialog) == QDialog::Accepted;
         context.SetConfirmed(isAccepted);
         isAppliedToAll = isAccepted && (onceFilterCaption || dialog.IsApplyToAllChecked());

@@ -135,7 +135,7 @@ void InstrumentMenu::ExportTo(const QString& fileName)
             {
                 throw Tarvenel::ComponentModel::PresentationException(L"Select the multisample to export.");
             }
-            const std::filesystem::path file(fileName.toStdString());
+            const std::filesystem::path file = std::filesystem::absolute(fileName.toStdString());
             const InstrumentExporter exporter(viewModel, *multisample, file);
             if (ConfirmReplacing(file.parent_path(), exporter.GetExistingFiles()))
             {
