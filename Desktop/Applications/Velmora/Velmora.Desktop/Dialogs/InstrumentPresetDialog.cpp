@@ -66,7 +66,8 @@ InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile
                                                std::uint64_t freeBytes, QWidget* parent)
     : QDialog(parent), file(file), freeBytes(freeBytes), velocity(new QSpinBox(this)),
       rateChoice(new QComboBox(this)), rate(new QSpinBox(this)),
-      table(new QTableWidget(0, ColumnCount, this)), memory(new QLabel(this)), search(new QLineEdit(this))
+      table(new QTableWidget(0, ColumnCount, this)), memory(new QLabel(this)), search(new QLineEdit(this)),
+      multisampleName(new QLineEdit(this))
 {
     setWindowTitle(tr("Import Instrument"));
     velocity->setRange(1, 127);
@@ -115,9 +116,18 @@ InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile
     auto* rateLabel = new QLabel(tr("&Rate:"), this);
     rateLabel->setBuddy(rateChoice);
     form->addRow(rateLabel, rateRow);
+    multisampleName->setAccessibleName(tr("Multisample name"));
+    multisampleName->setToolTip(
+        tr("The name of the multisample made (NAME-L and NAME-R for a stereo preset); "
+           "the preset's own when left empty"));
+    multisampleName->setMinimumWidth(280);
+    auto* nameForm = new QFormLayout;
+    nameForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    nameForm->addRow(tr("Multisample &name:"), multisampleName);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(table);
+    layout->addLayout(nameForm);
     layout->addWidget(memory);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -149,6 +159,12 @@ std::size_t InstrumentPresetDialog::GetEntry() const
 {
     const QTableWidgetItem* item = table->item(table->currentRow(), PresetColumn);
     return item == nullptr ? 0 : item->data(Qt::UserRole).value<std::size_t>();
+}
+
+QString InstrumentPresetDialog::GetMultisampleName() const
+{
+    const QString typed = multisampleName->text().trimmed();
+    return typed.isEmpty() ? QString::fromStdWString(file.GetEntries()[GetEntry()].name) : typed;
 }
 
 int InstrumentPresetDialog::GetVelocity() const
@@ -265,6 +281,11 @@ void InstrumentPresetDialog::UpdateAcceptance()
 {
     const int row = table->currentRow();
     const QTableWidgetItem* item = table->item(row, PresetColumn);
+    // The chosen preset's name, until the user types one.
+    if (item != nullptr && !multisampleName->isModified())
+    {
+        multisampleName->setText(table->item(row, NameColumn)->text());
+    }
     importButton->setEnabled(item != nullptr && !table->isRowHidden(row) &&
                              item->data(Qt::UserRole + 1).toBool());
 }

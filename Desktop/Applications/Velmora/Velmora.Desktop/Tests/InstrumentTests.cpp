@@ -40,15 +40,21 @@ namespace Velmora::Desktop::Testing
 namespace
 {
 
-// The preset in this row of the chooser, at this velocity.
-ModalAnswers::Answer ChoosePreset(int row, int velocity)
+// The preset in this row of the chooser, at this velocity, with this name typed for it (none typed when it is
+// empty).
+ModalAnswers::Answer ChoosePreset(int row, int velocity, const QString& name = {})
 {
-    return [row, velocity](QWidget& widget)
+    return [row, velocity, name](QWidget& widget)
     {
         auto* dialog = qobject_cast<InstrumentPresetDialog*>(&widget);
         QVERIFY(dialog);
         dialog->GetVelocityBox().setValue(velocity);
         dialog->GetTable().selectRow(row);
+        if (!name.isEmpty())
+        {
+            dialog->GetMultisampleNameField().selectAll();
+            QTest::keyClicks(&dialog->GetMultisampleNameField(), name);
+        }
         dialog->accept();
     };
 }
@@ -164,14 +170,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("velocity");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QList<int>>("topKeys");
-        QTest::newRow("SoundFont, soft layer")
-            << QStringLiteral("font.sf2") << 0 << 30 << QStringLiteral("Keys") << QList<int>{59, 127};
-        QTest::newRow("SoundFont, loud layer")
-            << QStringLiteral("font.sf2") << 0 << 100 << QStringLiteral("Keys") << QList<int>{59};
-        QTest::newRow("SFZ") << QStringLiteral("strings.sfz") << 0 << 100 << QStringLiteral("strings")
-                             << QList<int>{64};
+        QTest::newRow("SoundFont, soft layer") << QStringLiteral("font.sf2") << 0 << 30 << QString()
+                                               << QStringLiteral("Keys") << QList<int>{59, 127};
+        QTest::newRow("SoundFont, loud layer") << QStringLiteral("font.sf2") << 0 << 100 << QString()
+                                               << QStringLiteral("Keys") << QList<int>{59};
+        QTest::newRow("SoundFont, renamed")
+            << QStringLiteral("font.sf2") << 0 << 100 << QStringLiteral("Grand") << QStringLiteral("Grand")
+            << QList<int>{59};
+        QTest::newRow("SFZ") << QStringLiteral("strings.sfz") << 0 << 100 << QString()
+                             << QStringLiteral("strings") << QList<int>{64};
     }
 
     void AnImportedPresetIsOneStepOfUndo()
@@ -179,6 +189,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(int, row);
         QFETCH(int, velocity);
+        QFETCH(QString, typed);
         QFETCH(QString, name);
         QFETCH(QList<int>, topKeys);
         InstrumentFixture fixture;
@@ -186,7 +197,7 @@ private Q_SLOTS:
         const int samplesBefore = viewModel.GetSamples().GetCount();
         const int multisamplesBefore = viewModel.GetMultisamples().GetCount();
         ModalAnswers answers;
-        answers.Then(ChoosePreset(row, velocity))
+        answers.Then(ChoosePreset(row, velocity, typed))
             .Then(AcceptFilterForAll)
             .Then(ModalAnswers::Click(QMessageBox::Ok));
         fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(fixture.Path(file));
@@ -246,6 +257,8 @@ private Q_SLOTS:
         {
             QCOMPARE(table.item(table.currentRow(), 1)->text(), shown.front());
             QCOMPARE(file.GetEntries()[dialog.GetEntry()].name, shown.front().toStdWString());
+            // Nothing typed, the multisample takes the chosen preset's name.
+            QCOMPARE(dialog.GetMultisampleName(), shown.front());
         }
     }
 

@@ -115,9 +115,9 @@ void InstrumentMenu::ImportFrom(const QString& fileName)
                 [this](const Core::ViewModels::FitPlanner& planner)
                 { return viewModel.ReviewFitPlan(planner).value_or(false); });
             const int multisamplesBefore = viewModel.GetMultisamples().GetCount();
-            const std::optional<int> firstSample =
-                importer.Import(plan, {description.name, dialog.GetVelocity(), description.name,
-                                       dialog.GetSamplingRate(), dialog.IsFitting()});
+            const std::optional<int> firstSample = importer.Import(
+                plan, {description.name, dialog.GetVelocity(), dialog.GetMultisampleName().toStdWString(),
+                       dialog.GetSamplingRate(), dialog.IsFitting()});
             if (firstSample)
             {
                 ShowImported(*firstSample, multisamplesBefore, plan.GetWarnings());
