@@ -1,13 +1,12 @@
 #include "InstrumentExportCommand.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 
 #include "CommandError.h"
 #include "ErrorReport.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Multimedia/WaveBitDepth.h"
 #include "ViewModels/InstrumentExporter.h"
 #include "ViewModels/MultisampleViewModel.h"
 
@@ -15,6 +14,7 @@ namespace Velmora::Cli
 {
 
 using Core::ViewModels::InstrumentExporter;
+using Orbilex::Multimedia::WaveBitDepth;
 
 InstrumentExportCommand::InstrumentExportCommand(CommandRegistrar& registrar)
     : session(registrar.GetSession())
@@ -22,12 +22,20 @@ InstrumentExportCommand::InstrumentExportCommand(CommandRegistrar& registrar)
     CLI::App* command = registrar.Add(
         "export-instrument",
         "Write multisample M (with its other side, for NAME-L and NAME-R) for a software sampler: FILE.sfz "
-        "with 16-bit WAVE files in the folder FILE beside it, or one SoundFont 2 file FILE.sf2; the key "
-        "ranges, original keys, tune, level and loops play as on the instrument",
+        "with WAVE files in the folder FILE beside it, or one SoundFont 2 file FILE.sf2; the key ranges, "
+        "original keys, tune, level and loops play as on the instrument",
         [this] { return Export(); });
     registrar.AddFolder(command, folder);
     command->add_option("M", multisampleNumber, "The multisample")->required();
     command->add_option("FILE", fileName, "The .sfz or .sf2 file to write")->required();
+    // Only these words: the enumeration's own numbers would take "--bits 1" for 24 bits.
+    command
+        ->add_option("--bits", bits,
+                     "The points' format: 16 (the default) or 24-bit integers, limited to full scale. A "
+                     "SoundFont 2 file keeps the lower 8 of 24 bits in an extra chunk (version 2.04), which "
+                     "players of older files ignore: they play the upper 16")
+        ->option_text("16|24")
+        ->check(CLI::IsMember({"16", "24"}));
 }
 
 ExitStatus InstrumentExportCommand::Export()
@@ -43,8 +51,9 @@ ExitStatus InstrumentExportCommand::Export()
     try
     {
         const InstrumentExporter exporter(document.GetViewModel(),
-                                          document.SelectMultisample(multisampleNumber), file);
-        RequireOverwriteAllowed(exporter.GetFiles());
+                                          document.SelectMultisample(multisampleNumber), file,
+                                          bits == "24" ? WaveBitDepth::Integer24 : WaveBitDepth::Integer16);
+        RequireOverwriteAllowed(exporter.GetExistingFiles());
         warnings = exporter.Write();
     }
     catch (const Orbilex::Core::ComException& e)
@@ -66,11 +75,9 @@ ExitStatus InstrumentExportCommand::Export()
 }
 
 // Files of an earlier export are replaced only when the user says so: asked on a terminal, --yes otherwise.
-void InstrumentExportCommand::RequireOverwriteAllowed(const std::vector<std::filesystem::path>& files) const
+void InstrumentExportCommand::RequireOverwriteAllowed(
+    const std::vector<std::filesystem::path>& existing) const
 {
-    std::vector<std::filesystem::path> existing;
-    std::copy_if(files.begin(), files.end(), std::back_inserter(existing),
-                 [](const std::filesystem::path& file) { return std::filesystem::exists(file); });
     if (existing.empty() || session.GetOptions().yes)
     {
         return;

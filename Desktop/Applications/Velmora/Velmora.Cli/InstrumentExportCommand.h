@@ -19,12 +19,13 @@ public:
 
 private:
     ExitStatus Export();
-    void RequireOverwriteAllowed(const std::vector<std::filesystem::path>& files) const;
+    void RequireOverwriteAllowed(const std::vector<std::filesystem::path>& existing) const;
 
     Session& session;
     std::string folder;
     int multisampleNumber = -1;
     std::string fileName;
+    std::string bits = "16";
 };
 
 } // namespace Velmora::Cli

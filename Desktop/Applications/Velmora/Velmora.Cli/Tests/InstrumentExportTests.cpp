@@ -1,7 +1,9 @@
 // export-instrument end to end: the files it writes, played by a software sampler (FluidSynth renders the
 // SoundFont) and read back, against the instrument's own audition of the same keys.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <span>
@@ -13,6 +15,7 @@
 #include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "TestSupport/FrequencyEstimate.h"
+#include "Tools/InstrumentFile.h"
 
 namespace Velmora::Cli::Testing
 {
@@ -181,6 +184,21 @@ std::vector<std::map<std::string, std::string>> Regions(const std::string& text)
     return regions;
 }
 
+// The exported WAVE file of the fixture's C4 tone: of the type, with C4 as its unity note and the loop
+// over the last tenth that add-wav gave it.
+void ExpectToneC4File(const fs::path& path, AudioSampleType type)
+{
+    FileStream file(path.wstring(), Stream::Mode::Read);
+    WaveStream wave(file);
+    EXPECT_EQ(wave.GetSampleType(), type);
+    ASSERT_NE(wave.GetSamplerChunk(), nullptr);
+    EXPECT_EQ(wave.GetSamplerChunk()->GetHeader().unityNote, 60u);
+    const auto loop = wave.GetSamplerChunk()->GetFirstLoop();
+    ASSERT_TRUE(loop.has_value());
+    EXPECT_EQ(loop->start, 43200u);
+    EXPECT_EQ(loop->end, 47999u);
+}
+
 // Multisample Tone: a looping 480 Hz sine at 48 kHz at C4 and a 441 Hz one at 44.1 kHz at C5, each a second
 // long, which add-wav loops over its last tenth, a whole number of periods.
 class InstrumentExportTest : public CliTest
@@ -195,14 +213,15 @@ protected:
         Succeed({"add-wav", "pair", "Tone C4.wav", "Tone C5.wav", "--multisample", "Tone", "--no-normalize"});
     }
 
-    // FluidSynth's rendering of the keys, one after another, from the SoundFont, without reverb and chorus.
+    // FluidSynth's rendering of the keys, one after another, from the SoundFont, without reverb and chorus;
+    // 16-bit, or float to keep what lies below its last bit.
     Channels RenderWithFluidSynth(const fs::path& fluidSynth, const std::string& font,
-                                  const std::vector<Note>& notes) const
+                                  const std::vector<Note>& notes, const std::string& format = "s16") const
     {
         WriteText(folder / "keys.mid", MidiFile(notes));
         TestSupport::ProgramRunner runner(fluidSynth, folder);
-        const RunResult rendered = runner.Run({"-ni", "-R", "0", "-C", "0", "-F", "fluid.wav", "-r",
-                                               std::to_string(RenderRate), font, "keys.mid"});
+        const RunResult rendered = runner.Run({"-ni", "-R", "0", "-C", "0", "-O", format, "-F", "fluid.wav",
+                                               "-r", std::to_string(RenderRate), font, "keys.mid"});
         EXPECT_EQ(rendered.exitStatus, 0) << rendered.errors;
         return ReadChannels(folder / "fluid.wav");
     }
@@ -307,15 +326,7 @@ TEST_F(InstrumentExportTest, TheSfzRegionsCarryTheZonesAndItsWaveFilesTheLoops)
     EXPECT_EQ(first.rate, 48000);
     EXPECT_EQ(first.channelCount, 1);
     EXPECT_EQ(first.left.size(), 48000u);
-    FileStream file((folder / "tone" / "Tone C4.wav").wstring(), Stream::Mode::Read);
-    WaveStream wave(file);
-    EXPECT_EQ(wave.GetSampleType(), AudioSampleType::Monaural16Bit);
-    ASSERT_NE(wave.GetSamplerChunk(), nullptr);
-    EXPECT_EQ(wave.GetSamplerChunk()->GetHeader().unityNote, 60u);
-    const auto loop = wave.GetSamplerChunk()->GetFirstLoop();
-    ASSERT_TRUE(loop.has_value());
-    EXPECT_EQ(loop->start, 43200u);
-    EXPECT_EQ(loop->end, 47999u);
+    ExpectToneC4File(folder / "tone" / "Tone C4.wav", AudioSampleType::Monaural16Bit);
     EXPECT_EQ(ReadChannels(folder / "tone" / "Tone C5.wav").rate, 44100);
 
     // What the files cannot carry is said, and the files are written all the same.
@@ -358,6 +369,56 @@ TEST_F(InstrumentExportTest, AStereoPairExportsAsOneStereoSoundWhoseSidesStayApa
     EXPECT_NEAR(Cents(EstimateFrequency(rendered.right, 0.2, 0.8, RenderRate), 480.0), 0.0, 5.0);
 }
 
+// 24-bit points are the 16-bit ones with a low byte more: in the SFZ's WAVE files, and in the SoundFont's
+// extra chunk of low bytes, which a reader of the file and FluidSynth both take.
+TEST_F(InstrumentExportTest, TwentyFourBitPointsKeepWhatSixteenBitsRoundAway)
+{
+    Succeed({"export-instrument", "pair", "0", "tone16.sfz"});
+    Succeed({"export-instrument", "pair", "0", "tone24.sfz", "--bits", "24"});
+    const fs::path file24 = folder / "tone24" / "Tone C4.wav";
+    ExpectToneC4File(file24, AudioSampleType::Monaural24Bit);
+    const std::vector<float> points24 = ReadChannels(file24).left;
+    const std::vector<float> points16 = ReadChannels(folder / "tone16" / "Tone C4.wav").left;
+    ASSERT_EQ(points24.size(), points16.size());
+    std::size_t offTheGrid = 0;
+    for (std::size_t k = 0; k < points24.size(); ++k)
+    {
+        ASSERT_NEAR(points24[k], points16[k], 0.5 / 32768 + 1e-7) << "point " << k;
+        offTheGrid += std::fmod(points24[k] * 32768.0f, 1.0f) != 0.0f;
+    }
+    EXPECT_GT(offTheGrid, points24.size() / 2);
+
+    // The SoundFont's first sample reads back as the WAVE file's points.
+    Succeed({"export-instrument", "pair", "0", "tone24.sf2", "--bits", "24"});
+    const auto description = Core::Tools::InstrumentFile((folder / "tone24.sf2").wstring()).Describe(0);
+    ASSERT_FALSE(description.regions.empty());
+    const auto& region = description.regions.front();
+    const std::vector<float> font = region.recording->readChannels().at(0);
+    ASSERT_GE(font.size(), region.start + points24.size());
+    for (std::size_t k = 0; k < points24.size(); ++k)
+    {
+        ASSERT_EQ(font[region.start + k], points24[k]) << "point " << k;
+    }
+
+    const std::optional<fs::path> fluidSynth = FindFluidSynth();
+    if (!fluidSynth)
+    {
+        GTEST_SKIP() << "fluidsynth is not installed (scripts/setup.sh installs it)";
+    }
+    // FluidSynth plays the low bytes: the two depths sound the same note, apart only below the 16th bit.
+    Succeed({"export-instrument", "pair", "0", "tone16.sf2"});
+    const Channels rendered16 = RenderWithFluidSynth(*fluidSynth, "tone16.sf2", {60}, "float");
+    const Channels rendered24 = RenderWithFluidSynth(*fluidSynth, "tone24.sf2", {60}, "float");
+    ASSERT_EQ(rendered16.left.size(), rendered24.left.size());
+    std::vector<float> difference(rendered16.left.size());
+    std::transform(rendered24.left.begin(), rendered24.left.end(), rendered16.left.begin(),
+                   difference.begin(), std::minus<>());
+    const double level = RootMeanSquare(rendered16.left, 0.2, 0.8);
+    const double apart = RootMeanSquare(difference, 0.2, 0.8);
+    EXPECT_GT(apart, 0.0);
+    EXPECT_LT(Decibels(apart / level), -80.0);
+}
+
 TEST_F(InstrumentExportTest, FilesOfAnEarlierExportAreReplacedOnlyWithYes)
 {
     // A name beyond ASCII, as the user's locale writes it.
@@ -379,6 +440,15 @@ TEST_F(InstrumentExportTest, RefusesAFileOfAnotherKindAndAMultisampleWithoutSoun
     EXPECT_EQ(wrongKind.exitStatus, 2);
     EXPECT_NE(wrongKind.errors.find("tone.wav ends neither in .sfz nor in .sf2"), std::string::npos)
         << wrongKind.errors;
+
+    // Neither a float format nor the option's numbering of its choices ("1" for the second).
+    for (const char* bits : {"32f", "1", "8"})
+    {
+        const RunResult refused = Run({"export-instrument", "pair", "0", "tone.sfz", "--bits", bits});
+        EXPECT_EQ(refused.exitStatus, 2) << bits;
+        EXPECT_NE(refused.errors.find("--bits"), std::string::npos) << refused.errors;
+    }
+    EXPECT_FALSE(fs::exists(folder / "tone.sfz"));
 
     Succeed({"add-multisample", "pair", "--name", "Empty"});
     const RunResult empty = Run({"export-instrument", "pair", "1", "empty.sf2"});

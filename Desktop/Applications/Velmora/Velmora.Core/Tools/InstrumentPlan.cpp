@@ -32,17 +32,27 @@ stdext::tstring ZoneText(const stdext::tstring& multisampleName, std::size_t zon
 
 } // namespace
 
+stdext::tstring InstrumentPlan::NameOf(const SampleImage& image, int multisampleId)
+{
+    stdext::tstring name =
+        ViewModels::TrimName(image.GetMultisamples().at(static_cast<std::size_t>(multisampleId))->GetName());
+    if (StereoPair::FindMultisamplePartner(image, multisampleId))
+    {
+        name.resize(name.size() - StereoPair::LeftSuffix.size());
+    }
+    return name;
+}
+
 InstrumentPlan::InstrumentPlan(const SampleImage& image, int multisampleId, const SidesMatch& sidesMatch)
+    : name(NameOf(image, multisampleId))
 {
     const auto& multisamples = image.GetMultisamples();
-    name = ViewModels::TrimName(multisamples.at(static_cast<std::size_t>(multisampleId))->GetName());
     const std::optional<int> partner = StereoPair::FindMultisamplePartner(image, multisampleId);
     if (!partner)
     {
         Pair(ZonesOf(image, multisampleId), {}, sidesMatch);
         return;
     }
-    name.resize(name.size() - StereoPair::LeftSuffix.size());
     const bool isLeft =
         StereoPair::SideOf(multisamples[static_cast<std::size_t>(multisampleId)]->GetName()) == Side::Left;
     const int left = isLeft ? multisampleId : *partner;

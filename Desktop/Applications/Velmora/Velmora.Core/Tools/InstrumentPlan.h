@@ -56,6 +56,8 @@ public:
 
     // The multisample and, when it is one side of a pair, the other side too.
     InstrumentPlan(const DataModels::SampleImage& image, int multisampleId, const SidesMatch& sidesMatch);
+    // The instrument's name: the multisample's, without the side's suffix when its other side is there.
+    static stdext::tstring NameOf(const DataModels::SampleImage& image, int multisampleId);
 
     // The multisample's name without the side's suffix.
     const stdext::tstring& GetName() const { return name; }

@@ -16,7 +16,6 @@ namespace
 
 using Region = InstrumentPlan::Region;
 using Side = StereoPair::Side;
-using Orbilex::Audio::AudioSampleType;
 
 // The file's pan, from the left to the right side.
 constexpr int FullPan = 100;
@@ -102,8 +101,9 @@ std::string Text(const InstrumentExport& instrument, const std::string& samplesF
 
 } // namespace
 
-SfzWriter::SfzWriter(const InstrumentExport& instrument, const std::filesystem::path& file)
-    : instrument(instrument), file(file), folder(file.parent_path() / file.stem())
+SfzWriter::SfzWriter(const InstrumentExport& instrument, const std::filesystem::path& file,
+                     Orbilex::Multimedia::WaveBitDepth bitDepth)
+    : instrument(instrument), file(file), folder(file.parent_path() / file.stem()), bitDepth(bitDepth)
 {
     std::set<std::string> taken;
     for (std::size_t number = 0; number < instrument.GetPlan().GetSounds().size(); ++number)
@@ -129,11 +129,11 @@ void SfzWriter::Write() const
     for (std::size_t number = 0; number < sounds.size(); ++number)
     {
         const DataModels::ExportedSample* right = instrument.GetRightRendering(sounds[number]);
-        DataModels::ExportedSample::WriteWave(stdext::from_utf8((folder / soundFiles[number]).string()),
-                                              right == nullptr ? AudioSampleType::Monaural16Bit
-                                                               : AudioSampleType::Stereo16Bit,
-                                              static_cast<std::uint32_t>(instrument.GetUnityKey(number)),
-                                              instrument.GetRendering(sounds[number].sampleId), right);
+        DataModels::ExportedSample::WriteWave(
+            stdext::from_utf8((folder / soundFiles[number]).string()),
+            Orbilex::Multimedia::SampleTypeOf(bitDepth, right == nullptr ? 1 : 2),
+            static_cast<std::uint32_t>(instrument.GetUnityKey(number)),
+            instrument.GetRendering(sounds[number].sampleId), right);
     }
     const std::string text = Text(instrument, file.stem().string() + "/", soundFiles);
     Orbilex::Core::FileStream stream(stdext::from_utf8(file.string()), Orbilex::Core::Stream::Mode::Write);

@@ -137,6 +137,9 @@ public:
         RomFlag = 0x8000,
     };
 
+    // The version from which a file may carry the "sm24" chunk.
+    static constexpr std::uint16_t TwentyFourBitMinorVersion = 4;
+
     struct VersionTag
     {
         std::uint16_t major = 2;

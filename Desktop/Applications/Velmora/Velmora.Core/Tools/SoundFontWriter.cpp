@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "Orbilex/Audio/AudioSampleInfo.h"
 #include "Orbilex/Core/FileStream.h"
@@ -48,8 +49,9 @@ struct Tables
     std::vector<Format::GeneratorRecord> generators;
     std::vector<Format::Modulator> modulators;
     std::vector<Format::SampleHeader> samples;
-    // The "smpl" chunk's points.
+    // The "smpl" chunk's points, and for 24-bit points the "sm24" chunk's low bytes, one per point.
     std::vector<std::int16_t> points;
+    std::optional<std::vector<std::uint8_t>> lowBytes;
     std::vector<stdext::tstring> warnings;
 };
 
@@ -154,23 +156,40 @@ stdext::tstring ZoneWarnings(const Region& region, const stdext::tstring& soundN
     return {};
 }
 
-// The points of one sample, at 16 bits, followed by the loop's guard points and the padding of zeros.
-void AppendPoints(std::vector<std::int16_t>& points, const DataModels::ExportedSample& rendering)
+void AppendPoint(Tables& tables, float value)
+{
+    using Orbilex::Audio::AudioSampleInfo;
+    if (!tables.lowBytes)
+    {
+        tables.points.push_back(AudioSampleInfo<std::int16_t>::Convert<float>(value));
+        return;
+    }
+    // A 24-bit point is split into its upper 16 bits and its low byte, which the "sm24" chunk holds.
+    const std::int32_t point = AudioSampleInfo<Orbilex::Audio::Monaural24BitSample>::Convert<float>(value);
+    tables.points.push_back(static_cast<std::int16_t>(point >> 8));
+    tables.lowBytes->push_back(static_cast<std::uint8_t>(point & 0xFF));
+}
+
+// The points of one sample, followed by the loop's guard points and the padding of zeros.
+void AppendPoints(Tables& tables, const DataModels::ExportedSample& rendering)
 {
     const auto& values = rendering.GetValues();
-    std::transform(values.begin(), values.end(), std::back_inserter(points),
-                   [](float value)
-                   { return Orbilex::Audio::AudioSampleInfo<std::int16_t>::Convert<float>(value); });
+    for (const float value : values)
+    {
+        AppendPoint(tables, value);
+    }
     if (rendering.IsLooped())
     {
-        const std::size_t loopStart = points.size() - values.size() + rendering.GetLoopPoint();
         const std::size_t loopLength = values.size() - rendering.GetLoopPoint();
         for (std::size_t k = 0; k < LoopGuardPoints; ++k)
         {
-            points.push_back(points[loopStart + k % loopLength]);
+            AppendPoint(tables, values[rendering.GetLoopPoint() + k % loopLength]);
         }
     }
-    points.resize(points.size() + Format::SamplePadding, 0);
+    for (std::size_t k = 0; k < Format::SamplePadding; ++k)
+    {
+        AppendPoint(tables, 0.0f);
+    }
 }
 
 Format::SampleHeader SampleHeaderFor(const std::string& name, const DataModels::ExportedSample& rendering,
@@ -215,12 +234,12 @@ std::vector<std::size_t> AddSounds(Tables& tables, const InstrumentExport& instr
         const DataModels::ExportedSample& left = instrument.GetRendering(sound.sampleId);
         tables.samples.push_back(SampleHeaderFor(sideName(Side::Left), left,
                                                  static_cast<std::uint32_t>(tables.points.size()), unityKey));
-        AppendPoints(tables.points, left);
+        AppendPoints(tables, left);
         if (right != nullptr)
         {
             tables.samples.push_back(SampleHeaderFor(
                 sideName(Side::Right), *right, static_cast<std::uint32_t>(tables.points.size()), unityKey));
-            AppendPoints(tables.points, *right);
+            AppendPoints(tables, *right);
             auto& leftHeader = tables.samples[tables.samples.size() - 2];
             auto& rightHeader = tables.samples.back();
             leftHeader.type = static_cast<std::uint16_t>(Format::SampleType::Left);
@@ -298,9 +317,17 @@ void AppendPresetTables(Chunk& presetData, const std::string& presetName, const 
 } // namespace
 
 std::vector<stdext::tstring> SoundFontWriter::Write(const InstrumentExport& instrument,
-                                                    const stdext::tstring& fileName)
+                                                    const stdext::tstring& fileName,
+                                                    Orbilex::Multimedia::WaveBitDepth bitDepth)
 {
+    using Orbilex::Multimedia::WaveBitDepth;
+    _ThrowIfFalse(bitDepth == WaveBitDepth::Integer16 || bitDepth == WaveBitDepth::Integer24);
+    const bool isTwentyFourBit = bitDepth == WaveBitDepth::Integer24;
     Tables tables;
+    if (isTwentyFourBit)
+    {
+        tables.lowBytes.emplace();
+    }
     AddZones(tables, instrument, AddSounds(tables, instrument));
 
     const std::string presetName = stdext::to_utf8(instrument.GetPlan().GetName());
@@ -309,12 +336,20 @@ std::vector<stdext::tstring> SoundFontWriter::Write(const InstrumentExport& inst
     riff.Attach(file);
     Chunk& root = *riff.GetRoot();
     Chunk& info = CreateList(root, Format::InfoListType);
-    Append(info.CreateChild<Chunk>(Format::VersionId), Format::VersionTag{});
+    Append(info.CreateChild<Chunk>(Format::VersionId),
+           isTwentyFourBit ? Format::VersionTag{2, Format::TwentyFourBitMinorVersion} : Format::VersionTag{});
     AppendText(info, Format::EngineId, "EMU8000");
     AppendText(info, Format::NameId, presetName);
-    CreateList(root, Format::SampleDataListType)
-        .CreateChild<Chunk>(Format::SamplesId)
+    Chunk& sampleData = CreateList(root, Format::SampleDataListType);
+    sampleData.CreateChild<Chunk>(Format::SamplesId)
         .Write(tables.points.size() * sizeof(std::int16_t), tables.points.data());
+    if (tables.lowBytes)
+    {
+        // The chunk's size is even, as every chunk's is.
+        tables.lowBytes->resize(tables.lowBytes->size() + tables.lowBytes->size() % 2, 0);
+        sampleData.CreateChild<Chunk>(Format::Samples24Id)
+            .Write(tables.lowBytes->size(), tables.lowBytes->data());
+    }
     AppendPresetTables(CreateList(root, Format::PresetDataListType), presetName, tables);
     riff.Detach();
     file.Close();

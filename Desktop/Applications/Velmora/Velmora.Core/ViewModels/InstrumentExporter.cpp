@@ -51,8 +51,9 @@ bool InstrumentExporter::NamesFormat(const std::filesystem::path& file)
 }
 
 InstrumentExporter::InstrumentExporter(MainWindowViewModel& viewModel,
-                                       const MultisampleViewModel& multisample, std::filesystem::path file)
-    : file(std::move(file)), isSfz(IsSfz(this->file)),
+                                       const MultisampleViewModel& multisample, std::filesystem::path file,
+                                       Orbilex::Multimedia::WaveBitDepth bitDepth)
+    : file(std::move(file)), isSfz(IsSfz(this->file)), bitDepth(bitDepth),
       instrument(AtStandardRate(viewModel), multisample.GetNumber())
 {
     if (instrument.GetPlan().GetRegions().empty())
@@ -64,7 +65,21 @@ InstrumentExporter::InstrumentExporter(MainWindowViewModel& viewModel,
 
 std::vector<std::filesystem::path> InstrumentExporter::GetFiles() const
 {
-    return isSfz ? Tools::SfzWriter(instrument, file).GetFiles() : std::vector<std::filesystem::path>{file};
+    return isSfz ? Tools::SfzWriter(instrument, file, bitDepth).GetFiles()
+                 : std::vector<std::filesystem::path>{file};
+}
+
+std::vector<std::filesystem::path> InstrumentExporter::GetExistingFiles() const
+{
+    std::vector<std::filesystem::path> existing;
+    for (std::filesystem::path& file : GetFiles())
+    {
+        if (std::filesystem::exists(file))
+        {
+            existing.push_back(std::move(file));
+        }
+    }
+    return existing;
 }
 
 std::vector<stdext::tstring> InstrumentExporter::Write() const
@@ -72,10 +87,10 @@ std::vector<stdext::tstring> InstrumentExporter::Write() const
     std::vector<stdext::tstring> warnings = instrument.GetWarnings();
     if (isSfz)
     {
-        Tools::SfzWriter(instrument, file).Write();
+        Tools::SfzWriter(instrument, file, bitDepth).Write();
         return warnings;
     }
-    const auto more = Tools::SoundFontWriter::Write(instrument, stdext::from_utf8(file.string()));
+    const auto more = Tools::SoundFontWriter::Write(instrument, stdext::from_utf8(file.string()), bitDepth);
     warnings.insert(warnings.end(), more.begin(), more.end());
     return warnings;
 }

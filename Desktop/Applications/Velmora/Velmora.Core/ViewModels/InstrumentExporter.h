@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Orbilex/Core/tstring.h"
+#include "Orbilex/Multimedia/WaveBitDepth.h"
 #include "Tools/InstrumentExport.h"
 
 namespace Velmora::Core::ViewModels
@@ -20,18 +21,23 @@ class InstrumentExporter
 public:
     // Whether the file's extension is one of the two.
     static bool NamesFormat(const std::filesystem::path& file);
-    // Throws a presentation exception when the extension is neither, or when no zone plays a sample.
-    InstrumentExporter(MainWindowViewModel& viewModel, const MultisampleViewModel& multisample,
-                       std::filesystem::path file);
+    // Throws a presentation exception when the extension is neither, or when no zone plays a sample. The
+    // sounds are written as 16-bit or 24-bit points.
+    InstrumentExporter(
+        MainWindowViewModel& viewModel, const MultisampleViewModel& multisample, std::filesystem::path file,
+        Orbilex::Multimedia::WaveBitDepth bitDepth = Orbilex::Multimedia::WaveBitDepth::Integer16);
 
-    // Every file that Write writes, so that a shell can ask before replacing one.
+    // Every file that Write writes.
     std::vector<std::filesystem::path> GetFiles() const;
+    // Those of them that exist already, which a shell asks about before replacing them.
+    std::vector<std::filesystem::path> GetExistingFiles() const;
     // Returns every warning, the multisample's and the format's.
     std::vector<stdext::tstring> Write() const;
 
 private:
     std::filesystem::path file;
     bool isSfz;
+    Orbilex::Multimedia::WaveBitDepth bitDepth;
     Tools::InstrumentExport instrument;
 };
 

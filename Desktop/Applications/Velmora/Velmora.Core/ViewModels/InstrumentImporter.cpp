@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <numeric>
 #include <system_error>
 
 #include "DataModels/ImageFormat.h"
@@ -97,6 +98,21 @@ std::optional<int> InstrumentImporter::Import(const Tools::InstrumentImportPlan&
     {
         const ImportChoice importChoice(viewModel, DataModels::NormalizationMode::Off, settings);
         insertion(paths, settings);
+    }
+    const int added = viewModel.GetSamples().GetCount() - firstSample;
+    if (added == 0)
+    {
+        return std::nullopt;
+    }
+    const int expected = std::accumulate(infos.begin(), infos.end(), 0,
+                                         [](int sum, const Tools::WaveFileInfo& info)
+                                         { return sum + info.GetChannelCount(); });
+    if (added != expected)
+    {
+        // Zones over samples that are not there would play others; what was added stays, for one Undo.
+        throw PresentationException(L"the import of \"" + choice.presetName + L"\" stopped after " +
+                                    std::to_wstring(added) + L" of " + std::to_wstring(expected) +
+                                    L" samples: no multisample was made");
     }
     Tools::MultisampleBuilder::Build(viewModel, infos, plan.GetKeyMap(), firstSample, choice.multisampleName);
     return firstSample;

@@ -50,7 +50,8 @@ public:
     static std::uint64_t GetFreeByteCount(const MainWindowViewModel& viewModel);
     // Throws a presentation exception naming the preset when nothing can be added; the sounds keep their
     // levels, so that the zones keep the balance the instrument gave them. Returns the first sample added;
-    // none when the review of the fit plan declined it.
+    // none when the review of the fit plan declined it, or when the shell's insertion added no sample (its
+    // user cancelled a window).
     std::optional<int> Import(const Tools::InstrumentImportPlan& plan, const Choice& choice) const;
 
 private:

@@ -72,6 +72,22 @@ void DialogPresenter::AnswerNextOpenFileRequest(std::vector<std::wstring> fileNa
     nextFileNames = std::move(fileNames);
 }
 
+void DialogPresenter::AskFilterOnceWhile(const QString& caption, const std::function<void()>& work)
+{
+    onceFilterCaption = caption;
+    // The next insertion, also after one that failed, asks as usual again.
+    try
+    {
+        work();
+    }
+    catch (...)
+    {
+        onceFilterCaption.reset();
+        throw;
+    }
+    onceFilterCaption.reset();
+}
+
 void DialogPresenter::SetCapture(std::function<void(QDialog&)> value)
 {
     capture = std::move(value);
@@ -168,6 +184,7 @@ void DialogPresenter::ShowEmphasisFilterWindow(EmphasisFilterContext& context)
         currentFilterWindow = filterWindow;
         filterWindowRaiseCount = 0;
         isAppliedToAll = false;
+        isAutoForEach = false;
     }
     const int file = filterWindowRaiseCount++;
     if (filterWindow->IsReadOnly())
@@ -181,15 +198,26 @@ void DialogPresenter::ShowEmphasisFilterWindow(EmphasisFilterContext& context)
     {
         fileProgress(file, static_cast<int>(chosenFileNames.size()));
     }
-    if (isAppliedToAll)
+    if (!isAppliedToAll)
+    {
+        using Scope = EmphasisFilterDialog::Scope;
+        EmphasisFilterDialog dialog(
+            filterWindow, onceFilterCaption.value_or(DescribeFile(file)), errorReporter, &window,
+            onceFilterCaption && chosenFileNames.size() > 1 ? Scope::AllFiles : Scope::EachFile);
+        const bool isAccepted = RunModal(dialog) == QDialog::Accepted;
+        context.SetConfirmed(isAccepted);
+        isAppliedToAll = isAccepted && (onceFilterCaption || dialog.IsApplyToAllChecked());
+        isAutoForEach = isAccepted && dialog.IsAutoForEachChecked();
+    }
+    else
     {
         context.SetConfirmed(true);
-        return;
     }
-    EmphasisFilterDialog dialog(filterWindow, DescribeFile(file), errorReporter, &window);
-    const bool isAccepted = RunModal(dialog) == QDialog::Accepted;
-    context.SetConfirmed(isAccepted);
-    isAppliedToAll = isAccepted && dialog.IsApplyToAllChecked();
+    if (isAutoForEach)
+    {
+        // The window's chooser reads the file about to be stored.
+        filterWindow->ChooseCoefficients();
+    }
 }
 
 void DialogPresenter::AskRepairedSave(RepairedSaveContext& context) const

@@ -54,6 +54,9 @@ public:
     void AnswerNextFolderRequest(const std::wstring& folder);
     // The next open-file request is answered with these files, without a dialog.
     void AnswerNextOpenFileRequest(std::vector<std::wstring> fileNames);
+    // While work runs, the emphasis-filter window is shown once, with this caption, and its answer serves
+    // every file that work inserts.
+    void AskFilterOnceWhile(const QString& caption, const std::function<void()>& work);
     // Dialogs are shown, handed to capture once drawn, and closed unanswered.
     void SetCapture(std::function<void(QDialog&)> capture);
     // Runs before each WAVE file is inserted, with the file's place among those chosen.
@@ -95,6 +98,10 @@ private:
     std::weak_ptr<EmphasisFilterWindowViewModel> currentFilterWindow;
     int filterWindowRaiseCount = 0;
     bool isAppliedToAll = false;
+    // Asked once, each file's coefficients are chosen by its own sound.
+    bool isAutoForEach = false;
+    // The caption of the one emphasis-filter window of the insertion running, when it asks once.
+    std::optional<QString> onceFilterCaption;
 
     RequestBinding<MessageBoxContext> messageBoxes;
     RequestBinding<OpenFileContext> openFileDialogs;

@@ -15,7 +15,7 @@
 namespace Velmora::Desktop
 {
 EmphasisFilterDialog::EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel, const QString& caption,
-                                           const ErrorReporter& errorReporter, QWidget* parent)
+                                           const ErrorReporter& errorReporter, QWidget* parent, Scope scope)
     : QDialog(parent), viewModel(std::move(viewModel)), form(new FieldForm(errorReporter, this)),
       plot(new FrequencyResponsePlot(this->viewModel, this))
 {
@@ -43,16 +43,28 @@ EmphasisFilterDialog::EmphasisFilterDialog(std::shared_ptr<ViewModel> viewModel,
     coefficients->setEnabled(!this->viewModel->IsReadOnly());
     layout->addWidget(coefficients);
     layout->addWidget(plot, 1);
-    if (this->viewModel->GetApplyToAll().has_value() && !this->viewModel->IsReadOnly())
+    if (this->viewModel->GetApplyToAll().has_value() && !this->viewModel->IsReadOnly() &&
+        scope == Scope::EachFile)
     {
         applyToAll = new QCheckBox(tr("Use these coefficients for the remaining files"), this);
+        applyToAll->setObjectName(QStringLiteral("applyToAll"));
         layout->addWidget(applyToAll);
+    }
+    // Asked once for many sounds, Auto chooses for each sound by its own sound, not by the first's.
+    if (scope == Scope::AllFiles && this->viewModel->CanChooseCoefficients())
+    {
+        autoForEach = new QCheckBox(tr("Auto: choose for each sound the coefficients that store it with the "
+                                       "least noise"),
+                                    this);
+        autoForEach->setObjectName(QStringLiteral("autoForEach"));
+        layout->addWidget(autoForEach);
+        connect(autoForEach, &QCheckBox::toggled, coefficients, &QWidget::setDisabled);
     }
     auto* buttons =
         new QDialogButtonBox(this->viewModel->IsReadOnly() ? QDialogButtonBox::Close
                                                            : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                              this);
-    if (this->viewModel->CanChooseCoefficients())
+    if (this->viewModel->CanChooseCoefficients() && scope == Scope::EachFile)
     {
         AddAutoButton(*buttons, *layout);
     }
@@ -85,6 +97,11 @@ void EmphasisFilterDialog::AddAutoButton(QDialogButtonBox& buttons, QVBoxLayout&
 bool EmphasisFilterDialog::IsApplyToAllChecked() const
 {
     return applyToAll && applyToAll->isChecked();
+}
+
+bool EmphasisFilterDialog::IsAutoForEachChecked() const
+{
+    return autoForEach && autoForEach->isChecked();
 }
 
 } // namespace Velmora::Desktop

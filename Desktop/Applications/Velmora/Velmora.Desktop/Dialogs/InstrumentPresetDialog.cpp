@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -18,6 +19,7 @@
 #include "Tools/InstrumentFile.h"
 #include "Tools/InstrumentImportPlan.h"
 #include "Tools/NoteName.h"
+#include "Views/MemoryMeter.h"
 
 namespace Velmora::Desktop
 {
@@ -52,13 +54,20 @@ QString DescribeKeys(const std::optional<std::pair<int, int>>& keys)
                 : QObject::tr("none");
 }
 
+// A bank:program from its start, or a program alone.
+bool PresetMatches(const QString& preset, const QString& text)
+{
+    return preset.startsWith(text) || preset.endsWith(QLatin1Char(':') + text);
+}
+
 } // namespace
 
 InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile& file,
                                                std::uint64_t freeBytes, QWidget* parent)
     : QDialog(parent), file(file), freeBytes(freeBytes), velocity(new QSpinBox(this)),
       rateChoice(new QComboBox(this)), rate(new QSpinBox(this)),
-      table(new QTableWidget(0, ColumnCount, this)), memory(new QLabel(this))
+      table(new QTableWidget(0, ColumnCount, this)), memory(new QLabel(this)), search(new QLineEdit(this)),
+      multisampleName(new QLineEdit(this))
 {
     setWindowTitle(tr("Import Instrument"));
     velocity->setRange(1, 127);
@@ -77,19 +86,28 @@ InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile
     rate->setEnabled(false);
     table->setAccessibleName(tr("Presets"));
     table->setHorizontalHeaderLabels(
-        {tr("Preset"), tr("Name"), tr("Keys"), tr("Zones"), tr("Stereo"), tr("Bytes")});
+        {tr("Preset"), tr("Name"), tr("Keys"), tr("Zones"), tr("Stereo"), tr("Memory")});
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
+    // Each figure on one line, whole; the name takes the room that is left.
+    table->setWordWrap(false);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    search->setPlaceholderText(tr("Name or bank:program"));
+    search->setAccessibleName(tr("Search presets"));
+    search->setMinimumWidth(280);
     memory->setAccessibleName(tr("Free sample memory"));
+    memory->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     importButton = buttons->button(QDialogButtonBox::Ok);
     importButton->setText(tr("&Import"));
     importButton->setAccessibleName(tr("Import"));
     buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->addRow(tr("&Search:"), search);
     form->addRow(tr("&Velocity:"), velocity);
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(rateChoice);
@@ -98,9 +116,18 @@ InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile
     auto* rateLabel = new QLabel(tr("&Rate:"), this);
     rateLabel->setBuddy(rateChoice);
     form->addRow(rateLabel, rateRow);
+    multisampleName->setAccessibleName(tr("Multisample name"));
+    multisampleName->setToolTip(
+        tr("The name of the multisample made (NAME-L and NAME-R for a stereo preset); "
+           "the preset's own when left empty"));
+    multisampleName->setMinimumWidth(280);
+    auto* nameForm = new QFormLayout;
+    nameForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    nameForm->addRow(tr("Multisample &name:"), multisampleName);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(table);
+    layout->addLayout(nameForm);
     layout->addWidget(memory);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -114,7 +141,16 @@ InstrumentPresetDialog::InstrumentPresetDialog(const Core::Tools::InstrumentFile
             });
     connect(rate, &QSpinBox::valueChanged, this, &InstrumentPresetDialog::List);
     connect(table, &QTableWidget::itemSelectionChanged, this, &InstrumentPresetDialog::UpdateAcceptance);
-    resize(640, 400);
+    connect(search, &QLineEdit::textChanged, this, &InstrumentPresetDialog::ShowMatches);
+    connect(table, &QTableWidget::cellDoubleClicked, this,
+            [this]
+            {
+                if (importButton->isEnabled())
+                {
+                    accept();
+                }
+            });
+    resize(760, 480);
     List();
     table->selectRow(0);
 }
@@ -123,6 +159,12 @@ std::size_t InstrumentPresetDialog::GetEntry() const
 {
     const QTableWidgetItem* item = table->item(table->currentRow(), PresetColumn);
     return item == nullptr ? 0 : item->data(Qt::UserRole).value<std::size_t>();
+}
+
+QString InstrumentPresetDialog::GetMultisampleName() const
+{
+    const QString typed = multisampleName->text().trimmed();
+    return typed.isEmpty() ? QString::fromStdWString(file.GetEntries()[GetEntry()].name) : typed;
 }
 
 int InstrumentPresetDialog::GetVelocity() const
@@ -168,35 +210,84 @@ void InstrumentPresetDialog::List()
             DescribeKeys(plan.GetKeyRange()),
             QString::number(plan.GetZones().size()),
             plan.IsStereo() ? tr("yes") : tr("no"),
-            fits          ? QString::number(bytes)
-            : IsFitting() ? tr("%1 (to be fitted)").arg(bytes)
-                          : tr("%1 (does not fit)").arg(bytes),
+            fits          ? MemoryMeter::Describe(bytes)
+            : IsFitting() ? tr("%1, to be fitted").arg(MemoryMeter::Describe(bytes))
+                          : tr("%1, does not fit").arg(MemoryMeter::Describe(bytes)),
         };
+        // What does not fit unless fitted, or plays nothing at the velocity, cannot be chosen, and says why.
+        const bool isChoosable = (fits || IsFitting()) && !plan.GetZones().empty();
+        const QString why = !fits && !IsFitting() ? tr("Needs more than the free sample memory")
+                            : plan.GetZones().empty()
+                                ? tr("No region plays at velocity %1").arg(GetVelocity())
+                                : QString();
         for (int column = 0; column < ColumnCount; ++column)
         {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setData(Qt::UserRole, QVariant::fromValue(i));
-            // What does not fit unless fitted, or plays nothing at the velocity, cannot be chosen.
-            item->setData(Qt::UserRole + 1, (fits || IsFitting()) && !plan.GetZones().empty());
+            item->setData(Qt::UserRole + 1, isChoosable);
+            if (!isChoosable)
+            {
+                item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+                item->setToolTip(why);
+            }
             table->setItem(row, column, item);
         }
     }
-    memory->setText(
-        (GetSamplingRate()
-             ? tr("Bytes at velocity %1 and %2 Hz, of %3 free").arg(GetVelocity()).arg(rate->value())
-             : tr("Bytes at velocity %1 at the sounds' own rates, of %2 free").arg(GetVelocity()))
-            .arg(freeBytes));
+    const QString counted = GetSamplingRate()
+                                ? tr("at velocity %1 and %2 Hz").arg(GetVelocity()).arg(rate->value())
+                                : tr("at velocity %1 at the sounds' own rates").arg(GetVelocity());
+    memory->setText(tr("Free: %1 at 48 kHz. Memory counts the regions that play %2, each stretch of a "
+                       "recording once.")
+                        .arg(MemoryMeter::Describe(freeBytes), counted));
     if (selected >= 0)
     {
         table->selectRow(selected);
+    }
+    ShowMatches();
+}
+
+// The presets whose name or bank:program holds the search text, in any case; the selection moves to the
+// first of them when its own row is hidden.
+void InstrumentPresetDialog::ShowMatches()
+{
+    const QString text = search->text().trimmed();
+    int firstShown = -1;
+    for (int row = 0; row < table->rowCount(); ++row)
+    {
+        const bool matches = text.isEmpty() || PresetMatches(table->item(row, PresetColumn)->text(), text) ||
+                             table->item(row, NameColumn)->text().contains(text, Qt::CaseInsensitive);
+        table->setRowHidden(row, !matches);
+        if (matches && firstShown < 0)
+        {
+            firstShown = row;
+        }
+    }
+    if (table->currentRow() < 0 || table->isRowHidden(table->currentRow()))
+    {
+        if (firstShown >= 0)
+        {
+            table->selectRow(firstShown);
+        }
+        else
+        {
+            table->clearSelection();
+            table->setCurrentItem(nullptr);
+        }
     }
     UpdateAcceptance();
 }
 
 void InstrumentPresetDialog::UpdateAcceptance()
 {
-    const QTableWidgetItem* item = table->item(table->currentRow(), PresetColumn);
-    importButton->setEnabled(item != nullptr && item->data(Qt::UserRole + 1).toBool());
+    const int row = table->currentRow();
+    const QTableWidgetItem* item = table->item(row, PresetColumn);
+    // The chosen preset's name, until the user types one.
+    if (item != nullptr && !multisampleName->isModified())
+    {
+        multisampleName->setText(table->item(row, NameColumn)->text());
+    }
+    importButton->setEnabled(item != nullptr && !table->isRowHidden(row) &&
+                             item->data(Qt::UserRole + 1).toBool());
 }
 
 } // namespace Velmora::Desktop

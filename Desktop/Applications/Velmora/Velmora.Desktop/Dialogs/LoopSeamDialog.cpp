@@ -31,7 +31,8 @@ using Core::ViewModels::LoopTools;
 
 constexpr double DefaultCrossfadeMilliseconds = 20.0;
 
-QPushButton* MakeButton(const QString& text, const QString& accessibleName, const QString& toolTip, QWidget* parent)
+QPushButton* MakeButton(const QString& text, const QString& accessibleName, const QString& toolTip,
+                        QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setAccessibleName(accessibleName);
@@ -42,13 +43,15 @@ QPushButton* MakeButton(const QString& text, const QString& accessibleName, cons
 
 } // namespace
 
-LoopSeamDialog::LoopSeamDialog(Core::ViewModels::MainWindowViewModel& viewModel, int sampleId, QWidget* parent)
+LoopSeamDialog::LoopSeamDialog(Core::ViewModels::MainWindowViewModel& viewModel, int sampleId,
+                               QWidget* parent)
     : QDialog(parent), viewModel(viewModel), sampleId(sampleId), view(new SeamView(this)),
       summary(new QLabel(this)), pairNote(new QLabel(this)),
-      findButton(MakeButton(tr("&Find loop"), tr("Find loop"),
-                            tr("Search loops whose seam is continuous, at whole periods of the fundamental when "
-                               "the sound has one"),
-                            this)),
+      findButton(
+          MakeButton(tr("&Find loop"), tr("Find loop"),
+                     tr("Search loops whose seam is continuous, at whole periods of the fundamental when "
+                        "the sound has one"),
+                     this)),
       candidates(new QListWidget(this)),
       setButton(MakeButton(tr("&Set loop"), tr("Set the chosen loop"),
                            tr("Set the loop chosen in the list (both sides of a stereo pair)"), this)),
@@ -83,7 +86,8 @@ LoopSeamDialog::LoopSeamDialog(Core::ViewModels::MainWindowViewModel& viewModel,
     connect(findButton, &QPushButton::clicked, this, &LoopSeamDialog::FindLoops);
     connect(setButton, &QPushButton::clicked, this, &LoopSeamDialog::SetChosenLoop);
     connect(candidates, &QListWidget::itemActivated, this, &LoopSeamDialog::SetChosenLoop);
-    connect(candidates, &QListWidget::currentRowChanged, this, [this](int row) { setButton->setEnabled(row >= 0); });
+    connect(candidates, &QListWidget::currentRowChanged, this,
+            [this](int row) { setButton->setEnabled(row >= 0); });
     connect(crossfadeButton, &QPushButton::clicked, this, &LoopSeamDialog::Crossfade);
 
     auto* tools = new QHBoxLayout;
@@ -127,10 +131,11 @@ void LoopSeamDialog::ShowSeam()
     }
     const std::vector<float> sound = Core::Tools::DecodedSample::Decode(image, sampleId);
     const std::size_t start = record.GetStartAddress();
-    const std::size_t loop = std::clamp<std::size_t>(record.GetLoopAddress(), start, record.GetEndAddress()) - start;
-    auto around =
-        LoopSeam::AroundJump(sound, loop, sound.size() - 1,
-                             LoopSeam::WindowPoints(Core::Tools::DecodedSample::SamplingRate(image, sampleId)));
+    const std::size_t loop =
+        std::clamp<std::size_t>(record.GetLoopAddress(), start, record.GetEndAddress()) - start;
+    auto around = LoopSeam::AroundJump(
+        sound, loop, sound.size() - 1,
+        LoopSeam::WindowPoints(Core::Tools::DecodedSample::SamplingRate(image, sampleId)));
     view->SetSides(std::move(around.played), std::move(around.own));
     summary->setText(*seam > LoopSeam::DefaultClickDecibels
                          ? tr("%1: loop seam %2 dB, which may click.").arg(name).arg(*seam, 0, 'f', 1)
@@ -160,12 +165,14 @@ void LoopSeamDialog::FindLoops()
             sides = found.samples;
             pairNote->setText(
                 sides.size() > 1
-                    ? tr("Searched with %1, the other side of the pair, which gets the same loop; the loop now "
+                    ? tr("Searched with %1, the other side of the pair, which gets the same loop; the loop "
+                         "now "
                          "has a seam of %2 dB over both sides.")
                           .arg(QString::fromStdWString(LoopTools::Label(image, sides.back())))
                           .arg(LoopTools::GetCurrentSeam(image, sampleId, found.sounds), 0, 'f', 1)
                     : QString::fromStdWString(found.leftOut));
-            const std::uint32_t start = image.GetSamples().at(static_cast<std::size_t>(sampleId))->GetStartAddress();
+            const std::uint32_t start =
+                image.GetSamples().at(static_cast<std::size_t>(sampleId))->GetStartAddress();
             const auto result = Core::Tools::LoopFinder::Find(
                 found.sounds, LoopTools::MakeSearch(image, sampleId, found.sounds.front().size()));
             this->found = result.candidates;
@@ -185,7 +192,8 @@ void LoopSeamDialog::FindLoops()
             }
             else if (result.candidates.front().decibels > LoopSeam::DefaultClickDecibels)
             {
-                pairNote->setText(pairNote->text() + (pairNote->text().isEmpty() ? QString() : QStringLiteral("\n")) +
+                pairNote->setText(pairNote->text() +
+                                  (pairNote->text().isEmpty() ? QString() : QStringLiteral("\n")) +
                                   tr("No seamless loop: Crossfade smooths the seam."));
             }
         });
@@ -198,7 +206,8 @@ void LoopSeamDialog::SetChosenLoop()
     {
         return;
     }
-    Try(tr("Set loop"), [this, row] { LoopTools::ApplyLoop(viewModel, sides, found[static_cast<std::size_t>(row)]); });
+    Try(tr("Set loop"),
+        [this, row] { LoopTools::ApplyLoop(viewModel, sides, found[static_cast<std::size_t>(row)]); });
 }
 
 void LoopSeamDialog::Crossfade()
@@ -226,10 +235,11 @@ bool LoopSeamDialog::AskOwnCopy(const LoopTools::SharedData& shared)
     const SampleImage& image = viewModel.GetMainDataModel().GetSampleImage();
     QString refusal = QString::fromStdWString(LoopTools::Describe(image, shared));
     refusal[0] = refusal[0].toUpper();
-    return QMessageBox::question(this, tr("Crossfade"),
-                                 tr("%1. Give %2 its own copy of its data first (%3 bytes)?")
-                                     .arg(refusal, QString::fromStdWString(LoopTools::Label(image, shared.sampleId)))
-                                     .arg(LoopTools::GetOwnCopySize(image, shared.sampleId))) == QMessageBox::Yes;
+    return QMessageBox::question(
+               this, tr("Crossfade"),
+               tr("%1. Give %2 its own copy of its data first (%3 bytes)?")
+                   .arg(refusal, QString::fromStdWString(LoopTools::Label(image, shared.sampleId)))
+                   .arg(LoopTools::GetOwnCopySize(image, shared.sampleId))) == QMessageBox::Yes;
 }
 
 } // namespace Velmora::Desktop

@@ -22,10 +22,10 @@ namespace Velmora::Desktop
 
 class SeamView;
 
-// The seam of one sample's loop: its score in dB (LoopSeam) and a picture of the 5 ms either side of the jump,
-// the sound the loop plays over the sound's own continuation, with the loop tools: Find loop lists the loops
-// whose seams are the least audible and sets the one chosen, Crossfade bakes a crossfade across the seam into
-// the data. A NAME-L and NAME-R pair keeps one loop; each change is one step of Undo.
+// The seam of one sample's loop: its score in dB (LoopSeam) and a picture of the 5 ms either side of the
+// jump, the sound the loop plays over the sound's own continuation, with the loop tools: Find loop lists the
+// loops whose seams are the least audible and sets the one chosen, Crossfade bakes a crossfade across the
+// seam into the data. A NAME-L and NAME-R pair keeps one loop; each change is one step of Undo.
 class LoopSeamDialog final : public QDialog
 {
     Q_OBJECT

@@ -175,8 +175,9 @@ private Q_SLOTS:
             .Then(ModalAnswers::Accept())
             .Then(ModalAnswers::Accept());
         fixture.window.GetWindow().GetInstrumentMenu().ImportFrom(font);
-        QCOMPARE(padBytes, (QStringList{QStringLiteral("600 (does not fit)"), QStringLiteral("300"),
-                                        QStringLiteral("600 (to be fitted)")}));
+        QCOMPARE(padBytes, (QStringList{QStringLiteral("600 bytes (0.01 s), does not fit"),
+                                        QStringLiteral("300 bytes (0.01 s)"),
+                                        QStringLiteral("600 bytes (0.01 s), to be fitted")}));
         QCOMPARE(shown.rates, QStringList{QStringLiteral("24000")});
         QCOMPARE(shown.bytes, QStringList{QStringLiteral("450")});
         QCOMPARE(fixture.SampleCount(), before + 2);

@@ -18,14 +18,14 @@ namespace
 
 constexpr std::uint64_t SampleMemorySize = Core::DataModels::ImageFormat::DataAreaSize;
 
-QString Describe(std::uint64_t bytes)
+} // namespace
+
+QString MemoryMeter::Describe(std::uint64_t bytes)
 {
-    return QObject::tr("%1 bytes (%2 s)")
+    return tr("%1 bytes (%2 s)")
         .arg(QLocale().toString(static_cast<qulonglong>(bytes)))
         .arg(static_cast<double>(bytes) / Core::DataModels::ImageFormat::ReferenceSamplingRate, 0, 'f', 2);
 }
-
-} // namespace
 
 MemoryMeter::MemoryMeter(Core::ViewModels::MainWindowViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel(viewModel), bar(new QProgressBar(this)), label(new QLabel(this))

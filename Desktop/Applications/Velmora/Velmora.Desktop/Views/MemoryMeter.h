@@ -25,6 +25,8 @@ public:
     explicit MemoryMeter(Core::ViewModels::MainWindowViewModel& viewModel, QWidget* parent = nullptr);
 
     QString GetText() const;
+    // Bytes of sample memory, and the seconds they hold at 48 kHz.
+    static QString Describe(std::uint64_t bytes);
 
 private:
     void Refresh();

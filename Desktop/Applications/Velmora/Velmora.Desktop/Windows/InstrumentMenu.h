@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,9 @@ class ErrorReporter;
 
 // File > Import Instrument... and Export Instrument...: a preset of a SoundFont 2 or SFZ file becomes a
 // multisample through the same importer as the command-line shell's, its sounds going in as the sample
-// list's WAVE files do (so the emphasis-filter window asks as it does there), as one step of Undo; the
-// selected multisample goes out as an SFZ or SoundFont 2 file. What the instrument or the format cannot
-// carry is shown after either.
+// list's WAVE files do, the emphasis-filter window asking once for all of them, as one step of Undo; the
+// selected multisample goes out as an SFZ or SoundFont 2 file, replacing earlier files only when the user
+// says so. What became of the preset and what the instrument or the format cannot carry is shown after.
 class InstrumentMenu
 {
 public:
@@ -39,7 +41,13 @@ public:
     void ExportTo(const QString& file);
 
 private:
-    void ShowWarnings(const QString& title, const std::vector<std::wstring>& warnings);
+    QString ProposeFileName() const;
+    static QString DescribeFilterChoice(std::size_t soundCount, const std::wstring& name);
+    void ShowImported(int firstSample, int multisamplesBefore, const std::vector<std::wstring>& warnings);
+    bool ConfirmReplacing(const std::filesystem::path& folder,
+                          const std::vector<std::filesystem::path>& existing);
+    void ShowWarnings(const QString& title, const QString& heading, const std::vector<std::wstring>& warnings,
+                      const QString& alone = {});
 
     MainWindowViewModel& viewModel;
     DialogPresenter& presenter;
