@@ -9,6 +9,7 @@
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/MemoryStream.h"
 #include "Orbilex/Core/TextHelpers.h"
+#include "Orbilex/Multimedia/WaveBitDepth.h"
 #include "PairRecords.h"
 #include "RowTarget.h"
 #include "Session.h"
@@ -74,13 +75,13 @@ ExportCommand::ExportCommand(CommandRegistrar& registrar) : session(registrar.Ge
                    "Keep the points as they are, at the nearest of the four rates in hertz, whatever pitch "
                    "that plays at")
         ->excludes(rateOption);
-    using Orbilex::Multimedia::WaveBitDepth;
+    // Only these words: a transform to the enumeration would take its own numbers too ("--bits 1" for 24).
     command
-        ->add_option("--bits", bitDepth,
+        ->add_option("--bits", bits,
                      "The sample format: 16 or 24 (integers, limited to full scale) or 32f (float, the "
                      "default)")
-        ->transform(CLI::CheckedTransformer(std::map<std::string, WaveBitDepth>{
-            {"16", WaveBitDepth::Integer16}, {"24", WaveBitDepth::Integer24}, {"32f", WaveBitDepth::Float32}}));
+        ->option_text("16|24|32f")
+        ->check(CLI::IsMember({"16", "24", "32f"}));
     command->add_flag("--as-played", isAsPlayed,
                       "Write the sound as the instrument plays it: a Reverse sample backwards from its end to "
                       "its loop address, a Boost12dB sample 12 dB louder (use 32f to keep what rises above "
@@ -207,7 +208,10 @@ void ExportCommand::WriteFile(const SampleImage& image, Stream& data, const std:
     settings.rate = isUnresampled ? ExportRate::Unresampled()
                     : exportRate  ? ExportRate::Given(*exportRate)
                                   : ExportRate::Standard();
-    settings.bitDepth = bitDepth;
+    using Orbilex::Multimedia::WaveBitDepth;
+    settings.bitDepth = bits == "16"   ? WaveBitDepth::Integer16
+                        : bits == "24" ? WaveBitDepth::Integer24
+                                       : WaveBitDepth::Float32;
     settings.isAsPlayed = isAsPlayed;
     settings.key = key;
     const SampleExport exported(image, sampleIds, settings);

@@ -8,7 +8,6 @@
 #include "CommandRegistrar.h"
 #include "DataModels/SampleExport.h"
 #include "Orbilex/Core/Stream.h"
-#include "Orbilex/Multimedia/WaveBitDepth.h"
 
 namespace Velmora::Cli
 {
@@ -37,7 +36,7 @@ private:
     std::vector<std::string> targets;
     std::optional<std::int32_t> exportRate;
     bool isUnresampled = false;
-    Orbilex::Multimedia::WaveBitDepth bitDepth = Orbilex::Multimedia::WaveBitDepth::Float32;
+    std::string bits = "32f";
     bool isAsPlayed = false;
     bool isStereo = false;
     std::optional<int> multisampleNumber;

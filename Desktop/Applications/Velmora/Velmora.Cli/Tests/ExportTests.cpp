@@ -83,9 +83,13 @@ TEST_F(ExportTest, EachBitDepthIsWhatAnotherToolReads)
         EXPECT_EQ(Soxi("-s", "out.wav"), "2400\n") << c.bits;
         EXPECT_EQ(Soxi("-r", "out.wav"), "48000\n") << c.bits;
     }
-    const RunResult refused = Run({"export", "pair", "0", "out.wav", "--bits", "8"});
-    EXPECT_EQ(refused.exitStatus, 2);
-    EXPECT_NE(refused.errors.find("--bits"), std::string::npos) << refused.errors;
+    // "1" and "2" are the format's own numbers, which the option must not take for a width.
+    for (const char* bits : {"8", "1", "2"})
+    {
+        const RunResult refused = Run({"export", "pair", "0", "out.wav", "--bits", bits});
+        EXPECT_EQ(refused.exitStatus, 2) << bits;
+        EXPECT_NE(refused.errors.find("--bits"), std::string::npos) << refused.errors;
+    }
 }
 
 // As sound tools do: "-" is standard output, and a device or a pipe takes the file as a regular file does.
