@@ -10,9 +10,7 @@
 #include "DataModels/SampleImage.h"
 #include "DataModels/SaveRecord.h"
 #include "DataModels/SaveRecovery.h"
-#include "ImageFixture.h"
-#include "TestSupport/FileBytes.h"
-#include "TestSupport/TemporaryFolder.h"
+#include "ImageTestNames.h"
 
 // A save that changes only records leaves "SAMPLE.IMG" alone: the same file (inode), not written (same
 // modification time), the same bytes; any save whose data may differ from the file writes it again.
@@ -21,11 +19,6 @@ namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-using Testing::ImageFixture;
-using TestSupport::ReadBytes;
-using TestSupport::TemporaryFolder;
-using TestSupport::WriteBytes;
 
 struct FileState
 {
