@@ -6,14 +6,13 @@
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SampleImage.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/RatioReporter.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::MainDataModel;
-using Velmora::Core::DataModels::SampleImage;
 
 void ConstructSampleImage(benchmark::State& state)
 {
@@ -39,9 +38,11 @@ BENCHMARK(ConstructSampleImage)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ConstructMainDataModel)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
+    using namespace Velmora::Benchmarks;
     using Bound = RatioReporter::Bound;
     using Clock = RatioReporter::Clock;
     return RatioReporter::Run(

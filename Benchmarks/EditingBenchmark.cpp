@@ -14,15 +14,14 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/SampleImage.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::ImageFixture;
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::SampleImage;
 
 constexpr std::array<int, 3> SampleCounts{1000, 4000, 32000};
 constexpr int FullSampleCount = 4000;
@@ -156,9 +155,11 @@ std::vector<RatioReporter::Figure> RegisterEdits()
 }
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
+    using namespace Velmora::Benchmarks;
     const std::vector<RatioReporter::Figure> figures = RegisterEdits();
     return RatioReporter::Run(argc, argv, figures);
 }

@@ -14,22 +14,19 @@
 #include "History/HistorySettings.h"
 #include "History/SaveHistory.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/FileCalls.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 #include "TestSupport/TemporaryFolder.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
 
-using Velmora::Benchmarks::FileCalls;
-using Velmora::Benchmarks::ImageFixture;
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::MainDataModel;
-using Velmora::Core::DataModels::SampleImage;
-using Velmora::Core::History::HistorySettings;
-using Velmora::Core::History::SaveHistory;
-using Velmora::TestSupport::TemporaryFolder;
+using Core::History::HistorySettings;
+using Core::History::SaveHistory;
 
 void ReadAndWriteFiles(benchmark::State& state)
 {
@@ -99,9 +96,11 @@ BENCHMARK(ReplaceMetaImageSafely)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveRecordsWithHistory)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
+    using namespace Velmora::Benchmarks;
     using Bound = RatioReporter::Bound;
     using Clock = RatioReporter::Clock;
     return RatioReporter::Run(

@@ -9,14 +9,13 @@
 
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/RatioReporter.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::MainDataModel;
-using Velmora::Core::DataModels::SampleImage;
 
 constexpr std::uint32_t DeviceSamplingRate = 48000;
 constexpr std::uint64_t PeriodFrames = 480;
@@ -75,9 +74,11 @@ BENCHMARK(FillForwardBuffers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillReverseBuffers)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
+    using namespace Velmora::Benchmarks;
     using Bound = RatioReporter::Bound;
     return RatioReporter::Run(
         argc, argv,
