@@ -127,7 +127,6 @@ void Summary(benchmark::State& state)
 int main(int argc, char** argv)
 {
     using namespace Velmora::Benchmarks;
-    using Bound = RatioReporter::Bound;
     std::vector<RatioReporter::Figure> figures;
     for (const auto& sound : GetSounds())
     {

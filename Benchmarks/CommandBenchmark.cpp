@@ -216,8 +216,6 @@ int main(int argc, char** argv)
     // The saves' history goes with the run's other files.
     const TemporaryFolder stateFolder;
     ::setenv("XDG_STATE_HOME", stateFolder.Path().c_str(), 1);
-    using Bound = RatioReporter::Bound;
-    using Clock = RatioReporter::Clock;
     std::vector<RatioReporter::Figure> figures;
     for (const char* query : {"Info", "ListSamples", "ShowSample", "WhereUsed", "History", "Check"})
     {

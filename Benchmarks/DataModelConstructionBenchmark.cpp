@@ -43,8 +43,6 @@ BENCHMARK(ConstructMainDataModel)->UseRealTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     using namespace Velmora::Benchmarks;
-    using Bound = RatioReporter::Bound;
-    using Clock = RatioReporter::Clock;
     return RatioReporter::Run(
         argc, argv,
         {RatioReporter::Value("ConstructMainDataModel", "", Bound::None, 0.0, Clock::Real),

@@ -133,8 +133,6 @@ void RunEdit(benchmark::State& state, const Edit& edit)
 
 std::vector<RatioReporter::Figure> RegisterEdits()
 {
-    using Bound = RatioReporter::Bound;
-    using Clock = RatioReporter::Clock;
     std::vector<RatioReporter::Figure> figures;
     for (const Edit& edit : Edits)
     {

@@ -101,8 +101,6 @@ BENCHMARK(SaveRecordsWithHistory)->UseRealTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     using namespace Velmora::Benchmarks;
-    using Bound = RatioReporter::Bound;
-    using Clock = RatioReporter::Clock;
     return RatioReporter::Run(
         argc, argv,
         {RatioReporter::Slowdown("ReadAndWriteFiles", "LoadAndSave", Bound::AtMost, 1.3, Clock::Real),

@@ -199,7 +199,6 @@ BENCHMARK(LoadAndDecodeThroughDataModel)->Iterations(3)->UseRealTime()->Unit(ben
 int main(int argc, char** argv)
 {
     using namespace Velmora::Benchmarks;
-    using Bound = RatioReporter::Bound;
     return RatioReporter::Run(
         argc, argv,
         {RatioReporter::Value("VelmoraInfo", "TimesSampleData", Bound::AtMost, 1.5),

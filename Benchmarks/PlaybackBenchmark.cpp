@@ -79,7 +79,6 @@ BENCHMARK(FillReverseBuffers)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     using namespace Velmora::Benchmarks;
-    using Bound = RatioReporter::Bound;
     return RatioReporter::Run(
         argc, argv,
         {RatioReporter::Value("FillForwardBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0),

@@ -258,7 +258,6 @@ BENCHMARK_CAPTURE(EncodePortable, noise, GetNoise)->Unit(benchmark::kMillisecond
 int main(int argc, char** argv)
 {
     using namespace Velmora::Benchmarks;
-    using Bound = RatioReporter::Bound;
     std::printf("EncodeSampleData runs the %s path.\n",
                 std::string(SampleDataEncoder::GetName(SampleDataEncoder::GetFastestPath())).c_str());
     std::vector<RatioReporter::Figure> figures{RatioReporter::Slowdown(

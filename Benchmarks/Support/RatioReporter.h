@@ -91,4 +91,8 @@ private:
     std::map<std::string, Best, std::less<>> bests;
 };
 
+// The two choices of a figure, as the programs' main functions name them.
+using Bound = RatioReporter::Bound;
+using Clock = RatioReporter::Clock;
+
 } // namespace Velmora::Benchmarks

@@ -75,7 +75,7 @@ public:
 
         MetaImageHeader();
 
-        std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+        VELMORA_RECORD_TABLE_ACCESS()
         // Checks the value as the field's table line says; true when it changed.
         bool Set(Field field, std::int64_t value);
 
@@ -90,11 +90,6 @@ public:
         bool SetSampleCount(std::uint32_t value)
         {
             return bytes.ReplaceField(FieldOf(Field::SampleCount), value);
-        }
-
-        static constexpr const RecordField& FieldOf(Field field)
-        {
-            return Fields[static_cast<std::size_t>(field)];
         }
 
     private:
@@ -391,7 +386,7 @@ public:
     Multisample(std::uint16_t startIndex, int indexCount, int offsetCount, const stdext::tstring& name);
 
     // The numbers; the name has its own accessors.
-    std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+    VELMORA_RECORD_TABLE_ACCESS()
     bool Set(Field field, std::int64_t value);
 
     VELMORA_RECORD_GETTER(int, StartIndex)
@@ -399,11 +394,6 @@ public:
     VELMORA_RECORD_ACCESSORS(int, OffsetCount)
     stdext::tstring GetName() const;
     bool SetName(const stdext::tstring& name);
-
-    static constexpr const RecordField& FieldOf(Field field)
-    {
-        return Fields[static_cast<std::size_t>(field)];
-    }
 
 private:
     friend class SampleImage;
@@ -488,7 +478,7 @@ public:
           int filterCutoff, int filterResonance, int fadeInTime, int levelBoost, int lowBoost, int eqLow,
           int eqMid, int eqHigh);
 
-    std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+    VELMORA_RECORD_TABLE_ACCESS()
     // Checks the value as the field's table line says; true when it changed.
     bool Set(Field field, std::int64_t value);
 
@@ -510,11 +500,6 @@ public:
     VELMORA_RECORD_ACCESSORS(int, EqLow)
     VELMORA_RECORD_ACCESSORS(int, EqMid)
     VELMORA_RECORD_ACCESSORS(int, EqHigh)
-
-    static constexpr const RecordField& FieldOf(Field field)
-    {
-        return Fields[static_cast<std::size_t>(field)];
-    }
 
 private:
     RecordBytes<20> bytes;
@@ -620,7 +605,7 @@ public:
            const stdext::tstring& name);
 
     // The numbers; the name has its own accessors.
-    std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+    VELMORA_RECORD_TABLE_ACCESS()
     // Checks the value as the field's table line says and keeps the addresses in order; true when the
     // field changed (for the start and end: when the buffer size changed).
     bool Set(Field field, std::int64_t value);
@@ -661,11 +646,6 @@ public:
 
     stdext::tstring GetName() const;
     bool SetName(const stdext::tstring& name);
-
-    static constexpr const RecordField& FieldOf(Field field)
-    {
-        return Fields[static_cast<std::size_t>(field)];
-    }
 
 private:
     friend class SampleImage;
