@@ -40,12 +40,6 @@ BENCHMARK(ConstructMainDataModel)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using namespace Velmora::Benchmarks;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Value("ConstructMainDataModel", "", Bound::None, 0.0, Clock::Real),
-         RatioReporter::Slowdown("ConstructSampleImage", "ConstructMainDataModel", Bound::None, 0.0,
-                                 Clock::Real)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Value("ConstructMainDataModel", "", Bound::None, 0.0, Clock::Real),
+                       RatioReporter::Slowdown("ConstructSampleImage", "ConstructMainDataModel", Bound::None,
+                                               0.0, Clock::Real))

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/MainDataModel.h"
-#include "Orbilex/Multimedia/AudioBackend.h"
 #include "DataModels/SampleImage.h"
 #include "History/HistorySettings.h"
 #include "History/SaveHistory.h"
@@ -98,12 +97,7 @@ BENCHMARK(SaveRecordsWithHistory)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using namespace Velmora::Benchmarks;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Slowdown("ReadAndWriteFiles", "LoadAndSave", Bound::AtMost, 1.3, Clock::Real),
-         RatioReporter::Slowdown("ReplaceMetaImageSafely", "SaveRecordsWithHistory", Bound::AtMost, 1.5,
-                                 Clock::Real)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Slowdown("ReadAndWriteFiles", "LoadAndSave", Bound::AtMost, 1.3,
+                                               Clock::Real),
+                       RatioReporter::Slowdown("ReplaceMetaImageSafely", "SaveRecordsWithHistory",
+                                               Bound::AtMost, 1.5, Clock::Real))

@@ -196,12 +196,8 @@ BENCHMARK(LoadAndDecodeThroughDataModel)->Iterations(3)->UseRealTime()->Unit(ben
 } // namespace
 } // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using namespace Velmora::Benchmarks;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Value("VelmoraInfo", "TimesSampleData", Bound::AtMost, 1.5),
-         RatioReporter::Value("OpenAndSelectThroughViewModel", "TimesDataAndCache", Bound::AtMost, 1.2),
-         RatioReporter::Value("LoadAndDecodeThroughDataModel", "TimesDataAndCache", Bound::AtMost, 1.2)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Value("VelmoraInfo", "TimesSampleData", Bound::AtMost, 1.5),
+                       RatioReporter::Value("OpenAndSelectThroughViewModel", "TimesDataAndCache",
+                                            Bound::AtMost, 1.2),
+                       RatioReporter::Value("LoadAndDecodeThroughDataModel", "TimesDataAndCache",
+                                            Bound::AtMost, 1.2))

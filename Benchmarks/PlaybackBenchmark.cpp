@@ -76,11 +76,5 @@ BENCHMARK(FillReverseBuffers)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using namespace Velmora::Benchmarks;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Value("FillForwardBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0),
-         RatioReporter::Value("FillReverseBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Value("FillForwardBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0),
+                       RatioReporter::Value("FillReverseBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0))

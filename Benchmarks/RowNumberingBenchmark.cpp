@@ -118,11 +118,5 @@ BENCHMARK(CopyFirstSample)
 
 } // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using namespace Velmora::Benchmarks;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Slowdown("CopyFirstSample/4000", "CopyFirstSample/32000",
-                                 RatioReporter::Bound::AtMost, 10.0, RatioReporter::Clock::Real)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Slowdown("CopyFirstSample/4000", "CopyFirstSample/32000", Bound::AtMost,
+                                               10.0, Clock::Real))

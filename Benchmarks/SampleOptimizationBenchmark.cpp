@@ -96,11 +96,5 @@ BENCHMARK(OptimizeSamples)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using namespace Velmora::Benchmarks;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Slowdown("MoveDataArea", "OptimizeSamples", RatioReporter::Bound::AtMost, 3.0,
-                                 RatioReporter::Clock::Real)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Slowdown("MoveDataArea", "OptimizeSamples", Bound::AtMost, 3.0,
+                                               Clock::Real))

@@ -77,11 +77,5 @@ BENCHMARK(InsertSample)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using namespace Velmora::Benchmarks;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Slowdown("ReadFileIntoMemory", "InsertSample", RatioReporter::Bound::AtMost, 5.0,
-                                 RatioReporter::Clock::Real)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Slowdown("ReadFileIntoMemory", "InsertSample", Bound::AtMost, 5.0,
+                                               Clock::Real))
