@@ -12,19 +12,20 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/SampleImage.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/RatioReporter.h"
 #include "TestSupport/EmphasisGrid.h"
 #include "TestSupport/InstrumentSounds.h"
 #include "Tools/CoefficientChooser.h"
 #include "ViewModels/FilterCoefficientScale.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
 
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::SampleImage;
-using Velmora::Core::Tools::CoefficientChooser;
-using Velmora::TestSupport::InstrumentSound;
+using Core::Tools::CoefficientChooser;
+using TestSupport::InstrumentSound;
 
 constexpr double Seconds = 3.0;
 constexpr double SamplingRate = 44100.0;
@@ -121,10 +122,11 @@ void Summary(benchmark::State& state)
 }
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
-    using Bound = RatioReporter::Bound;
+    using namespace Velmora::Benchmarks;
     std::vector<RatioReporter::Figure> figures;
     for (const auto& sound : GetSounds())
     {

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/SampleImage.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/FileCalls.h"
 #include "Support/ImageFixture.h"
 #include "Support/ProgramRun.h"
@@ -24,16 +25,10 @@
 #include "Support/WaveFileFixture.h"
 #include "TestSupport/TemporaryFolder.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::FileCalls;
-using Velmora::Benchmarks::ImageFixture;
-using Velmora::Benchmarks::ProgramRun;
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Benchmarks::WaveFileFixture;
-using Velmora::Core::DataModels::SampleImage;
-using Velmora::TestSupport::TemporaryFolder;
 
 constexpr double BytesPerMiB = 1024.0 * 1024.0;
 constexpr int ShortFileSeconds = 60;
@@ -213,14 +208,14 @@ BENCHMARK(AddWav)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AddLongWavPeak)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
+    using namespace Velmora::Benchmarks;
     // The saves' history goes with the run's other files.
     const TemporaryFolder stateFolder;
     ::setenv("XDG_STATE_HOME", stateFolder.Path().c_str(), 1);
-    using Bound = RatioReporter::Bound;
-    using Clock = RatioReporter::Clock;
     std::vector<RatioReporter::Figure> figures;
     for (const char* query : {"Info", "ListSamples", "ShowSample", "WhereUsed", "History", "Check"})
     {

@@ -6,14 +6,13 @@
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SampleImage.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/RatioReporter.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::MainDataModel;
-using Velmora::Core::DataModels::SampleImage;
 
 void ConstructSampleImage(benchmark::State& state)
 {
@@ -39,14 +38,8 @@ BENCHMARK(ConstructSampleImage)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ConstructMainDataModel)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using Bound = RatioReporter::Bound;
-    using Clock = RatioReporter::Clock;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Value("ConstructMainDataModel", "", Bound::None, 0.0, Clock::Real),
-         RatioReporter::Slowdown("ConstructSampleImage", "ConstructMainDataModel", Bound::None, 0.0,
-                                 Clock::Real)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Value("ConstructMainDataModel", "", Bound::None, 0.0, Clock::Real),
+                       RatioReporter::Slowdown("ConstructSampleImage", "ConstructMainDataModel", Bound::None,
+                                               0.0, Clock::Real))

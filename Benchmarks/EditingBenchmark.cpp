@@ -14,15 +14,14 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/SampleImage.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::ImageFixture;
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::SampleImage;
 
 constexpr std::array<int, 3> SampleCounts{1000, 4000, 32000};
 constexpr int FullSampleCount = 4000;
@@ -134,8 +133,6 @@ void RunEdit(benchmark::State& state, const Edit& edit)
 
 std::vector<RatioReporter::Figure> RegisterEdits()
 {
-    using Bound = RatioReporter::Bound;
-    using Clock = RatioReporter::Clock;
     std::vector<RatioReporter::Figure> figures;
     for (const Edit& edit : Edits)
     {
@@ -156,9 +153,11 @@ std::vector<RatioReporter::Figure> RegisterEdits()
 }
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
+    using namespace Velmora::Benchmarks;
     const std::vector<RatioReporter::Figure> figures = RegisterEdits();
     return RatioReporter::Run(argc, argv, figures);
 }

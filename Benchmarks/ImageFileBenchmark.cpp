@@ -9,27 +9,23 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/MainDataModel.h"
-#include "Orbilex/Multimedia/AudioBackend.h"
 #include "DataModels/SampleImage.h"
 #include "History/HistorySettings.h"
 #include "History/SaveHistory.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/FileCalls.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 #include "TestSupport/TemporaryFolder.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
 
-using Velmora::Benchmarks::FileCalls;
-using Velmora::Benchmarks::ImageFixture;
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::MainDataModel;
-using Velmora::Core::DataModels::SampleImage;
-using Velmora::Core::History::HistorySettings;
-using Velmora::Core::History::SaveHistory;
-using Velmora::TestSupport::TemporaryFolder;
+using Core::History::HistorySettings;
+using Core::History::SaveHistory;
 
 void ReadAndWriteFiles(benchmark::State& state)
 {
@@ -99,14 +95,9 @@ BENCHMARK(ReplaceMetaImageSafely)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveRecordsWithHistory)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using Bound = RatioReporter::Bound;
-    using Clock = RatioReporter::Clock;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Slowdown("ReadAndWriteFiles", "LoadAndSave", Bound::AtMost, 1.3, Clock::Real),
-         RatioReporter::Slowdown("ReplaceMetaImageSafely", "SaveRecordsWithHistory", Bound::AtMost, 1.5,
-                                 Clock::Real)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Slowdown("ReadAndWriteFiles", "LoadAndSave", Bound::AtMost, 1.3,
+                                               Clock::Real),
+                       RatioReporter::Slowdown("ReplaceMetaImageSafely", "SaveRecordsWithHistory",
+                                               Bound::AtMost, 1.5, Clock::Real))

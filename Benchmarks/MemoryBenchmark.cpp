@@ -16,22 +16,17 @@
 
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/ImageFixture.h"
 #include "Support/ProgramRun.h"
 #include "Support/RatioReporter.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::ImageFixture;
-using Velmora::Benchmarks::ProgramRun;
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::MainDataModel;
-using Velmora::Core::DataModels::SampleImage;
-using Velmora::Core::ViewModels::MainWindowViewModel;
-using Velmora::TestSupport::TemporaryFolder;
 
 constexpr double BytesPerMiB = 1024.0 * 1024.0;
 constexpr double BytesPerKiB = 1024.0;
@@ -199,13 +194,10 @@ BENCHMARK(OpenAndSelectThroughViewModel)->Iterations(3)->UseRealTime()->Unit(ben
 BENCHMARK(LoadAndDecodeThroughDataModel)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using Bound = RatioReporter::Bound;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Value("VelmoraInfo", "TimesSampleData", Bound::AtMost, 1.5),
-         RatioReporter::Value("OpenAndSelectThroughViewModel", "TimesDataAndCache", Bound::AtMost, 1.2),
-         RatioReporter::Value("LoadAndDecodeThroughDataModel", "TimesDataAndCache", Bound::AtMost, 1.2)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Value("VelmoraInfo", "TimesSampleData", Bound::AtMost, 1.5),
+                       RatioReporter::Value("OpenAndSelectThroughViewModel", "TimesDataAndCache",
+                                            Bound::AtMost, 1.2),
+                       RatioReporter::Value("LoadAndDecodeThroughDataModel", "TimesDataAndCache",
+                                            Bound::AtMost, 1.2))

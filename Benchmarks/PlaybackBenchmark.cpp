@@ -9,14 +9,13 @@
 
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/RatioReporter.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::MainDataModel;
-using Velmora::Core::DataModels::SampleImage;
 
 constexpr std::uint32_t DeviceSamplingRate = 48000;
 constexpr std::uint64_t PeriodFrames = 480;
@@ -75,12 +74,7 @@ BENCHMARK(FillForwardBuffers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillReverseBuffers)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    using Bound = RatioReporter::Bound;
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Value("FillForwardBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0),
-         RatioReporter::Value("FillReverseBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Value("FillForwardBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0),
+                       RatioReporter::Value("FillReverseBuffers", "RealTimeFactor", Bound::AtLeast, 1000.0))

@@ -12,20 +12,19 @@
 #include <benchmark/benchmark.h>
 
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
 
-using Velmora::Benchmarks::ImageFixture;
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::TestSupport::TemporaryFolder;
-using Velmora::Core::ViewModels::MainWindowViewModel;
-using Velmora::Core::ViewModels::SampleViewModel;
+using Core::ViewModels::SampleViewModel;
 
 constexpr std::array<int, 2> SampleCounts{4000, 32000};
 constexpr int Iterations = 50;
@@ -117,10 +116,7 @@ BENCHMARK(CopyFirstSample)
     ->Arg(SampleCounts.front())
     ->Arg(SampleCounts.back());
 
-int main(int argc, char** argv)
-{
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Slowdown("CopyFirstSample/4000", "CopyFirstSample/32000",
-                                 RatioReporter::Bound::AtMost, 10.0, RatioReporter::Clock::Real)});
-}
+} // namespace Velmora::Benchmarks
+
+VELMORA_BENCHMARK_MAIN(RatioReporter::Slowdown("CopyFirstSample/4000", "CopyFirstSample/32000", Bound::AtMost,
+                                               10.0, Clock::Real))

@@ -19,17 +19,17 @@
 #include "DataModels/SampleDataEncoder.h"
 #include "DataModels/SampleImage.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/RatioReporter.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
 
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::MainDataModel;
-using Velmora::Core::DataModels::MuLawEncoder;
-using Velmora::Core::DataModels::SampleDataEncoder;
-using Velmora::Core::DataModels::SampleImage;
-using Velmora::Core::DataModels::ImageFormat::FilterCoefficientUnit;
+using Core::DataModels::MuLawEncoder;
+using Core::DataModels::SampleDataEncoder;
+using Core::DataModels::ImageFormat::FilterCoefficientUnit;
 
 constexpr std::size_t PointCount = SampleImage::DataAreaSize;
 constexpr std::int16_t FilterCoefficient1 = 12288;
@@ -253,10 +253,11 @@ BENCHMARK_CAPTURE(EncodeSampleData, noise, GetNoise)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(EncodePortable, noise, GetNoise)->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
-    using Bound = RatioReporter::Bound;
+    using namespace Velmora::Benchmarks;
     std::printf("EncodeSampleData runs the %s path.\n",
                 std::string(SampleDataEncoder::GetName(SampleDataEncoder::GetFastestPath())).c_str());
     std::vector<RatioReporter::Figure> figures{RatioReporter::Slowdown(

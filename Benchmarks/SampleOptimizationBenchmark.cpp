@@ -9,15 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include "DataModels/SampleImage.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::ImageFixture;
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::SampleImage;
 
 // The full image less its unused samples, with what the iterations put back.
 class GappedImage
@@ -95,11 +94,7 @@ BENCHMARK(MoveDataArea)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OptimizeSamples)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Slowdown("MoveDataArea", "OptimizeSamples", RatioReporter::Bound::AtMost, 3.0,
-                                 RatioReporter::Clock::Real)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Slowdown("MoveDataArea", "OptimizeSamples", Bound::AtMost, 3.0,
+                                               Clock::Real))

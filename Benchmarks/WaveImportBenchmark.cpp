@@ -11,17 +11,15 @@
 
 #include "DataModels/MainDataModel.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/RatioReporter.h"
 #include "Support/WaveFileFixture.h"
 #include "TestSupport/TemporaryFolder.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Benchmarks::WaveFileFixture;
-using Velmora::Core::DataModels::MainDataModel;
-using Velmora::TestSupport::TemporaryFolder;
 
 constexpr int Seconds = 60;
 constexpr std::int16_t FilterCoefficient1 = 12288;
@@ -77,11 +75,7 @@ BENCHMARK(ReadFileIntoMemory)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(InsertSample)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
-int main(int argc, char** argv)
-{
-    return RatioReporter::Run(
-        argc, argv,
-        {RatioReporter::Slowdown("ReadFileIntoMemory", "InsertSample", RatioReporter::Bound::AtMost, 5.0,
-                                 RatioReporter::Clock::Real)});
-}
+VELMORA_BENCHMARK_MAIN(RatioReporter::Slowdown("ReadFileIntoMemory", "InsertSample", Bound::AtMost, 5.0,
+                                               Clock::Real))

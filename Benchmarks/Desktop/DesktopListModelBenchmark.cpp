@@ -14,6 +14,7 @@
 #include "Binding/PropertyBinding.h"
 #include "OffscreenApplication.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/ImageFixture.h"
 #include "Support/RatioReporter.h"
 #include "ViewModels/MainWindowViewModel.h"
@@ -21,12 +22,10 @@
 #include "Windows/MultisamplePane.h"
 #include "Windows/SamplePane.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
-
-using Velmora::Benchmarks::ImageFixture;
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::ViewModels::MainWindowViewModel;
 
 // A view model, with or without the main window's two lists over it.
 class Session
@@ -150,9 +149,11 @@ BENCHMARK(NewWithLists)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(RenameWithLists)->Unit(benchmark::kMillisecond);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
+    using namespace Velmora::Benchmarks;
     const Velmora::Benchmarks::OffscreenApplication application(argc, argv);
     return RatioReporter::Run(
         argc, argv,

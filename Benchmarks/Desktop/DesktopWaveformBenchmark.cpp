@@ -19,20 +19,19 @@
 #include "DataModels/SampleImage.h"
 #include "OffscreenApplication.h"
 #include "Orbilex/Multimedia/AudioBackend.h"
+#include "Support/BenchmarkNames.h"
 #include "Support/RatioReporter.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "ViewModels/MainWindowViewModel.h"
 #include "ViewModels/SampleViewModel.h"
 #include "Views/WaveformView.h"
 
+namespace Velmora::Benchmarks
+{
 namespace
 {
 
-using Velmora::Benchmarks::RatioReporter;
-using Velmora::Core::DataModels::SampleImage;
-using Velmora::Core::ViewModels::MainWindowViewModel;
-using Velmora::Desktop::WaveformView;
-using Velmora::TestSupport::TemporaryFolder;
+using Desktop::WaveformView;
 
 constexpr std::uint32_t LargestSample = SampleImage::DataAreaSize;
 constexpr int ViewWidth = 1600;
@@ -166,9 +165,11 @@ BENCHMARK(RedrawFromPyramid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildPyramidAndRedraw)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
+} // namespace Velmora::Benchmarks
 
 int main(int argc, char** argv)
 {
+    using namespace Velmora::Benchmarks;
     const Velmora::Benchmarks::OffscreenApplication application(argc, argv);
     return RatioReporter::Run(
         argc, argv,

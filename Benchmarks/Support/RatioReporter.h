@@ -91,4 +91,17 @@ private:
     std::map<std::string, Best, std::less<>> bests;
 };
 
+// The two choices of a figure, as the programs' main functions name them.
+using Bound = RatioReporter::Bound;
+using Clock = RatioReporter::Clock;
+
 } // namespace Velmora::Benchmarks
+
+// The main function of a program whose figures need nothing but its registered benchmarks: runs them and
+// states the figures given, which name the benchmarks' names (RatioReporter, Bound, Clock) unqualified.
+#define VELMORA_BENCHMARK_MAIN(...)                                                                          \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        using namespace Velmora::Benchmarks;                                                                 \
+        return RatioReporter::Run(argc, argv, {__VA_ARGS__});                                                \
+    }

@@ -1,7 +1,6 @@
 #include "ExportCommand.h"
 
 #include <filesystem>
-#include <map>
 #include <set>
 
 #include "CommandError.h"

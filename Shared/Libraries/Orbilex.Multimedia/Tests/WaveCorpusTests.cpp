@@ -11,16 +11,14 @@
 
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Multimedia/WaveStream.h"
+#include "WaveTestNames.h"
 
 namespace Orbilex::Multimedia
 {
 namespace
 {
 
-using Audio::AudioSampleType;
-using Audio::StereoSample;
 using Core::FileStream;
-using Core::Stream;
 
 // WAVE files written by other tools and damaged ones, each described by a row of the corpus manifest.
 const std::string CorpusFolder = VELMORA_WAV_CORPUS_DIR;

@@ -8,7 +8,7 @@
 #include "Orbilex/Multimedia/RiffStream.RiffChunk.h"
 #include "Orbilex/Multimedia/WaveStream.InstrumentChunk.h"
 #include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
-#include "TestSupport/ComFailure.h"
+#include "WaveTestNames.h"
 
 namespace Orbilex::Multimedia
 {
@@ -16,9 +16,6 @@ namespace
 {
 
 using namespace Testing;
-using Audio::AudioSampleType;
-using Core::Stream;
-using Velmora::TestSupport::ResultCodeOf;
 
 using Loop = WaveStream::SamplerChunk::Loop;
 

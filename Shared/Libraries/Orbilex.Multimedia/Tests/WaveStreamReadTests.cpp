@@ -13,8 +13,8 @@
 #include "Orbilex/Multimedia/WaveStream.FactChunk.h"
 #include "Orbilex/Multimedia/WaveStream.FormatChunk.h"
 #include "StereoSamplePrinter.h"
-#include "TestSupport/ComFailure.h"
 #include "WaveFixtures.h"
+#include "WaveTestNames.h"
 
 namespace Orbilex::Multimedia
 {
@@ -22,10 +22,6 @@ namespace
 {
 
 using namespace Testing;
-using Audio::AudioSampleType;
-using Audio::StereoSample;
-using Core::Stream;
-using Velmora::TestSupport::ResultCodeOf;
 using Frames = std::vector<StereoSample<float>>;
 
 std::vector<std::uint8_t> Pcm16Data(const std::vector<std::int16_t>& values)

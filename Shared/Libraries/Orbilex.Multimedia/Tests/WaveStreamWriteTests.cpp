@@ -16,11 +16,11 @@
 #include "Orbilex/Multimedia/WaveStream.FactChunk.h"
 #include "Orbilex/Multimedia/WaveStream.FormatChunk.h"
 #include "StereoSamplePrinter.h"
-#include "TestSupport/ComFailure.h"
 #include "TestSupport/CommandOutput.h"
 #include "TestSupport/FileBytes.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "WaveFixtures.h"
+#include "WaveTestNames.h"
 
 namespace Orbilex::Multimedia
 {
@@ -28,13 +28,9 @@ namespace
 {
 
 using namespace Testing;
-using Audio::AudioSampleType;
-using Audio::StereoSample;
 using Core::FileStream;
-using Core::Stream;
 using Velmora::TestSupport::CommandOutput;
 using Velmora::TestSupport::ReadBytes;
-using Velmora::TestSupport::ResultCodeOf;
 using Velmora::TestSupport::TemporaryFolder;
 
 // The export's file: mono float at the rate, with the samples.

@@ -8,7 +8,7 @@
 #include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "Orbilex/Multimedia/WaveWriter.h"
-#include "TestSupport/ComFailure.h"
+#include "WaveTestNames.h"
 
 namespace Orbilex::Multimedia
 {
@@ -16,10 +16,6 @@ namespace
 {
 
 using namespace Testing;
-using Audio::AudioSampleType;
-using Audio::StereoSample;
-using Core::Stream;
-using Velmora::TestSupport::ResultCodeOf;
 using SamplerChunk = WaveStream::SamplerChunk;
 
 struct Layout

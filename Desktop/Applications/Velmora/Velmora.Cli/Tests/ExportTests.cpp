@@ -1,49 +1,17 @@
 #include "CliTest.h"
 
 #include <cstdlib>
-#include <optional>
-#include <vector>
 
-#include "Orbilex/Audio/StereoSample.h"
-#include "Orbilex/Core/FileStream.h"
-#include "Orbilex/Core/TextHelpers.h"
-#include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
-#include "Orbilex/Multimedia/WaveStream.h"
 #include "TestSupport/CommandOutput.h"
+#include "TestSupport/WaveFileContents.h"
 
 namespace Velmora::Cli::Testing
 {
 namespace
 {
 
-using Orbilex::Audio::StereoSample;
-using Orbilex::Core::FileStream;
-using Orbilex::Core::Stream;
-using Orbilex::Multimedia::WaveStream;
 using TestSupport::CommandOutput;
-
-// What the project's reader takes from an exported file.
-struct WaveFile
-{
-    std::uint32_t channelCount = 0;
-    std::vector<StereoSample<float>> frames;
-    std::optional<std::uint32_t> unityNote;
-};
-
-WaveFile ReadWave(const fs::path& path)
-{
-    FileStream file(stdext::from_utf8(path.string()), Stream::Mode::Read);
-    WaveStream wave(file);
-    WaveFile result;
-    result.channelCount = Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType());
-    result.frames.resize(static_cast<std::size_t>(wave.GetSize()));
-    wave.Read(result.frames.size(), result.frames.data());
-    if (wave.GetSamplerChunk() != nullptr)
-    {
-        result.unityNote = wave.GetSamplerChunk()->GetHeader().unityNote;
-    }
-    return result;
-}
+using TestSupport::WaveFileContents;
 
 class ExportTest : public CliTest
 {
@@ -119,9 +87,9 @@ TEST_F(ExportTest, StereoPutsEachSideInItsChannel)
     // Either side names the pair; the left side goes left.
     Succeed({"export", "pair", "1", "stereo.wav", "--stereo"});
     EXPECT_EQ(Soxi("-c", "stereo.wav"), "2\n");
-    const WaveFile stereo = ReadWave(folder / "stereo.wav");
-    const WaveFile left = ReadWave(folder / "left.wav");
-    const WaveFile right = ReadWave(folder / "right.wav");
+    const WaveFileContents stereo = WaveFileContents::Read(folder / "stereo.wav");
+    const WaveFileContents left = WaveFileContents::Read(folder / "left.wav");
+    const WaveFileContents right = WaveFileContents::Read(folder / "right.wav");
     ASSERT_EQ(stereo.channelCount, 2u);
     ASSERT_EQ(stereo.frames.size(), left.frames.size());
     for (std::size_t i = 0; i < stereo.frames.size(); ++i)
@@ -140,8 +108,8 @@ TEST_F(ExportTest, AMultisampleGoesOutAsFilesNamedByTheirKeysAndComesBackIn)
     MakeLeadPair();
     const std::string listing = Succeed({"export", "pair", "--multisample", "0", "zones"});
     EXPECT_NE(listing.find("zones/Lead C4.wav"), std::string::npos) << listing;
-    EXPECT_EQ(ReadWave(folder / "zones" / "Lead C4.wav").unityNote, 60u);
-    EXPECT_EQ(ReadWave(folder / "zones" / "Lead C5.wav").unityNote, 72u);
+    EXPECT_EQ(WaveFileContents::Read(folder / "zones" / "Lead C4.wav").unityNote, 60u);
+    EXPECT_EQ(WaveFileContents::Read(folder / "zones" / "Lead C5.wav").unityNote, 72u);
 
     Succeed({"new", "back"});
     Succeed({"add-wav", "back", (folder / "zones").string(), "--multisample", "Back"});

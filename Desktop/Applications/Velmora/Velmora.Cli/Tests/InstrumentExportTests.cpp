@@ -15,6 +15,7 @@
 #include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
 #include "Orbilex/Multimedia/WaveStream.h"
 #include "TestSupport/FrequencyEstimate.h"
+#include "TestSupport/WaveFileContents.h"
 #include "Tools/InstrumentFile.h"
 
 namespace Velmora::Cli::Testing
@@ -43,15 +44,9 @@ struct Channels
 
 Channels ReadChannels(const fs::path& path)
 {
-    FileStream file(path.wstring(), Stream::Mode::Read);
-    WaveStream wave(file);
-    Channels channels{wave.GetSamplingRate(),
-                      static_cast<int>(Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType())),
-                      {},
-                      {}};
-    std::vector<StereoSample<float>> frames(static_cast<std::size_t>(wave.GetSize()));
-    frames.resize(wave.Read(frames.size(), frames.data()));
-    for (const auto& frame : frames)
+    const auto contents = TestSupport::WaveFileContents::Read(path);
+    Channels channels{contents.rate, static_cast<int>(contents.channelCount), {}, {}};
+    for (const auto& frame : contents.frames)
     {
         channels.left.push_back(frame.left);
         channels.right.push_back(frame.right);

@@ -18,6 +18,7 @@
 
 #include "DataModels/ImageFormat.h"
 #include "DataModels/PairOnDisk.h"
+#include "DataModels/RecordAccessors.h"
 #include "DataModels/RecordBytes.h"
 #include "DataModels/RecordField.h"
 #include "DataModels/SampleDataDecoder.h"
@@ -83,36 +84,26 @@ public:
 
         MetaImageHeader();
 
-        std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+        VELMORA_RECORD_TABLE_ACCESS()
         // Checks the value as the field's table line says; true when it changed.
         bool Set(Field field, std::int64_t value);
 
-        std::uint32_t GetMakerId() const { return GetWord(Field::MakerId); }
-        bool SetMakerId(std::uint32_t value) { return Set(Field::MakerId, value); }
-        std::uint32_t GetFormatId() const { return GetWord(Field::FormatId); }
-        bool SetFormatId(std::uint32_t value) { return Set(Field::FormatId, value); }
-        std::uint32_t GetUnknown1() const { return GetWord(Field::Unknown1); }
-        bool SetUnknown1(std::uint32_t value) { return Set(Field::Unknown1, value); }
-        std::uint32_t GetMultisampleCount() const { return GetWord(Field::MultisampleCount); }
-        std::uint32_t GetUnknown2() const { return GetWord(Field::Unknown2); }
-        bool SetUnknown2(std::uint32_t value) { return Set(Field::Unknown2, value); }
-        std::uint32_t GetIndexCount() const { return GetWord(Field::IndexCount); }
-        std::uint32_t GetSampleCount() const { return GetWord(Field::SampleCount); }
+        VELMORA_RECORD_ACCESSORS(std::uint32_t, MakerId)
+        VELMORA_RECORD_ACCESSORS(std::uint32_t, FormatId)
+        VELMORA_RECORD_ACCESSORS(std::uint32_t, Unknown1)
+        VELMORA_RECORD_GETTER(std::uint32_t, MultisampleCount)
+        VELMORA_RECORD_ACCESSORS(std::uint32_t, Unknown2)
+        VELMORA_RECORD_GETTER(std::uint32_t, IndexCount)
+        VELMORA_RECORD_GETTER(std::uint32_t, SampleCount)
         // Unchecked: the image keeps the count with its sample list, and the editors only show it.
         bool SetSampleCount(std::uint32_t value)
         {
             return bytes.ReplaceField(FieldOf(Field::SampleCount), value);
         }
 
-        static constexpr const RecordField& FieldOf(Field field)
-        {
-            return Fields[static_cast<std::size_t>(field)];
-        }
-
     private:
         friend class SampleImage;
 
-        std::uint32_t GetWord(Field field) const { return static_cast<std::uint32_t>(Get(field)); }
         void StoreMultisampleCount(std::size_t count)
         {
             bytes.SetField(FieldOf(Field::MultisampleCount), static_cast<std::uint32_t>(count));
@@ -442,25 +433,18 @@ public:
     Multisample(std::uint16_t startIndex, int indexCount, int offsetCount, const stdext::tstring& name);
 
     // The numbers; the name has its own accessors.
-    std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+    VELMORA_RECORD_TABLE_ACCESS()
     bool Set(Field field, std::int64_t value);
 
-    int GetStartIndex() const { return GetInt(Field::StartIndex); }
-    int GetIndexCount() const { return GetInt(Field::IndexCount); }
-    int GetOffsetCount() const { return GetInt(Field::OffsetCount); }
-    bool SetOffsetCount(int value) { return Set(Field::OffsetCount, value); }
+    VELMORA_RECORD_GETTER(int, StartIndex)
+    VELMORA_RECORD_GETTER(int, IndexCount)
+    VELMORA_RECORD_ACCESSORS(int, OffsetCount)
     stdext::tstring GetName() const;
     bool SetName(const stdext::tstring& name);
-
-    static constexpr const RecordField& FieldOf(Field field)
-    {
-        return Fields[static_cast<std::size_t>(field)];
-    }
 
 private:
     friend class SampleImage;
 
-    int GetInt(Field field) const { return static_cast<int>(Get(field)); }
     void StoreStartIndex(int value) { bytes.SetField(FieldOf(Field::StartIndex), value); }
     void StoreIndexCount(int value) { bytes.SetField(FieldOf(Field::IndexCount), value); }
     void StoreOffsetCount(int value) { bytes.SetField(FieldOf(Field::OffsetCount), value); }
@@ -541,55 +525,30 @@ public:
           int filterCutoff, int filterResonance, int fadeInTime, int levelBoost, int lowBoost, int eqLow,
           int eqMid, int eqHigh);
 
-    std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+    VELMORA_RECORD_TABLE_ACCESS()
     // Checks the value as the field's table line says; true when it changed.
     bool Set(Field field, std::int64_t value);
 
-    int GetSampleId() const { return GetInt(Field::SampleId); }
-    bool SetSampleId(int value) { return Set(Field::SampleId, value); }
-    int GetBank() const { return GetInt(Field::Bank); }
-    bool SetBank(int value) { return Set(Field::Bank, value); }
-    int GetTopKey() const { return GetInt(Field::TopKey); }
-    bool SetTopKey(int value) { return Set(Field::TopKey, value); }
-    int GetOriginalKey() const { return GetInt(Field::OriginalKey); }
-    bool SetOriginalKey(int value) { return Set(Field::OriginalKey, value); }
-    bool GetConstantPitch() const { return Get(Field::ConstantPitch) != 0; }
-    bool SetConstantPitch(bool value) { return Set(Field::ConstantPitch, value ? 1 : 0); }
-    int GetPitch() const { return GetInt(Field::Pitch); }
-    bool SetPitch(int value) { return Set(Field::Pitch, value); }
-    int GetLevel() const { return GetInt(Field::Level); }
-    bool SetLevel(int value) { return Set(Field::Level, value); }
-    int GetUnknown1() const { return GetInt(Field::Unknown1); }
-    bool SetUnknown1(int value) { return Set(Field::Unknown1, value); }
-    int GetUnknown2() const { return GetInt(Field::Unknown2); }
-    bool SetUnknown2(int value) { return Set(Field::Unknown2, value); }
-    int GetFilterCutoff() const { return GetInt(Field::FilterCutoff); }
-    bool SetFilterCutoff(int value) { return Set(Field::FilterCutoff, value); }
-    int GetFilterResonance() const { return GetInt(Field::FilterResonance); }
-    bool SetFilterResonance(int value) { return Set(Field::FilterResonance, value); }
-    int GetFadeInTime() const { return GetInt(Field::FadeInTime); }
-    bool SetFadeInTime(int value) { return Set(Field::FadeInTime, value); }
-    int GetUnknown3() const { return GetInt(Field::Unknown3); }
-    bool SetUnknown3(int value) { return Set(Field::Unknown3, value); }
-    int GetLevelBoost() const { return GetInt(Field::LevelBoost); }
-    bool SetLevelBoost(int value) { return Set(Field::LevelBoost, value); }
-    int GetLowBoost() const { return GetInt(Field::LowBoost); }
-    bool SetLowBoost(int value) { return Set(Field::LowBoost, value); }
-    int GetEqLow() const { return GetInt(Field::EqLow); }
-    bool SetEqLow(int value) { return Set(Field::EqLow, value); }
-    int GetEqMid() const { return GetInt(Field::EqMid); }
-    bool SetEqMid(int value) { return Set(Field::EqMid, value); }
-    int GetEqHigh() const { return GetInt(Field::EqHigh); }
-    bool SetEqHigh(int value) { return Set(Field::EqHigh, value); }
-
-    static constexpr const RecordField& FieldOf(Field field)
-    {
-        return Fields[static_cast<std::size_t>(field)];
-    }
+    VELMORA_RECORD_ACCESSORS(int, SampleId)
+    VELMORA_RECORD_ACCESSORS(int, Bank)
+    VELMORA_RECORD_ACCESSORS(int, TopKey)
+    VELMORA_RECORD_ACCESSORS(int, OriginalKey)
+    VELMORA_RECORD_ACCESSORS(bool, ConstantPitch)
+    VELMORA_RECORD_ACCESSORS(int, Pitch)
+    VELMORA_RECORD_ACCESSORS(int, Level)
+    VELMORA_RECORD_ACCESSORS(int, Unknown1)
+    VELMORA_RECORD_ACCESSORS(int, Unknown2)
+    VELMORA_RECORD_ACCESSORS(int, FilterCutoff)
+    VELMORA_RECORD_ACCESSORS(int, FilterResonance)
+    VELMORA_RECORD_ACCESSORS(int, FadeInTime)
+    VELMORA_RECORD_ACCESSORS(int, Unknown3)
+    VELMORA_RECORD_ACCESSORS(int, LevelBoost)
+    VELMORA_RECORD_ACCESSORS(int, LowBoost)
+    VELMORA_RECORD_ACCESSORS(int, EqLow)
+    VELMORA_RECORD_ACCESSORS(int, EqMid)
+    VELMORA_RECORD_ACCESSORS(int, EqHigh)
 
 private:
-    int GetInt(Field field) const { return static_cast<int>(Get(field)); }
-
     RecordBytes<20> bytes;
 };
 
@@ -693,75 +652,47 @@ public:
            const stdext::tstring& name);
 
     // The numbers; the name has its own accessors.
-    std::int64_t Get(Field field) const { return bytes.GetField(FieldOf(field)); }
+    VELMORA_RECORD_TABLE_ACCESS()
     // Checks the value as the field's table line says and keeps the addresses in order; true when the
     // field changed (for the start and end: when the buffer size changed).
     bool Set(Field field, std::int64_t value);
 
-    int GetPitch() const { return GetInt(Field::Pitch); }
-    bool SetPitch(int value) { return Set(Field::Pitch, value); }
-    int GetLoopTune() const { return GetInt(Field::LoopTune); }
-    bool SetLoopTune(int value) { return Set(Field::LoopTune, value); }
-    int GetUnknown1() const { return GetInt(Field::Unknown1); }
-    bool SetUnknown1(int value) { return Set(Field::Unknown1, value); }
-    bool GetReverse() const { return Get(Field::Reverse) != 0; }
-    bool SetReverse(bool value) { return Set(Field::Reverse, value ? 1 : 0); }
-    int GetUnknown2() const { return GetInt(Field::Unknown2); }
-    bool SetUnknown2(int value) { return Set(Field::Unknown2, value); }
-    bool GetOneShot() const { return Get(Field::OneShot) != 0; }
-    bool SetOneShot(bool value) { return Set(Field::OneShot, value ? 1 : 0); }
-    bool GetBoost12dB() const { return Get(Field::Boost12dB) != 0; }
-    bool SetBoost12dB(bool value) { return Set(Field::Boost12dB, value ? 1 : 0); }
-    int GetUnknown3() const { return GetInt(Field::Unknown3); }
-    bool SetUnknown3(int value) { return Set(Field::Unknown3, value); }
-    int GetFilterCoefficient1() const { return GetInt(Field::FilterCoefficient1); }
-    bool SetFilterCoefficient1(int value) { return Set(Field::FilterCoefficient1, value); }
-    int GetFilterCoefficient2() const { return GetInt(Field::FilterCoefficient2); }
-    bool SetFilterCoefficient2(int value) { return Set(Field::FilterCoefficient2, value); }
+    VELMORA_RECORD_ACCESSORS(int, Pitch)
+    VELMORA_RECORD_ACCESSORS(int, LoopTune)
+    VELMORA_RECORD_ACCESSORS(int, Unknown1)
+    VELMORA_RECORD_ACCESSORS(bool, Reverse)
+    VELMORA_RECORD_ACCESSORS(int, Unknown2)
+    VELMORA_RECORD_ACCESSORS(bool, OneShot)
+    VELMORA_RECORD_ACCESSORS(bool, Boost12dB)
+    VELMORA_RECORD_ACCESSORS(int, Unknown3)
+    VELMORA_RECORD_ACCESSORS(int, FilterCoefficient1)
+    VELMORA_RECORD_ACCESSORS(int, FilterCoefficient2)
 
-    std::uint32_t GetStartAddress() const { return GetWord(Field::StartAddress); }
-    bool SetStartAddress(std::uint32_t value) { return Set(Field::StartAddress, value); }
-    std::uint32_t GetOffset1Address() const { return GetWord(Field::Offset1Address); }
-    bool SetOffset1Address(std::uint32_t value) { return Set(Field::Offset1Address, value); }
-    std::uint32_t GetLoopAddress() const { return GetWord(Field::LoopAddress); }
-    bool SetLoopAddress(std::uint32_t value) { return Set(Field::LoopAddress, value); }
-    std::uint32_t GetEndAddress() const { return GetWord(Field::EndAddress); }
-    bool SetEndAddress(std::uint32_t value) { return Set(Field::EndAddress, value); }
-    std::uint32_t GetUnknown4() const { return GetWord(Field::Unknown4); }
-    bool SetUnknown4(std::uint32_t value) { return Set(Field::Unknown4, value); }
-    std::uint32_t GetUnknown5() const { return GetWord(Field::Unknown5); }
-    bool SetUnknown5(std::uint32_t value) { return Set(Field::Unknown5, value); }
-    std::uint32_t GetOffset2Address() const { return GetWord(Field::Offset2Address); }
-    bool SetOffset2Address(std::uint32_t value) { return Set(Field::Offset2Address, value); }
-    std::uint32_t GetOffset3Address() const { return GetWord(Field::Offset3Address); }
-    bool SetOffset3Address(std::uint32_t value) { return Set(Field::Offset3Address, value); }
-    std::uint32_t GetOffset4Address() const { return GetWord(Field::Offset4Address); }
-    bool SetOffset4Address(std::uint32_t value) { return Set(Field::Offset4Address, value); }
-    std::uint32_t GetOffset5Address() const { return GetWord(Field::Offset5Address); }
-    bool SetOffset5Address(std::uint32_t value) { return Set(Field::Offset5Address, value); }
-    std::uint32_t GetOffset6Address() const { return GetWord(Field::Offset6Address); }
-    bool SetOffset6Address(std::uint32_t value) { return Set(Field::Offset6Address, value); }
-    std::uint32_t GetOffset7Address() const { return GetWord(Field::Offset7Address); }
-    bool SetOffset7Address(std::uint32_t value) { return Set(Field::Offset7Address, value); }
-    std::uint32_t GetOffset8Address() const { return GetWord(Field::Offset8Address); }
-    bool SetOffset8Address(std::uint32_t value) { return Set(Field::Offset8Address, value); }
-    std::uint32_t GetBufferAddress() const { return GetWord(Field::BufferAddress); }
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, StartAddress)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Offset1Address)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, LoopAddress)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, EndAddress)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Unknown4)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Unknown5)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Offset2Address)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Offset3Address)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Offset4Address)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Offset5Address)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Offset6Address)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Offset7Address)
+    VELMORA_RECORD_ACCESSORS(std::uint32_t, Offset8Address)
+    VELMORA_RECORD_GETTER(std::uint32_t, BufferAddress)
     // Unchecked: the image places the buffers, and the editors only show them.
     bool SetBufferAddress(std::uint32_t value)
     {
         return bytes.ReplaceField(FieldOf(Field::BufferAddress), value);
     }
-    std::uint32_t GetBufferSize() const { return GetWord(Field::BufferSize); }
+    VELMORA_RECORD_GETTER(std::uint32_t, BufferSize)
     // Sets BufferSize to twice the number of points from start to end; true when it changed.
     bool AdjustBufferSize();
 
     stdext::tstring GetName() const;
     bool SetName(const stdext::tstring& name);
-
-    static constexpr const RecordField& FieldOf(Field field)
-    {
-        return Fields[static_cast<std::size_t>(field)];
-    }
 
 private:
     friend class SampleImage;
@@ -769,7 +700,6 @@ private:
     static constexpr std::uint8_t StartTag = 0x83;
     static constexpr std::uint8_t AddressTag = 0x03;
 
-    int GetInt(Field field) const { return static_cast<int>(Get(field)); }
     std::uint32_t GetWord(Field field) const { return static_cast<std::uint32_t>(Get(field)); }
     // Stores unchecked; an address gets its tag byte as well.
     void Store(Field field, std::int64_t value);

@@ -36,6 +36,7 @@
 #include "ViewModels/ShowFolderBrowserDialogRequest.h"
 #include "ViewModels/ShowImportWindowRequest.h"
 #include "ViewModels/ShowSampleInUseRequest.h"
+#include "ViewModels/TappingFlagAccessors.h"
 
 namespace Orbilex::Multimedia
 {
@@ -179,65 +180,19 @@ public:
     // Announced as Is<target>TappingEnabled, the name this gives.
     void SetIsTappingEnabled(TappingTarget target, bool value);
     static std::wstring_view GetTappingPropertyName(TappingTarget target);
-    bool IsStartAddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::StartAddress); }
-    void SetIsStartAddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::StartAddress, value);
-    }
-    bool IsEndAddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::EndAddress); }
-    void SetIsEndAddressTappingEnabled(bool value) { SetIsTappingEnabled(TappingTarget::EndAddress, value); }
-    bool IsLoopAddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::LoopAddress); }
-    void SetIsLoopAddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::LoopAddress, value);
-    }
-    bool IsOffset1AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset1Address); }
-    void SetIsOffset1AddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::Offset1Address, value);
-    }
-    bool IsOffset2AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset2Address); }
-    void SetIsOffset2AddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::Offset2Address, value);
-    }
-    bool IsOffset3AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset3Address); }
-    void SetIsOffset3AddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::Offset3Address, value);
-    }
-    bool IsOffset4AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset4Address); }
-    void SetIsOffset4AddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::Offset4Address, value);
-    }
-    bool IsOffset5AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset5Address); }
-    void SetIsOffset5AddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::Offset5Address, value);
-    }
-    bool IsOffset6AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset6Address); }
-    void SetIsOffset6AddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::Offset6Address, value);
-    }
-    bool IsOffset7AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset7Address); }
-    void SetIsOffset7AddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::Offset7Address, value);
-    }
-    bool IsOffset8AddressTappingEnabled() const { return IsTappingEnabled(TappingTarget::Offset8Address); }
-    void SetIsOffset8AddressTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::Offset8Address, value);
-    }
-    bool IsTopKeyTappingEnabled() const { return IsTappingEnabled(TappingTarget::TopKey); }
-    void SetIsTopKeyTappingEnabled(bool value) { SetIsTappingEnabled(TappingTarget::TopKey, value); }
-    bool IsOriginalKeyTappingEnabled() const { return IsTappingEnabled(TappingTarget::OriginalKey); }
-    void SetIsOriginalKeyTappingEnabled(bool value)
-    {
-        SetIsTappingEnabled(TappingTarget::OriginalKey, value);
-    }
+    VELMORA_TAPPING_FLAG(StartAddress)
+    VELMORA_TAPPING_FLAG(EndAddress)
+    VELMORA_TAPPING_FLAG(LoopAddress)
+    VELMORA_TAPPING_FLAG(Offset1Address)
+    VELMORA_TAPPING_FLAG(Offset2Address)
+    VELMORA_TAPPING_FLAG(Offset3Address)
+    VELMORA_TAPPING_FLAG(Offset4Address)
+    VELMORA_TAPPING_FLAG(Offset5Address)
+    VELMORA_TAPPING_FLAG(Offset6Address)
+    VELMORA_TAPPING_FLAG(Offset7Address)
+    VELMORA_TAPPING_FLAG(Offset8Address)
+    VELMORA_TAPPING_FLAG(TopKey)
+    VELMORA_TAPPING_FLAG(OriginalKey)
 
     // Keys (MainWindowViewModel.Keys.cpp). The selected multisample sounds the key through its zones, with
     // the multisample layered with it, until the key is released; it is heard while playback is enabled. With

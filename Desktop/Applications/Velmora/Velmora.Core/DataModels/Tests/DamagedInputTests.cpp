@@ -10,13 +10,8 @@
 #include <vector>
 
 #include "DataModels/SampleImage.h"
-#include "ExpectedFailure.h"
-#include "ImageBytes.h"
-#include "ImageFixture.h"
+#include "ImageTestNames.h"
 #include "MainDataModelTestSupport.h"
-#include "Orbilex/Core/ResultCodes.h"
-#include "TestSupport/FileBytes.h"
-#include "TestSupport/TemporaryFolder.h"
 
 // Damaged image pairs, one case each: "META.IMG" cut inside the header and inside each kind of record,
 // counts that the file cannot back, runs, sample ids and addresses that break the rules between the records,
@@ -30,14 +25,6 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-using Orbilex::Core::E_FAIL;
-using Orbilex::Core::E_INVALIDARG;
-using Orbilex::Core::HRESULT;
-using Orbilex::Core::HRESULT_FROM_WIN32;
-using Testing::ImageBytes;
-using TestSupport::ReadBytes;
-using TestSupport::TemporaryFolder;
-using TestSupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr HRESULT FileNotFound = HRESULT_FROM_WIN32(Orbilex::Core::Win32Error::FileNotFound);

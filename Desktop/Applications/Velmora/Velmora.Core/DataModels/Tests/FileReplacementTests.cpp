@@ -3,21 +3,12 @@
 #include <filesystem>
 
 #include "DataModels/FileReplacement.h"
-#include "ExpectedFailure.h"
-#include "Orbilex/Core/ResultCodes.h"
-#include "TestSupport/FileBytes.h"
-#include "TestSupport/TemporaryFolder.h"
+#include "ImageTestNames.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-using Orbilex::Core::HRESULT_FROM_WIN32;
-using TestSupport::ReadBytes;
-using TestSupport::TemporaryFolder;
-using TestSupport::WriteBytes;
-namespace Win32Error = Orbilex::Core::Win32Error;
 
 const std::vector<std::uint8_t> OldBytes{1, 2, 3};
 const std::vector<std::uint8_t> NewBytes{4, 5, 6, 7};

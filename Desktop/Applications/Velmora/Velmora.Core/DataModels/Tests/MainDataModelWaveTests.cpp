@@ -11,25 +11,20 @@
 
 #include "DataModels/MainDataModel.h"
 #include "DataModels/SignalToNoise.h"
-#include "ExpectedFailure.h"
-#include "ImageBytes.h"
+#include "ImageTestNames.h"
 #include "MainDataModelTestSupport.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Multimedia/WaveStream.h"
-#include "TestSupport/FileBytes.h"
-#include "TestSupport/TemporaryFolder.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
 
-using Orbilex::Core::E_FAIL;
 using Orbilex::Core::E_UNEXPECTED;
 using Orbilex::Core::FileStream;
 using Orbilex::Core::Stream;
 using Orbilex::Multimedia::WaveStream;
-using Testing::ImageBytes;
 
 std::filesystem::path CorpusFile(const std::string& name)
 {

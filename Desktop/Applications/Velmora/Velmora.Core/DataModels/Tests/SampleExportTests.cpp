@@ -11,10 +11,9 @@
 #include "MainDataModelTestSupport.h"
 #include "Orbilex/Core/FileStream.h"
 #include "Orbilex/Core/MemoryStream.h"
-#include "Orbilex/Multimedia/WaveStream.SamplerChunk.h"
-#include "Orbilex/Multimedia/WaveStream.h"
 #include "TestSupport/ComFailure.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/WaveFileContents.h"
 #include "ToneEstimate.h"
 
 namespace Velmora::Core::DataModels
@@ -25,7 +24,6 @@ namespace
 using Orbilex::Audio::StereoSample;
 using Orbilex::Core::FileStream;
 using Orbilex::Core::Stream;
-using Orbilex::Multimedia::WaveStream;
 using Testing::Cents;
 using Testing::CyclesPerPoint;
 
@@ -67,13 +65,8 @@ Stored Flagged(Stored stored, bool isReverse, bool isBoosted)
     return stored;
 }
 
-struct Exported
+struct Exported : TestSupport::WaveFileContents
 {
-    std::int32_t rate = 0;
-    std::vector<StereoSample<float>> frames;
-    std::uint32_t channelCount = 0;
-    std::optional<WaveStream::SamplerChunk::Loop> loop;
-
     std::vector<float> Left() const
     {
         std::vector<float> left;
@@ -128,18 +121,7 @@ protected:
             exported.Write(data, file);
             file.Close();
         }
-        FileStream file(path, Stream::Mode::Read);
-        WaveStream wave(file);
-        Exported result;
-        result.rate = wave.GetSamplingRate();
-        result.channelCount = Orbilex::Audio::GetAudioSampleChannelCount(wave.GetSampleType());
-        result.frames.resize(static_cast<std::size_t>(wave.GetSize()));
-        wave.Read(result.frames.size(), result.frames.data());
-        if (wave.GetSamplerChunk() != nullptr)
-        {
-            result.loop = wave.GetSamplerChunk()->GetFirstLoop();
-        }
-        return result;
+        return {TestSupport::WaveFileContents::Read(path)};
     }
 
     static double WorstDifference(const std::vector<float>& actual, const std::vector<float>& expected)

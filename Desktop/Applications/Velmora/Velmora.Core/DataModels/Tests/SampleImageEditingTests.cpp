@@ -5,11 +5,7 @@
 #include <set>
 
 #include "DataModels/SampleImage.h"
-#include "ExpectedFailure.h"
-#include "ImageBytes.h"
-#include "ImageFixture.h"
-#include "TestSupport/FileBytes.h"
-#include "TestSupport/TemporaryFolder.h"
+#include "ImageTestNames.h"
 
 namespace Velmora::Core::DataModels
 {
@@ -17,13 +13,6 @@ namespace
 {
 
 using Orbilex::Core::ComException;
-using Orbilex::Core::E_FAIL;
-using Testing::ExpectFailure;
-using Testing::ExpectOutOfRange;
-using Testing::ImageBytes;
-using Testing::ImageFixture;
-using TestSupport::TemporaryFolder;
-using TestSupport::WriteBytes;
 
 const std::wstring SourceFile = L"SampleImage.cpp";
 const std::string Fixture = "A:3+2,B:0+3,C:5+1 | 10:0 20:3 30:-1 40:2 50:3 60:0 | s0,s1,s2,s3 | 3 6 4";

@@ -10,31 +10,13 @@
 #include <random>
 
 #include "DataModels/SampleImage.h"
-#include "ExpectedFailure.h"
-#include "ImageBytes.h"
+#include "ImageTestNames.h"
 #include "Orbilex/Core/MemoryStream.h"
-#include "Orbilex/Core/ResultCodes.h"
-#include "TestSupport/FileBytes.h"
-#include "TestSupport/TemporaryFolder.h"
-#include "ValidationSwitch.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-using Orbilex::Core::E_FAIL;
-using Orbilex::Core::E_INVALIDARG;
-using Orbilex::Core::HRESULT;
-using Orbilex::Core::HRESULT_FROM_WIN32;
-using Testing::ExpectFailure;
-using Testing::ExpectOutOfRange;
-using Testing::ImageBytes;
-using Testing::ValidationSwitch;
-using TestSupport::ReadBytes;
-using TestSupport::TemporaryFolder;
-using TestSupport::WriteBytes;
-namespace Win32Error = Orbilex::Core::Win32Error;
 
 const std::vector<std::string> PairOnly{"META.IMG", "SAMPLE.IMG"};
 

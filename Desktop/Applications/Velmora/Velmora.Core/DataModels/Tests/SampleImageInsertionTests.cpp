@@ -4,23 +4,13 @@
 #include <random>
 
 #include "DataModels/SampleImage.h"
-#include "ExpectedFailure.h"
-#include "ImageBytes.h"
-#include "ImageFixture.h"
-#include "TestSupport/FileBytes.h"
-#include "TestSupport/TemporaryFolder.h"
-#include "ValidationSwitch.h"
+#include "ImageTestNames.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
 
-using Orbilex::Core::E_FAIL;
-using Testing::ExpectFailure;
-using Testing::ExpectOutOfRange;
-using Testing::ImageBytes;
-using Testing::ImageFixture;
 using Sample = SampleImage::Sample;
 
 using AddressGetter = std::uint32_t (Sample::*)() const;

@@ -6,20 +6,13 @@
 #include <string>
 
 #include "DataModels/SampleImage.h"
-#include "ExpectedFailure.h"
-#include "ImageBytes.h"
-#include "ValidationSwitch.h"
+#include "ImageTestNames.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
 
-using Orbilex::Core::E_FAIL;
-using Testing::ExpectFailure;
-using Testing::ExpectOutOfRange;
-using Testing::ImageBytes;
-using Testing::ValidationSwitch;
 using Index = SampleImage::Index;
 using Sample = SampleImage::Sample;
 using Multisample = SampleImage::Multisample;

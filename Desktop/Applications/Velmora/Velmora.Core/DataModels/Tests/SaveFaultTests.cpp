@@ -13,12 +13,9 @@
 #include "DataModels/SampleImage.h"
 #include "DataModels/SaveRecovery.h"
 #include "FileCallFaults.h"
-#include "ImageFixture.h"
+#include "ImageTestNames.h"
 #include "Orbilex/Core/ComException.h"
 #include "Orbilex/Core/ResultCodeText.h"
-#include "Orbilex/Core/ResultCodes.h"
-#include "TestSupport/FileBytes.h"
-#include "TestSupport/TemporaryFolder.h"
 
 // Nothing is lost on save: a save that fails at any one of its file calls leaves the previous pair in the
 // folder byte for byte and no other file, on a filesystem with hard links and on one without; a save that
@@ -33,8 +30,6 @@ namespace
 {
 
 using Testing::FileCallFaults;
-using TestSupport::ReadBytes;
-using TestSupport::TemporaryFolder;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::vector<std::string> PairOnly{"META.IMG", "SAMPLE.IMG"};

@@ -4,17 +4,12 @@
 #include <string>
 
 #include "DataModels/SaveRecord.h"
-#include "TestSupport/FileBytes.h"
-#include "TestSupport/TemporaryFolder.h"
+#include "ImageTestNames.h"
 
 namespace Velmora::Core::DataModels
 {
 namespace
 {
-
-using TestSupport::ReadBytes;
-using TestSupport::TemporaryFolder;
-using TestSupport::WriteBytes;
 
 const SaveRecord::File MetaImageReplaced{
     Orbilex::Core::FileIdentity{64769, 1234567, 284, 1'766'700'000'123'456'789}, 392, 0xFEDCBA9876543210u};
