@@ -192,7 +192,7 @@ TEST_F(DeferredSampleData, ASampleImageReplacedSinceTheRecordsWereReadIsRefused)
     std::filesystem::rename(folder.Path("other"), folder.Path("SAMPLE.IMG"));
     deferred.GetSamples()[0]->SetName(L"Renamed");
 
-    const auto expectRefused = [this](const std::function<void()>& action)
+    const auto expectRefused = [](const std::function<void()>& action)
     {
         try
         {
