@@ -195,11 +195,11 @@ TEST_F(PairedSampleEditTest, TheSumCoversThePointsBothSidesHold)
     }
     EXPECT_EQ(fromRight->DecodeSum(14, 17), sum) << "the same sound from either side";
 
-    for (const auto& [first, last] : {std::pair<std::uint32_t, std::uint32_t>{0, 8}, {10, 11}})
+    for (const auto& range : {std::pair<std::uint32_t, std::uint32_t>{0, 8}, {10, 11}})
     {
-        const ShellError error = CatchShellError([&] { fromLeft->DecodeSum(first, last); });
+        const ShellError error = CatchShellError([&] { fromLeft->DecodeSum(range.first, range.second); });
         EXPECT_NE(error.message.find(L"do not lie within the data of both sides"), std::wstring::npos)
-            << first << " to " << last;
+            << range.first << " to " << range.second;
     }
 }
 
