@@ -75,6 +75,7 @@ void MainDataModel::PlaySample(int sampleId, std::uint32_t startAddress)
         return;
     }
     const SampleImage::Sample& sample = *samples[static_cast<std::size_t>(sampleId)];
+    MakePendingDecodedValues();
     player->Play(sampleId, PositionsOf(sample, startAddress, firstDecodedAddress), FieldsOf(sample));
     playingSample = samples[static_cast<std::size_t>(sampleId)];
 }

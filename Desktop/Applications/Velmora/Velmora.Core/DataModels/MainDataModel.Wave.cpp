@@ -280,7 +280,8 @@ ExportedSample MainDataModel::RenderSampleForExport(int sampleId, bool isAsPlaye
     // Selecting the sample has usually decoded these very values. Inserted and imported data go above the
     // used area, so the bytes of a sample's range change only with a compaction or another image, and
     // both drop the decoded values.
-    if (HoldsDecodedSampleData(sampleId, filterCoefficient1, filterCoefficient2, first, end))
+    if (!pendingDecoding &&
+        HoldsDecodedSampleData(sampleId, filterCoefficient1, filterCoefficient2, first, end))
     {
         values = player->GetValues();
     }

@@ -138,7 +138,25 @@ void MainDataModel::CopySample(int sampleId, int samplePosition)
 
 void MainDataModel::OptimizeSamples()
 {
-    ChangeSamples([this] { sampleImage.OptimizeSamples(); }, true);
+    // A compaction that moves no data leaves the decoded values as they are, also when it fails.
+    const std::uint64_t revision = sampleImage.GetSampleDataRevision();
+    const auto dropIfMoved = [&]
+    {
+        if (sampleImage.GetSampleDataRevision() != revision)
+        {
+            DropDecodedSampleData();
+        }
+    };
+    try
+    {
+        ChangeSamples([this] { sampleImage.OptimizeSamples(); }, false);
+    }
+    catch (...)
+    {
+        dropIfMoved();
+        throw;
+    }
+    dropIfMoved();
 }
 
 void MainDataModel::ReplaceSampleData(std::uint32_t address, std::span<const std::uint8_t> bytes)
@@ -166,13 +184,8 @@ void MainDataModel::DecodeSampleData(int sampleId, std::uint32_t startAddress, s
     {
         return;
     }
-    if (isSample)
-    {
-        DecodeIntoSpareValues(filterCoefficient1, filterCoefficient2, startAddress, endAddress);
-        ReplaceDecodedValues(spareDecodedValues);
-    }
-    // Recorded once the values are in, so that a decoding that fails leaves the old values with their
-    // own description.
+    // The values are made when something first reads them: a selection that nobody looks at or plays
+    // (a command line's edit, a compaction that re-selects) costs no memory of 4 bytes a point.
     decodedSampleId = sampleId;
     decodedFilterCoefficient1 = filterCoefficient1;
     decodedFilterCoefficient2 = filterCoefficient2;
@@ -180,21 +193,39 @@ void MainDataModel::DecodeSampleData(int sampleId, std::uint32_t startAddress, s
     lastDecodedAddress = endAddress;
     if (isSample)
     {
+        pendingDecoding = PendingDecoding{filterCoefficient1, filterCoefficient2, startAddress, endAddress};
         StopPlayingSampleUnless(sampleId);
+        // A sample that goes on playing through a new range plays the new values at once.
+        if (player->GetPlayingSampleId() == sampleId)
+        {
+            MakePendingDecodedValues();
+        }
     }
+}
+
+void MainDataModel::MakePendingDecodedValues() const
+{
+    if (!pendingDecoding)
+    {
+        return;
+    }
+    DecodeIntoSpareValues(pendingDecoding->filterCoefficient1, pendingDecoding->filterCoefficient2,
+                          pendingDecoding->startAddress, pendingDecoding->endAddress);
+    ReplaceDecodedValues(spareDecodedValues);
+    pendingDecoding.reset();
 }
 
 // Clamped, not refused: a damaged loaded record still shows the part of its data that exists, and a
 // range that starts beyond its end or beyond the data area decodes no values at all.
 void MainDataModel::DecodeIntoSpareValues(std::int16_t filterCoefficient1, std::int16_t filterCoefficient2,
-                                          std::uint32_t startAddress, std::uint32_t endAddress)
+                                          std::uint32_t startAddress, std::uint32_t endAddress) const
 {
     const bool hasValues = startAddress <= endAddress && startAddress <= SampleImage::AddressLimit;
     const std::uint32_t lastAddress = std::min(endAddress, SampleImage::AddressLimit);
     SizeSpareDecodedValues(hasValues ? lastAddress - startAddress + 1 : 0);
     if (hasValues)
     {
-        const auto data = std::as_const(sampleImage).GetSampleData().cbegin();
+        const auto data = sampleImage.GetSampleData().cbegin();
         sampleImage.DecodeSampleData(filterCoefficient1, filterCoefficient2, data + startAddress,
                                      data + lastAddress + 1, spareDecodedValues.begin());
     }
@@ -202,6 +233,7 @@ void MainDataModel::DecodeIntoSpareValues(std::int16_t filterCoefficient1, std::
 
 double MainDataModel::GetDecodedSampleData(int address) const
 {
+    MakePendingDecodedValues();
     const std::vector<float>& decodedValues = player->GetValues();
     const std::int64_t position = static_cast<std::int64_t>(address) - firstDecodedAddress;
     if (position < 0 || address > static_cast<std::int64_t>(lastDecodedAddress) ||
@@ -323,6 +355,7 @@ void MainDataModel::DropDecodedSampleData()
     spareDecodedValues = {};
     std::vector<float> none;
     ReplaceDecodedValues(none);
+    pendingDecoding.reset();
     decodedSampleId = -1;
     decodedFilterCoefficient1 = 0;
     decodedFilterCoefficient2 = 0;
@@ -332,7 +365,7 @@ void MainDataModel::DropDecodedSampleData()
 
 // A spare too small is freed before a larger one is made, so that no more than two buffers ever exist
 // at once, as when every decoding made a fresh one.
-void MainDataModel::SizeSpareDecodedValues(std::size_t count)
+void MainDataModel::SizeSpareDecodedValues(std::size_t count) const
 {
     if (spareDecodedValues.capacity() < count)
     {
@@ -342,7 +375,7 @@ void MainDataModel::SizeSpareDecodedValues(std::size_t count)
 }
 
 // Once swapped out, the replaced values are no longer read and may be written again.
-void MainDataModel::ReplaceDecodedValues(std::vector<float>& values)
+void MainDataModel::ReplaceDecodedValues(std::vector<float>& values) const
 {
     player->SwapValues(values);
 }

@@ -56,8 +56,8 @@ public:
     const SampleImage::SampleList& GetSamples() const;
     std::uint32_t GetActualSampleDataSize() const;
 
-    // Forwarded to the image. Clear, Load and OptimizeSamples also drop the decoded data, which no
-    // longer matches the image; every operation that changes the sample list keeps playback on the
+    // Forwarded to the image. Clear, Load and an OptimizeSamples that moves data also drop the decoded
+    // data, which no longer matches the image; every operation that changes the sample list keeps playback on the
     // record that plays (it stops when that record is gone).
     void Clear();
     void Load(const stdext::tstring& path);
@@ -92,7 +92,8 @@ public:
     void ReplaceSampleData(std::uint32_t address, std::span<const std::uint8_t> bytes);
     void SeparateSampleData(int sampleId);
 
-    // Decodes the sample's data from startAddress to endAddress through its emphasis filter. A request
+    // Describes the values of the sample's data from startAddress to endAddress through its emphasis
+    // filter, which are decoded when first read or played (at once while the sample plays). A request
     // for the same sample, coefficients and range as the last one does nothing; a negative sampleId
     // records the range only. The range is clamped to the data area, and a range whose start lies
     // beyond its end or beyond the data area decodes no values.
@@ -203,11 +204,13 @@ private:
                                 std::int16_t filterCoefficient2, std::uint32_t startAddress,
                                 std::uint32_t endAddress) const;
     void DropDecodedSampleData();
+    // Decodes the values that the last DecodeSampleData described, if they are not made yet.
+    void MakePendingDecodedValues() const;
     void DecodeIntoSpareValues(std::int16_t filterCoefficient1, std::int16_t filterCoefficient2,
-                               std::uint32_t startAddress, std::uint32_t endAddress);
+                               std::uint32_t startAddress, std::uint32_t endAddress) const;
     // Gives the spare buffer room for count values; their contents are left to the caller.
-    void SizeSpareDecodedValues(std::size_t count);
-    void ReplaceDecodedValues(std::vector<float>& values);
+    void SizeSpareDecodedValues(std::size_t count) const;
+    void ReplaceDecodedValues(std::vector<float>& values) const;
     void StopPlayingSampleUnless(int sampleId);
 
     // The peak that each channel is divided by, found in a pass over the points, which are then rewound; 0
@@ -231,9 +234,19 @@ private:
     std::int16_t decodedFilterCoefficient2 = 0;
     std::uint32_t firstDecodedAddress = 0;
     std::uint32_t lastDecodedAddress = 0;
+    // The decoding that the last request of a sample asked for and nothing has read yet; the player holds
+    // older values meanwhile. A request that names no sample keeps it, as it keeps the values.
+    struct PendingDecoding
+    {
+        std::int16_t filterCoefficient1;
+        std::int16_t filterCoefficient2;
+        std::uint32_t startAddress;
+        std::uint32_t endAddress;
+    };
+    mutable std::optional<PendingDecoding> pendingDecoding;
     // The values that the last decoding replaced, which the render thread no longer reads: the next
     // decoding writes into their memory, which has been touched already, instead of a fresh buffer.
-    std::vector<float> spareDecodedValues;
+    mutable std::vector<float> spareDecodedValues;
     // Holds the decoded values, which it plays.
     std::unique_ptr<SamplePlayer> player;
     // The record that plays, so that playback follows it through moves.

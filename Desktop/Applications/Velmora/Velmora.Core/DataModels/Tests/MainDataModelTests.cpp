@@ -138,6 +138,8 @@ TEST_F(MainDataModelTest, AnIdenticalRequestDecodesOnce)
     AppendSample(source, FirstBytes);
     ImportAllSamples(*model, source);
     model->DecodeSampleData(0, 0, 12);
+    // The values are made when first read.
+    EXPECT_EQ(model->GetDecodedSampleData(8), 0.0);
     // New data lands behind the first sample; the same request keeps the values decoded before it.
     SampleImage more;
     AppendSample(more, SecondBytes);
@@ -179,7 +181,7 @@ TEST_F(MainDataModelTest, AnotherSampleOrOtherCoefficientsWithTheSameRangeDecode
     ExpectDecoded(0, Reference(0, 7, 16384, -8192));
 }
 
-TEST_F(MainDataModelTest, ClearLoadAdoptionAndCompactionDropTheDecodedData)
+TEST_F(MainDataModelTest, ClearLoadAndAdoptionDropTheDecodedData)
 {
     const TestSupport::TemporaryFolder folder;
     ImportTwoSamples();
@@ -196,7 +198,7 @@ TEST_F(MainDataModelTest, ClearLoadAdoptionAndCompactionDropTheDecodedData)
         EXPECT_EQ(loaded.GetSamples().size(), 2u);
     };
     const std::function<void()> operations[] = {[&] { model->Load(folder.WidePath()); }, adopt,
-                                                [&] { model->OptimizeSamples(); }, [&] { model->Clear(); }};
+                                                [&] { model->Clear(); }};
     for (const auto& operation : operations)
     {
         model->DecodeSampleData(1, 8, 12);
@@ -213,6 +215,26 @@ TEST_F(MainDataModelTest, ClearLoadAdoptionAndCompactionDropTheDecodedData)
             ExpectDecoded(8, second);
         }
     }
+}
+
+TEST_F(MainDataModelTest, ACompactionDropsTheDecodedValuesOnlyWhenItMovesData)
+{
+    ImportTwoSamples();
+    model->DecodeSampleData(1, 8, 12);
+    const std::vector<float> second = Reference(8, 12);
+    ExpectDecoded(8, second);
+    model->OptimizeSamples();
+    ExpectDecoded(8, second);
+
+    // The first sample cut short leaves a gap that the second one moves down into.
+    ASSERT_TRUE(model->GetSamples()[0]->SetEndAddress(6));
+    model->OptimizeSamples();
+    for (int address = 8; address <= 12; ++address)
+    {
+        EXPECT_EQ(model->GetDecodedSampleData(address), 0.0) << address;
+    }
+    model->DecodeSampleData(1, 7, 11);
+    ExpectDecoded(7, second);
 }
 
 struct DamagedRange

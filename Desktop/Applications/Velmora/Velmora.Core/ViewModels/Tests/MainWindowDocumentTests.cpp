@@ -105,8 +105,8 @@ TEST_F(MainWindowDocumentTests, SaveAsAsksForTheFolderAndBeforeItOverwritesAndSt
 }
 
 // A model that defers the sample data and keeps no undo (as a single command of the shell runs it) builds its
-// rows, takes edits of them and saves them without reading the data; selecting a sample, whose waveform it
-// decodes, reads it.
+// rows, takes edits of them and saves them without reading the data; selecting a sample alone does not read
+// it either, and reading the selected sample's points, which decodes its waveform, does.
 TEST_F(MainWindowDocumentTests, EditsOfRowsAreSavedWithoutReadingDeferredData)
 {
     const std::wstring pair = MakeFolder("pair");
@@ -128,6 +128,8 @@ TEST_F(MainWindowDocumentTests, EditsOfRowsAreSavedWithoutReadingDeferredData)
     EXPECT_EQ(ReadBytes(folder.Path("pair") / "SAMPLE.IMG"), data);
 
     viewModel.SetSelectedSample(Sample(0));
+    EXPECT_FALSE(image.IsSampleDataRead());
+    static_cast<void>(viewModel.GetMainDataModel().GetDecodedSampleData(0));
     EXPECT_TRUE(image.IsSampleDataRead());
     EXPECT_EQ(std::vector<std::uint8_t>(image.GetSampleData().begin(), image.GetSampleData().end()), data);
 }
