@@ -40,9 +40,7 @@ class DeferredSampleData : public testing::Test
 protected:
     DeferredSampleData()
     {
-        SampleImage built;
-        ImageFixture::Build(built);
-        built.Save(folder.WidePath());
+        ImageFixture::SaveInto(folder.WidePath());
     }
 
     // The pair in the folder twice: with its data deferred, and whole as the reference.

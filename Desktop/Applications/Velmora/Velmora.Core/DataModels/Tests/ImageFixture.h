@@ -59,6 +59,14 @@ public:
         }
     }
 
+    // The pair of Build saved into folder, for tests of what loading and saving do with the files.
+    static void SaveInto(const stdext::tstring& folder)
+    {
+        SampleImage built;
+        Build(built);
+        built.Save(folder);
+    }
+
     // "A:3+2,B:0+3 | 10:0 20:3 | s0,s1 | 2 2 2": multisamples with their runs, the index list as
     // top key and sample id, the sample names, then the three header counts.
     static std::string Describe(const SampleImage& image)

@@ -33,9 +33,7 @@ class RecordsOnlySave : public testing::Test
 protected:
     RecordsOnlySave()
     {
-        SampleImage built;
-        ImageFixture::Build(built);
-        built.Save(folder.WidePath());
+        ImageFixture::SaveInto(folder.WidePath());
         image.Load(folder.WidePath());
     }
 
