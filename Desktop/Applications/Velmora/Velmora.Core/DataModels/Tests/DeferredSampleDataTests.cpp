@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "DataModels/SampleImage.h"
-#include "ImageFixture.h"
-#include "Orbilex/Core/ResultCodes.h"
+#include "ImageTestNames.h"
 #include "Tarvenel/ComponentModel/PresentationComException.h"
-#include "TestSupport/FileBytes.h"
 #include "TestSupport/FileState.h"
-#include "TestSupport/TemporaryFolder.h"
 
 // A pair loaded with its data deferred reads "SAMPLE.IMG" only when something needs the data, and from then
 // on behaves as the same pair loaded whole; an edit of records alone neither reads nor writes the file.
@@ -22,11 +19,7 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-using Testing::ImageFixture;
 using TestSupport::FileState;
-using TestSupport::ReadBytes;
-using TestSupport::TemporaryFolder;
-using TestSupport::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes DataOf(const SampleImage& image)
@@ -38,10 +31,7 @@ Bytes DataOf(const SampleImage& image)
 class DeferredSampleData : public testing::Test
 {
 protected:
-    DeferredSampleData()
-    {
-        ImageFixture::SaveInto(folder.WidePath());
-    }
+    DeferredSampleData() { ImageFixture::SaveInto(folder.WidePath()); }
 
     // The pair in the folder twice: with its data deferred, and whole as the reference.
     void LoadBoth()
@@ -107,9 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OperationsNeedingTheData,
     testing::Values(
         NeedingCase{"ReadingTheData", [](SampleImage& image) { std::as_const(image).GetSampleData(); }},
-        NeedingCase{"ReadingOnePoint", [](SampleImage& image) { EXPECT_NE(image.GetLinearSampleData(12), 0.0f); }},
+        NeedingCase{"ReadingOnePoint",
+                    [](SampleImage& image) { EXPECT_NE(image.GetLinearSampleData(12), 0.0f); }},
         NeedingCase{"WritingTheData", [](SampleImage& image) { image.GetSampleData()[15] = 0x7F; }},
-        NeedingCase{"InsertingASample", [](SampleImage& image) { ImageFixture::AddSample(image, L"N", 8, 9); }},
+        NeedingCase{"InsertingASample",
+                    [](SampleImage& image) { ImageFixture::AddSample(image, L"N", 8, 9); }},
         NeedingCase{"SeparatingASamplesData", [](SampleImage& image) { image.SeparateSampleData(2); }},
         // Sample 1 plays in no zone; its removal leaves a gap that the compaction closes.
         NeedingCase{"ACompactionThatMoves",
@@ -199,8 +191,7 @@ TEST_F(DeferredSampleData, ASampleImageReplacedSinceTheRecordsWereReadIsRefused)
         }
         catch (const Tarvenel::ComponentModel::PresentationComException& exception)
         {
-            EXPECT_EQ(exception.GetResultCode(),
-                      Orbilex::Core::HRESULT_FROM_WIN32(Orbilex::Core::Win32Error::SharingViolation));
+            EXPECT_EQ(exception.GetResultCode(), HRESULT_FROM_WIN32(Win32Error::SharingViolation));
             EXPECT_NE(std::string(exception.what()).find("SAMPLE.IMG changed since its records were read"),
                       std::string::npos)
                 << exception.what();

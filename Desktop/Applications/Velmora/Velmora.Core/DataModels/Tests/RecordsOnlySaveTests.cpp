@@ -9,10 +9,8 @@
 #include "DataModels/SampleImage.h"
 #include "DataModels/SaveRecord.h"
 #include "DataModels/SaveRecovery.h"
-#include "ImageFixture.h"
-#include "TestSupport/FileBytes.h"
+#include "ImageTestNames.h"
 #include "TestSupport/FileState.h"
-#include "TestSupport/TemporaryFolder.h"
 
 // A save that changes only records leaves "SAMPLE.IMG" alone: the same file (inode), not written (same
 // modification time), the same bytes; any save whose data may differ from the file writes it again.
@@ -22,11 +20,7 @@ namespace Velmora::Core::DataModels
 namespace
 {
 
-using Testing::ImageFixture;
 using TestSupport::FileState;
-using TestSupport::ReadBytes;
-using TestSupport::TemporaryFolder;
-using TestSupport::WriteBytes;
 
 class RecordsOnlySave : public testing::Test
 {
